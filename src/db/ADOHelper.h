@@ -1,0 +1,89 @@
+#pragma once
+
+// The only road from the windows to the database. Free functions that keep
+// nothing between calls: each call that runs a statement first checks that
+// the Access database beside the executable opens (the connection gate),
+// then runs its statement on a connection of its own and reports any failure
+// itself in the three-line form
+//     "函数名：<helper>\r异常类名：<class>\r异常信息：<message>"
+// through ShowMessage. When the gate fails they do nothing and show nothing.
+
+#include "db/Query.h"
+
+#include <QString>
+
+#include <functional>
+
+// ---- connection strings and the gate ----------------------------------------
+
+// The connection string of a database kind: "access" (exactly) or the name of
+// a section of Data/Config.ini ("mssql", "sybase_oledb", "sybase_odbc").
+QString GetConnString(const QString &kind);
+
+// True when a connection for the kind opened within timeoutSeconds. Silent.
+bool TestConnection(int timeoutSeconds, const QString &kind);
+
+// ---- statements -----------------------------------------------------------
+
+// Opens the caller's query on the statement. On failure the query stays closed.
+void GetQuery(Query &query, const QString &text, const QString &kind);
+
+// Runs a statement; true when it reported at least one affected row.
+bool ExecSql(const QString &text, const QString &kind);
+bool ExecInsert(const QString &text, const QString &kind);
+bool ExecDelete(const QString &text, const QString &kind);
+
+// The largest value of the column, 0 for an empty table. After a gate
+// failure or a reported failure it returns -1, which no caller may use as an id.
+int GetMaxID(const QString &table, const QString &column, const QString &kind);
+
+// Unscrambles a password written by the scrambler tool; empty after a failure
+// (which is reported under "DecryptString").
+QString DecryptString(const QString &s, const QString &key);
+
+// The other half: scrambles a plain text with the key and a starting value
+// (0..255). DecryptString(EncryptString(p, key, seed), key) == p for every
+// p whose characters are codes 1..254.
+QString EncryptString(const QString &plain, const QString &key, int seed);
+
+// ---- reporting -------------------------------------------------------------
+
+// The plain message box of the helpers. The database layer opens no window:
+// the application points this at its message box; the default writes a
+// warning to the log channel.
+using MessageReporter = std::function<void(const QString &text)>;
+void setMessageReporter(MessageReporter reporter);
+void ShowMessage(const QString &text);
+
+// Tests can watch every statement text handed to the database.
+using StatementRecorder = std::function<void(const QString &text)>;
+void setStatementRecorder(StatementRecorder recorder);
+
+// ---- groups of statements ------------------------------------------------------
+
+// Runs the helper calls made while it lives (same statement texts, still one
+// helper call per statement) on one connection in one transaction: the gate
+// runs once when the group starts; the first failing statement rolls the
+// group back and every later call in it does nothing and returns false (or
+// leaves its query closed). commit() ends it; destruction without commit()
+// rolls back. Groups do not nest; only one is active at a time.
+class TransactionGroup final
+{
+public:
+    explicit TransactionGroup(const QString &kind = QStringLiteral("access"));
+    ~TransactionGroup();
+    TransactionGroup(const TransactionGroup &) = delete;
+    TransactionGroup &operator=(const TransactionGroup &) = delete;
+
+    // False when the gate or the transaction could not start.
+    bool isOpen() const;
+    // True once a statement in the group failed (the group is rolled back then).
+    bool failed() const;
+    // Commits; false (and rolled back) when anything failed.
+    bool commit();
+
+    struct Private;
+
+private:
+    Private *d;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+// Our stand-in for the data-access layer's query: given a connection string
+// (not a connection), it opens a connection of its own, named uniquely, that
+// lives as long as the query. The whole result set is read when it opens, so
+// the record count is known at once. Column names are matched without regard
+// to letter case. Errors raise DatabaseError.
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QList>
+
+class Query final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Query)
+
+public:
+    explicit Query(QObject *owner = nullptr);
+    ~Query() override;
+
+    void setParamCheck(bool on);
+    void setConnectionString(const QString &connectionString);
+    QString connectionString() const;
+    // Setting the statement text closes the query if it was open.
+    void setSql(const QString &text);
+    QString sql() const;
+
+    void open();     // runs the statement and reads every record
+    int execSql();   // runs the statement; rows affected
+    void close();
+    bool isActive() const;
+
+    // Reading an open result set; each raises DatabaseError when not open.
+    int recordCount() const;
+    void first();
+    void next();
+    bool eof() const;
+    QString fieldAsString(const QString &name) const;  // null reads as ""
+    int fieldAsInteger(const QString &name) const;     // null reads as 0
+    QStringList fieldNames() const;
+
+    // The whole result set, in order (for the slip's data set).
+    const QList<QVariantList> &records() const;
+
+private:
+    int fieldIndex(const QString &name) const;
+    void ensureOpen() const;
+
+    QString m_connectionString;
+    QString m_sql;
+    bool m_paramCheck = true;
+    bool m_active = false;
+    QStringList m_fieldNames;
+    QList<QVariantList> m_records;
+    int m_row = 0;
+};

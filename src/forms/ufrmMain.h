@@ -1,0 +1,109 @@
+#pragma once
+
+// The main window: step 1 the formula list, step 2 the ball board, step 3
+// the formula rows, the computation and the output of the tickets.
+
+#include "db/SqlText.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QWidget;
+class BallPicture;
+class StringGrid;
+
+class TfrmMain final : public QMainWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmMain)
+
+public:
+    explicit TfrmMain(QWidget *parent = nullptr);
+    ~TfrmMain() override;
+
+    // Refills the formula list from the database, newest first. The editor
+    // calls it (through its signal) after storing a formula.
+    void LoadMathTitles();
+
+    // ---- controls (named as the window's readers and tests look for them) ----
+    QGroupBox *grp1 = nullptr;
+    StringGrid *sgMathTitle = nullptr;
+    QSplitter *spltr1 = nullptr;
+    QGroupBox *grpAllBalls = nullptr;
+    QLabel *lblCopy1 = nullptr;
+    QWidget *gpnlRedBalls = nullptr;
+    QList<BallPicture *> imgRed;   // imgRed01 .. imgRed33, index 0 is ball 1
+    QPushButton *btnCleanRedSelected = nullptr;
+    QLabel *lblRedBallMsg = nullptr;
+    QLabel *lbl1 = nullptr;
+    QWidget *gpnlBlueBalls = nullptr;
+    QList<BallPicture *> imgBlue;  // imgBlue01 .. imgBlue16
+    QPushButton *btnCleanBlueSelected = nullptr;
+    QGroupBox *grp3 = nullptr;
+    QWidget *spnl1 = nullptr;
+    QPushButton *btnCompute = nullptr;
+    QPushButton *btnPrintResult = nullptr;
+    QPushButton *btnExport = nullptr;
+    QLabel *lblMsg = nullptr;
+    QTabWidget *pgResult = nullptr;
+    QWidget *stbshtMathContent = nullptr;
+    QWidget *stbshtResult = nullptr;
+    StringGrid *sgMathContent = nullptr;
+    StringGrid *sgResult = nullptr;
+    QAction *mniAboutMatrix = nullptr;
+    QAction *mniHomePage = nullptr;
+    QMenu *pmMath = nullptr;
+    QAction *mniAddMath = nullptr;
+    QAction *mniUpdateMath = nullptr;
+    QAction *mniDeleteMath = nullptr;
+    QAction *mniClearAll = nullptr;
+    // A line under the formula grid saying what the current formula really guarantees.
+    QLabel *lblGuarantee = nullptr;
+
+    // ---- workflow state -------------------------------------------------
+    SqlText FSqlText;
+    QString FMathId;
+    QString FMathTitle;
+    int FXuan = 0;
+    QString FZhong;
+    QString FBao;
+    QString FZhu;
+    QList<int> FSelectedReds;
+
+    // ---- handlers (public so that tests and the other windows can reach them) ----
+    void sgMathTitleClick();
+    void imgRed01Click(BallPicture *sender);
+    void btnCleanRedSelectedClick();
+    void btnCleanBlueSelectedClick();
+    void btnComputeClick();
+    void btnExportClick();
+    void btnPrintResultClick();
+    void mniAddMathClick();
+    void mniUpdateMathClick();
+    void mniDeleteMathClick();
+    void mniClearAllClick();
+    void mniAboutMatrixClick();
+    void mniHomePageClick();
+
+private:
+    void FormCreate();
+    void InitGrids();
+    void ResetBalls();
+    void ClearTempResult();
+    void FillTempResult();
+    void InsertTempResult(const QString &zhu, const QString &red1, const QString &red2, const QString &red3,
+                          const QString &red4, const QString &red5, const QString &red6, const QString &blue);
+    // Starts the guarantee check of the current formula off the interface thread.
+    void startGuaranteeCheck();
+};
+
+// The one main window, created first at start-up.
+extern TfrmMain *frmMain;

@@ -1,0 +1,74 @@
+#pragma once
+
+// Everything modal goes through here: message boxes, the error box, the
+// folder dialog, the print preview and the shell's open. Production code
+// calls these functions; a test installs a Seam::Recorder, queues answers,
+// and afterwards reads what was shown.
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QWidget;
+class QPrinter;
+
+namespace Seam {
+
+enum class Icon { None, Information, Question, Warning, Critical };
+enum class Buttons { Ok, YesNo };
+enum class Answer { Ok, Yes, No };
+
+struct Box
+{
+    QString caption;
+    QString text;
+    Icon icon = Icon::None;
+    Buttons buttons = Buttons::Ok;
+};
+
+// A modal message box owned by the active window (or the application).
+Answer messageBox(const Box &box);
+
+// The folder chooser; an empty text when cancelled.
+QString chooseFolder(const QString &caption);
+
+// A modal, maximised print preview at 100 % zoom. paint draws every page on
+// the printer it is given (the preview's, a real printer's, or a PDF file's).
+void showPrintPreview(const std::function<void(QPrinter *)> &paint);
+
+// Opens an address in the default browser; false when it could not.
+bool openUrl(const QUrl &url);
+
+// While one lives, nothing modal opens: boxes are recorded and answered
+// from the queue (Ok or, for Yes/No boxes, Yes when the queue is empty),
+// the folder dialog answers from its queue (empty when exhausted), the
+// preview runs its painter on a PDF printer (so rendering is exercised) and
+// is recorded, and addresses are recorded and "opened" successfully.
+class Recorder final
+{
+public:
+    Recorder();
+    ~Recorder();
+    Recorder(const Recorder &) = delete;
+    Recorder &operator=(const Recorder &) = delete;
+
+    void queueAnswer(Answer answer) { answers.append(answer); }
+    void queueFolder(const QString &folder) { folders.append(folder); }
+
+    QList<Box> boxes;
+    QList<Answer> answers;
+    QList<QString> folders;
+    QList<QString> folderCaptions;
+    QList<QUrl> openedUrls;
+    int previews = 0;
+    // The painter of the last preview, to render again in a test.
+    std::function<void(QPrinter *)> lastPreview;
+    // Where previews are rendered as PDF (a temporary file by default).
+    QString previewPdfPath;
+
+    void clear();
+};
+
+} // namespace Seam

@@ -1,0 +1,135 @@
+#include "TestSupport.h"
+
+#include "core/apppaths.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace {
+
+template<typename F>
+auto withDatabase(const QString &file, F &&work)
+{
+    const QString name = QStringLiteral("fixture-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    decltype(work(std::declval<QSqlDatabase &>())) result{};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        if (db.open())
+            result = work(db);
+        else
+            qWarning("fixture: cannot open %s: %s", qPrintable(file), qPrintable(db.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    bool ok = true;
+    while (it.hasNext()) {
+        it.next();
+        ok = QFile::copy(it.filePath(), to + u'/' + it.fileName()) && ok;
+    }
+    return ok;
+}
+
+} // namespace
+
+bool makeDatabaseFromSchema(const QString &file)
+{
+    QFile schema(QStringLiteral(WHEEL_SCHEMA_FILE));
+    if (!schema.open(QIODevice::ReadOnly))
+        return false;
+    const QString script = QString::fromUtf8(schema.readAll());
+    return withDatabase(file, [&](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        QString current;
+        for (QString line : script.split(u'\n')) {
+            const qsizetype comment = line.indexOf(QStringLiteral("--"));
+            if (comment >= 0)
+                line.truncate(comment);
+            current += line + u'\n';
+            if (line.trimmed().endsWith(u';')) {
+                if (!q.exec(current)) {
+                    qWarning("fixture schema: %s", qPrintable(q.lastError().text()));
+                    return false;
+                }
+                current.clear();
+            }
+        }
+        return true;
+    });
+}
+
+TempAppDir::TempAppDir(bool withPictures)
+{
+    if (!m_dir.isValid())
+        return;
+    QDir(m_dir.path()).mkpath(QStringLiteral("Data"));
+    m_valid = makeDatabaseFromSchema(databaseFile());
+    if (withPictures) {
+        const QString built = QStringLiteral(WHEEL_BUILT_DATA_DIR);
+        m_valid = copyTree(built + QStringLiteral("/balls"), dataPath() + QStringLiteral("balls")) && m_valid;
+        if (QFile::exists(built + QStringLiteral("/Print.fr3")))
+            QFile::copy(built + QStringLiteral("/Print.fr3"), dataPath() + QStringLiteral("Print.fr3"));
+    }
+    AppPaths::setApplicationDirOverride(path());
+}
+
+TempAppDir::~TempAppDir()
+{
+    AppPaths::setApplicationDirOverride(QString());
+}
+
+QString TempAppDir::path() const
+{
+    return m_dir.path() + u'/';
+}
+
+QString TempAppDir::dataPath() const
+{
+    return path() + QStringLiteral("Data/");
+}
+
+QString TempAppDir::databaseFile() const
+{
+    return dataPath() + QStringLiteral("Data.mdb");
+}
+
+bool TempAppDir::exec(const QString &sql) const
+{
+    return withDatabase(databaseFile(), [&](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        if (!q.exec(sql)) {
+            qWarning("fixture exec: %s", qPrintable(q.lastError().text()));
+            return false;
+        }
+        return true;
+    });
+}
+
+QString TempAppDir::scalar(const QString &sql) const
+{
+    return withDatabase(databaseFile(), [&](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        if (!q.exec(sql) || !q.next())
+            return QString();
+        return q.value(0).toString();
+    });
+}
+
+void TempAppDir::writeConfig(const QByteArray &contents) const
+{
+    QFile f(dataPath() + QStringLiteral("Config.ini"));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(contents);
+}

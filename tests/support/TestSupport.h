@@ -1,0 +1,37 @@
+#pragma once
+
+// Shared fixtures: a temporary application folder with a fresh Data folder
+// whose database is made from the schema, so each test starts clean.
+
+#include <QString>
+#include <QTemporaryDir>
+
+class TempAppDir final
+{
+public:
+    // Makes <tmp>/Data/Data.mdb from the schema and points the program at
+    // <tmp>. withPictures also copies the built ball pictures and slip template.
+    explicit TempAppDir(bool withPictures = false);
+    ~TempAppDir();
+    TempAppDir(const TempAppDir &) = delete;
+    TempAppDir &operator=(const TempAppDir &) = delete;
+
+    QString path() const;        // the application folder, ending in '/'
+    QString dataPath() const;    // path() + "Data/"
+    QString databaseFile() const;
+    bool isValid() const { return m_valid; }
+
+    // Runs SQL directly on the database file (fixtures), bypassing the helpers.
+    bool exec(const QString &sql) const;
+    // One value (first column of the first row) of a query, as text.
+    QString scalar(const QString &sql) const;
+    // Writes Data/Config.ini.
+    void writeConfig(const QByteArray &contents) const;
+
+private:
+    QTemporaryDir m_dir;
+    bool m_valid = false;
+};
+
+// Makes a database file from the schema at the given path.
+bool makeDatabaseFromSchema(const QString &file);
