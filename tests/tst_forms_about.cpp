@@ -164,7 +164,7 @@ void TestAbout::glossaryTermsHaveAnExample()
 {
     const QStringList lines = explanationLines();
     QVERIFY(lines.size() == 102);
-    for (const int heading : {3, 6, 10, 14}) {
+    for (const int heading : { 3, 6, 10, 14 }) {
         const QString example = lines.at(heading);
         QVERIFY2(example.contains(QStringLiteral("10个红球")), qPrintable(example));
         QVERIFY2(example.contains(lines.at(heading - 1).mid(1, 4)), qPrintable(example)); // names its own term
@@ -175,7 +175,7 @@ void TestAbout::separatorLinesHoldNoBreakSpaces()
 {
     const QStringList lines = explanationLines();
     QVERIFY(lines.size() == 102);
-    const QList<int> separators{5, 9, 13, 17, 32, 39};
+    const QList<int> separators { 5, 9, 13, 17, 32, 39 };
     const int bodyLineEndingInSpaces = 31;
     for (int i = 1; i <= lines.size(); ++i) {
         const QString &line = lines.at(i - 1);
@@ -209,7 +209,7 @@ void TestAbout::paragraphsSeparatedByOneLine()
         previousBlank = blank;
     }
     // Headings other than the first follow a separating line.
-    for (const int heading : {3, 6, 10, 14, 18, 33, 40, 60, 73, 80, 93}) {
+    for (const int heading : { 3, 6, 10, 14, 18, 33, 40, 60, 73, 80, 93 }) {
         const QString &before = lines.at(heading - 2);
         QVERIFY2(before.isEmpty() || before == kNbsp5, qPrintable(QStringLiteral("before line %1").arg(heading)));
     }
@@ -225,11 +225,11 @@ void TestAbout::windowLayout()
     // Centred on the desktop.
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QVERIFY2((w->geometry().center() - screen.center()).manhattanLength() <= 2,
-             qPrintable(QStringLiteral("window centre %1,%2, screen centre %3,%4")
-                            .arg(w->geometry().center().x())
-                            .arg(w->geometry().center().y())
-                            .arg(screen.center().x())
-                            .arg(screen.center().y())));
+        qPrintable(QStringLiteral("window centre %1,%2, screen centre %3,%4")
+                       .arg(w->geometry().center().x())
+                       .arg(w->geometry().center().y())
+                       .arg(screen.center().x())
+                       .arg(screen.center().y())));
 
     // Sizeable.
     QVERIFY(w->minimumWidth() < 884 && w->maximumWidth() > 884);
@@ -300,15 +300,25 @@ void TestAbout::typingAndPastingChangeNothing()
     putCaret(20, 10);
 
     switch (what) {
-    case 0: QTest::keyClicks(box, QStringLiteral("abc 123")); break;
-    case 1: QTest::keyClick(box, Qt::Key_Return); break;
+    case 0:
+        QTest::keyClicks(box, QStringLiteral("abc 123"));
+        break;
+    case 1:
+        QTest::keyClick(box, Qt::Key_Return);
+        break;
     case 2:
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClick(box, Qt::Key_Delete);
         break;
-    case 3: QTest::keySequence(box, QKeySequence::Paste); break;
-    case 4: box->paste(); break;
-    case 5: QTest::keySequence(box, QKeySequence::Cut); break;
+    case 3:
+        QTest::keySequence(box, QKeySequence::Paste);
+        break;
+    case 4:
+        box->paste();
+        break;
+    case 5:
+        QTest::keySequence(box, QKeySequence::Cut);
+        break;
     }
     QCOMPARE(box->document()->toRawText(), before);
     QVERIFY(!box->document()->isModified());
@@ -321,7 +331,7 @@ void TestAbout::tabStaysInTheBox()
     QPlainTextEdit *box = frmAboutMatrix->edt1;
     const QString before = box->document()->toRawText();
     putCaret(7, 7);
-    for (const int key : {int(Qt::Key_Tab), int(Qt::Key_Backtab)}) {
+    for (const int key : { int(Qt::Key_Tab), int(Qt::Key_Backtab) }) {
         QKeyEvent press(QEvent::KeyPress, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         press.setAccepted(false);
         QApplication::sendEvent(box, &press);
@@ -406,7 +416,7 @@ void TestAbout::homePageFromSettings()
     m_app->writeConfig("[app]\r\nHomePage=http://www.example.com/ssq/\r\n");
     Seam::Recorder recorder;
     m_main->mniHomePageClick();
-    QCOMPARE(recorder.openedUrls, QList<QUrl>{QUrl(QStringLiteral("http://www.example.com/ssq/"))});
+    QCOMPARE(recorder.openedUrls, QList<QUrl> { QUrl(QStringLiteral("http://www.example.com/ssq/")) });
     QVERIFY(recorder.boxes.isEmpty());
 }
 

@@ -50,7 +50,7 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("number");
-        for (const QString &kind : {QStringLiteral("red"), QStringLiteral("white")}) {
+        for (const QString &kind : { QStringLiteral("red"), QStringLiteral("white") }) {
             for (int n = 1; n <= 33; ++n)
                 QTest::addRow("%s%02d", qPrintable(kind), n) << kind << n;
         }
@@ -69,7 +69,7 @@ private slots:
         const QImage image = loaded.convertToFormat(QImage::Format_ARGB32);
 
         // The ground around the ball is transparent.
-        for (const QPoint corner : {QPoint(0, 0), QPoint(37, 0), QPoint(0, 37), QPoint(37, 37)})
+        for (const QPoint corner : { QPoint(0, 0), QPoint(37, 0), QPoint(0, 37), QPoint(37, 37) })
             QCOMPARE(qAlpha(image.pixel(corner)), 0);
 
         // Most of the ball's surface has the colour of its state.
@@ -87,7 +87,7 @@ private slots:
         }
         QVERIFY2(opaque > 800, qPrintable(QStringLiteral("only %1 opaque pixels").arg(opaque)));
         QVERIFY2(inColour * 2 > opaque,
-                 qPrintable(QStringLiteral("%1 of %2 pixels in the ball's colour").arg(inColour).arg(opaque)));
+            qPrintable(QStringLiteral("%1 of %2 pixels in the ball's colour").arg(inColour).arg(opaque)));
 
         // The number in the middle: enough strokes of a colour far from the ball's.
         int strokes = 0;
@@ -110,7 +110,7 @@ private slots:
     // and a ball's red and white pictures differ.
     void numbersDiffer()
     {
-        for (const QString &kind : {QStringLiteral("red"), QStringLiteral("white")}) {
+        for (const QString &kind : { QStringLiteral("red"), QStringLiteral("white") }) {
             QSet<QByteArray> seen;
             for (int n = 1; n <= 33; ++n) {
                 const QImage image = QImage(fileOf(kind, n)).convertToFormat(QImage::Format_ARGB32);

@@ -28,8 +28,8 @@ constexpr int kPadding = 10;
 QFont explanationFont(int pixelSize)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Microsoft YaHei"),
-                      QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setFamilies({ QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Microsoft YaHei"),
+        QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei") });
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelSize);
     return font;

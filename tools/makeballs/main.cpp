@@ -27,23 +27,33 @@ constexpr int kLastBall = 33;
 
 struct BallColours
 {
-    QColor centre;    // the lit side of the ball
-    QColor body;      // the ball's own colour
-    QColor shade;     // the side turned away from the light
-    QColor edge;      // the very edge
-    QColor rim;       // the thin outline
+    QColor centre; // the lit side of the ball
+    QColor body; // the ball's own colour
+    QColor shade; // the side turned away from the light
+    QColor edge; // the very edge
+    QColor rim; // the thin outline
     QColor number;
     QColor numberShadow;
 };
 
-const BallColours kRed{
-    QColor(255, 150, 135), QColor(236, 38, 34), QColor(190, 12, 18), QColor(118, 4, 8),
-    QColor(100, 0, 0, 190), QColor(255, 255, 255), QColor(90, 0, 0, 150),
+const BallColours kRed {
+    .centre = QColor(255, 150, 135),
+    .body = QColor(236, 38, 34),
+    .shade = QColor(190, 12, 18),
+    .edge = QColor(118, 4, 8),
+    .rim = QColor(100, 0, 0, 190),
+    .number = QColor(255, 255, 255),
+    .numberShadow = QColor(90, 0, 0, 150),
 };
 
-const BallColours kWhite{
-    QColor(255, 255, 255), QColor(246, 246, 246), QColor(214, 214, 218), QColor(160, 160, 168),
-    QColor(120, 120, 128, 200), QColor(40, 40, 44), QColor(255, 255, 255, 0),
+const BallColours kWhite {
+    .centre = QColor(255, 255, 255),
+    .body = QColor(246, 246, 246),
+    .shade = QColor(214, 214, 218),
+    .edge = QColor(160, 160, 168),
+    .rim = QColor(120, 120, 128, 200),
+    .number = QColor(40, 40, 44),
+    .numberShadow = QColor(255, 255, 255, 0),
 };
 
 int fail(const QString &message)
@@ -57,8 +67,8 @@ int fail(const QString &message)
 QFont numberFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    font.setFamilies({ QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans"),
+        QStringLiteral("Liberation Sans"), QStringLiteral("Arial") });
     font.setStyleHint(QFont::SansSerif);
     font.setBold(true);
     font.setPixelSize(16);
@@ -166,7 +176,7 @@ int main(int argc, char *argv[])
         {
             QString prefix;
             const BallColours &colours;
-        } kinds[] = {{QStringLiteral("red"), kRed}, {QStringLiteral("white"), kWhite}};
+        } kinds[] = { { QStringLiteral("red"), kRed }, { QStringLiteral("white"), kWhite } };
         for (const auto &kind : kinds) {
             const QString file = outDir.filePath(kind.prefix + nn + QStringLiteral(".png"));
             if (!drawBall(n, kind.colours, font).save(file, "PNG"))
@@ -174,6 +184,6 @@ int main(int argc, char *argv[])
         }
     }
     std::printf("makeballs: %d pictures in %s (numbers in %s)\n", 2 * (kLastBall - kFirstBall + 1),
-                qPrintable(QDir::toNativeSeparators(outDir.path())), qPrintable(QFontInfo(font).family()));
+        qPrintable(QDir::toNativeSeparators(outDir.path())), qPrintable(QFontInfo(font).family()));
     return 0;
 }
