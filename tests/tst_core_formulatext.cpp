@@ -131,6 +131,7 @@ void TestFormulaText::goodLinesSurviveBadOnes()
     // A bad line is reported and left out; the lines around it still read.
     const FormulaParse parse = parseFormulaText(QStringLiteral("1 2 3 4 5 6\n1 2 3 4 5 x\n7 8 9 10 11 12"));
     QCOMPARE(parse.rows, (QList<WheelRow> {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}));
+    QCOMPARE(parse.rowLines, (QList<int> {1, 3}));
     QCOMPARE(parse.errors.size(), 1);
     QCOMPARE(parse.errors[0].first, 2);
 }

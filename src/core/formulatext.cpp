@@ -124,10 +124,12 @@ FormulaParse parseFormulaText(const QString &text, int v)
         if (!tokensOf(line).isEmpty()) {
             WheelRow row {};
             const QString error = readLine(line, limit, row);
-            if (error.isEmpty())
+            if (error.isEmpty()) {
                 result.rows.append(row);
-            else
+                result.rowLines.append(lineNumber);
+            } else {
                 result.errors.append({lineNumber, tr("第 %1 行：%2").arg(QString::number(lineNumber), error)});
+            }
         }
         if (end == text.size())
             break;

@@ -17,6 +17,7 @@
 struct FormulaParse
 {
     QList<WheelRow> rows;                 // the well-formed lines, in order
+    QList<int> rowLines;                  // the line number (1-based) of each row
     QList<QPair<int, QString>> errors;    // line number (1-based), message
 
     bool isClean() const { return errors.isEmpty(); }
