@@ -129,7 +129,7 @@ Timing timeCheck(const QList<WheelRow> &rows, GuaranteeReport *report)
         seconds.append(double(timer.nsecsElapsed()) / 1e9);
     }
     std::sort(seconds.begin(), seconds.end());
-    return {seconds.first(), seconds[kRuns / 2], seconds.last()};
+    return { seconds.first(), seconds[kRuns / 2], seconds.last() };
 }
 
 } // namespace
@@ -139,16 +139,16 @@ int main()
     bool ok = true;
     std::printf("guarantee table, v = %d, m = 1..6, %d runs each (seconds)\n", kV, kRuns);
     std::printf("%8s  %9s  %9s  %9s  %s\n", "rows", "best", "median", "worst", "bestT[1..6]");
-    const int counts[] = {0, 1, 100, 1000, 10000, 30000, 100000};
+    const int counts[] = { 0, 1, 100, 1000, 10000, 30000, 100000 };
     double medianAt10k = 0;
     GuaranteeReport at10k;
     for (int count : counts) {
         const QList<WheelRow> rows = randomRows(count, 20240601u + quint32(count));
         GuaranteeReport report;
         const Timing timing = timeCheck(rows, &report);
-        std::printf("%8d  %9.4f  %9.4f  %9.4f  %d %d %d %d %d %d%s\n", count, timing.best, timing.median,
-                    timing.worst, report.bestT[1], report.bestT[2], report.bestT[3], report.bestT[4],
-                    report.bestT[5], report.bestT[6], timing.worst > kTargetSeconds ? "  TOO SLOW" : "");
+        std::printf("%8d  %9.4f  %9.4f  %9.4f  %d %d %d %d %d %d%s\n", count, timing.best, timing.median, timing.worst,
+            report.bestT[1], report.bestT[2], report.bestT[3], report.bestT[4], report.bestT[5], report.bestT[6],
+            timing.worst > kTargetSeconds ? "  TOO SLOW" : "");
         if (timing.worst > kTargetSeconds)
             ok = false;
         if (count == 10000) {
@@ -170,7 +170,7 @@ int main()
     }
     const double ratio = bruteSeconds / medianAt10k;
     std::printf("brute force %.3f s, check %.4f s: %.0f times faster (target %.0f)%s\n", bruteSeconds, medianAt10k,
-                ratio, kTargetRatio, ratio < kTargetRatio ? "  TOO SLOW" : "");
+        ratio, kTargetRatio, ratio < kTargetRatio ? "  TOO SLOW" : "");
     if (!same) {
         std::printf("MISMATCH: the check and the brute force disagree\n");
         ok = false;

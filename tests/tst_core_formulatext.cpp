@@ -29,8 +29,8 @@ void TestFormulaText::separators_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<WheelRow>>("rows");
 
-    const QList<WheelRow> one = {{1, 2, 3, 4, 5, 6}};
-    const QList<WheelRow> two = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};
+    const QList<WheelRow> one = { { 1, 2, 3, 4, 5, 6 } };
+    const QList<WheelRow> two = { { 1, 2, 3, 4, 5, 6 }, { 7, 8, 9, 10, 11, 12 } };
     QTest::newRow("blanks") << QStringLiteral("1 2 3 4 5 6") << one;
     QTest::newRow("tabs and runs of blanks") << QStringLiteral("  1\t2   3\t\t4 5 6  ") << one;
     QTest::newRow("commas") << QStringLiteral("1,2,3,4,5,6") << one;
@@ -45,10 +45,10 @@ void TestFormulaText::separators_data()
     QTest::newRow("LF lines") << QStringLiteral("1 2 3 4 5 6\n7 8 9 10 11 12\n") << two;
     QTest::newRow("CRLF lines") << QStringLiteral("1 2 3 4 5 6\r\n7 8 9 10 11 12\r\n") << two;
     QTest::newRow("CR lines") << QStringLiteral("1 2 3 4 5 6\r7 8 9 10 11 12") << two;
-    QTest::newRow("empty and divider lines") << QStringLiteral("\n  \n1 2 3 4 5 6\n------\n\n7 8 9 10 11 12\n\n")
-                                             << two;
+    QTest::newRow("empty and divider lines")
+        << QStringLiteral("\n  \n1 2 3 4 5 6\n------\n\n7 8 9 10 11 12\n\n") << two;
     QTest::newRow("byte-order mark") << QStringLiteral("\uFEFF1 2 3 4 5 6") << one;
-    QTest::newRow("order kept") << QStringLiteral("6 5 4 3 2 1") << QList<WheelRow> {{6, 5, 4, 3, 2, 1}};
+    QTest::newRow("order kept") << QStringLiteral("6 5 4 3 2 1") << QList<WheelRow> { { 6, 5, 4, 3, 2, 1 } };
     QTest::newRow("nothing") << QString() << QList<WheelRow> {};
 }
 
@@ -68,31 +68,31 @@ void TestFormulaText::malformedLines_data()
     QTest::addColumn<Errors>("errors");
 
     QTest::newRow("five numbers") << QStringLiteral("1 2 3 4 5 6\n1 2 3 4 5 6\n1 2 3 4 5")
-                                  << Errors {{3, QStringLiteral("第 3 行：应有 6 个数，实有 5 个")}};
+                                  << Errors { { 3, QStringLiteral("第 3 行：应有 6 个数，实有 5 个") } };
     QTest::newRow("seven numbers") << QStringLiteral("1 2 3 4 5 6 7")
-                                   << Errors {{1, QStringLiteral("第 1 行：应有 6 个数，实有 7 个")}};
+                                   << Errors { { 1, QStringLiteral("第 1 行：应有 6 个数，实有 7 个") } };
     QTest::newRow("a word") << QStringLiteral("\n第1注 1 2 3 4 5 6")
-                            << Errors {{2, QStringLiteral("第 2 行：“第1注” 不是数字")}};
-    QTest::newRow("semicolons are no separator") << QStringLiteral("1;2;3;4;5;6")
-                                                 << Errors {{1, QStringLiteral("第 1 行：“1;2;3;4;5;6” 不是数字")}};
+                            << Errors { { 2, QStringLiteral("第 2 行：“第1注” 不是数字") } };
+    QTest::newRow("semicolons are no separator")
+        << QStringLiteral("1;2;3;4;5;6") << Errors { { 1, QStringLiteral("第 1 行：“1;2;3;4;5;6” 不是数字") } };
     QTest::newRow("decimal point") << QStringLiteral("1 2 3 4 5 6.0")
-                                   << Errors {{1, QStringLiteral("第 1 行：“6.0” 不是数字")}};
+                                   << Errors { { 1, QStringLiteral("第 1 行：“6.0” 不是数字") } };
     QTest::newRow("plus sign") << QStringLiteral("+1 2 3 4 5 6")
-                               << Errors {{1, QStringLiteral("第 1 行：“+1” 不是数字")}};
+                               << Errors { { 1, QStringLiteral("第 1 行：“+1” 不是数字") } };
     QTest::newRow("zero") << QStringLiteral("0 2 3 4 5 6")
-                          << Errors {{1, QStringLiteral("第 1 行：序数 0 超出 1 到 33")}};
+                          << Errors { { 1, QStringLiteral("第 1 行：序数 0 超出 1 到 33") } };
     QTest::newRow("zeros only") << QStringLiteral("1 2 3 4 5 000")
-                                << Errors {{1, QStringLiteral("第 1 行：序数 0 超出 1 到 33")}};
+                                << Errors { { 1, QStringLiteral("第 1 行：序数 0 超出 1 到 33") } };
     QTest::newRow("above 33") << QStringLiteral("1 2 3 4 5 34")
-                              << Errors {{1, QStringLiteral("第 1 行：序数 34 超出 1 到 33")}};
+                              << Errors { { 1, QStringLiteral("第 1 行：序数 34 超出 1 到 33") } };
     QTest::newRow("huge") << QStringLiteral("1 2 3 4 5 0099999999999999999999")
-                          << Errors {{1, QStringLiteral("第 1 行：序数 99999999999999999999 超出 1 到 33")}};
+                          << Errors { { 1, QStringLiteral("第 1 行：序数 99999999999999999999 超出 1 到 33") } };
     QTest::newRow("repeated") << QStringLiteral("1 2 3 4 05 5")
-                              << Errors {{1, QStringLiteral("第 1 行：序数 5 重复")}};
+                              << Errors { { 1, QStringLiteral("第 1 行：序数 5 重复") } };
     QTest::newRow("line numbers count empty lines")
         << QStringLiteral("1 2 3 4 5 6\r\n\r\n1 2 3\r\n4 5 6 7 8 9\r\n\r\n1 1 2 3 4 5\r\n")
-        << Errors {{3, QStringLiteral("第 3 行：应有 6 个数，实有 3 个")},
-                   {6, QStringLiteral("第 6 行：序数 1 重复")}};
+        << Errors { { 3, QStringLiteral("第 3 行：应有 6 个数，实有 3 个") },
+               { 6, QStringLiteral("第 6 行：序数 1 重复") } };
 }
 
 void TestFormulaText::malformedLines()
@@ -130,8 +130,8 @@ void TestFormulaText::goodLinesSurviveBadOnes()
 {
     // A bad line is reported and left out; the lines around it still read.
     const FormulaParse parse = parseFormulaText(QStringLiteral("1 2 3 4 5 6\n1 2 3 4 5 x\n7 8 9 10 11 12"));
-    QCOMPARE(parse.rows, (QList<WheelRow> {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}));
-    QCOMPARE(parse.rowLines, (QList<int> {1, 3}));
+    QCOMPARE(parse.rows, (QList<WheelRow> { { 1, 2, 3, 4, 5, 6 }, { 7, 8, 9, 10, 11, 12 } }));
+    QCOMPARE(parse.rowLines, (QList<int> { 1, 3 }));
     QCOMPARE(parse.errors.size(), 1);
     QCOMPARE(parse.errors[0].first, 2);
 }
@@ -144,8 +144,8 @@ void TestFormulaText::largestPosition()
 
 void TestFormulaText::roundTrip()
 {
-    QCOMPARE(formatFormulaRows({{1, 2, 3, 4, 5, 6}, {10, 20, 30, 31, 32, 33}}),
-             QStringLiteral("1 2 3 4 5 6\n10 20 30 31 32 33\n"));
+    QCOMPARE(formatFormulaRows({ { 1, 2, 3, 4, 5, 6 }, { 10, 20, 30, 31, 32, 33 } }),
+        QStringLiteral("1 2 3 4 5 6\n10 20 30 31 32 33\n"));
     QCOMPARE(formatFormulaRows({}), QString());
 
     QRandomGenerator random(7);

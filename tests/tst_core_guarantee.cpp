@@ -13,17 +13,17 @@ namespace {
 // A widely shared "选10 中6保5" table of 16 rows.
 QList<WheelRow> sharedTen()
 {
-    return {{1, 2, 3, 4, 5, 6},  {1, 2, 3, 7, 8, 9},  {1, 2, 4, 7, 9, 10}, {1, 2, 5, 8, 9, 10},
-            {1, 3, 4, 6, 7, 9},  {1, 3, 5, 6, 8, 10}, {1, 4, 5, 6, 7, 8},  {1, 4, 6, 8, 9, 10},
-            {1, 5, 7, 8, 9, 10}, {2, 3, 4, 5, 7, 10}, {2, 3, 4, 6, 8, 10}, {2, 3, 5, 6, 7, 8},
-            {2, 4, 5, 6, 9, 10}, {2, 6, 7, 8, 9, 10}, {3, 4, 5, 7, 9, 10}, {3, 4, 6, 7, 8, 9}};
+    return { { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 7, 8, 9 }, { 1, 2, 4, 7, 9, 10 }, { 1, 2, 5, 8, 9, 10 },
+        { 1, 3, 4, 6, 7, 9 }, { 1, 3, 5, 6, 8, 10 }, { 1, 4, 5, 6, 7, 8 }, { 1, 4, 6, 8, 9, 10 }, { 1, 5, 7, 8, 9, 10 },
+        { 2, 3, 4, 5, 7, 10 }, { 2, 3, 4, 6, 8, 10 }, { 2, 3, 5, 6, 7, 8 }, { 2, 4, 5, 6, 9, 10 },
+        { 2, 6, 7, 8, 9, 10 }, { 3, 4, 5, 7, 9, 10 }, { 3, 4, 6, 7, 8, 9 } };
 }
 
 // Every 6-subset of 1..v: the full wheel, which guarantees everything.
 QList<WheelRow> fullWheel(int v)
 {
     QList<WheelRow> rows;
-    WheelRow c {1, 2, 3, 4, 5, 6};
+    WheelRow c { 1, 2, 3, 4, 5, 6 };
     for (;;) {
         rows.append(c);
         int i = 5;
@@ -42,8 +42,8 @@ struct BruteForce
 {
     static constexpr int kKept = 8;
     quint64 reach[7][7] = {};
-    QList<QList<int>> byReach[7][7];  // the first kKept with each reach
-    quint64 holeCount[7][8] = {};     // [m][t]: draws whose best row shares fewer than t
+    QList<QList<int>> byReach[7][7]; // the first kKept with each reach
+    quint64 holeCount[7][8] = {}; // [m][t]: draws whose best row shares fewer than t
     QList<QList<int>> firstHoles[7][8];
 
     BruteForce(int v, const QList<WheelRow> &rows)
@@ -136,7 +136,7 @@ void TestGuarantee::sharedTableFallsShortOfItsLabel()
     QCOMPARE(report.checkedRows, 16);
     QVERIFY(report.badRows.isEmpty());
     QCOMPARE(report.maxM, 6);
-    const int expectedBest[7] = {0, 1, 2, 3, 3, 4, 4};
+    const int expectedBest[7] = { 0, 1, 2, 3, 3, 4, 4 };
     for (int m = 1; m <= 6; ++m)
         QCOMPARE(report.bestT[m], expectedBest[m]);
 
@@ -149,9 +149,9 @@ void TestGuarantee::sharedTableFallsShortOfItsLabel()
     QVERIFY(report.holds(4, 3));
     QVERIFY(!report.holds(4, 4));
 
-    const QList<QList<int>> allEight = {{1, 2, 3, 6, 7, 10}, {1, 2, 3, 6, 9, 10}, {1, 2, 5, 6, 7, 9},
-                                        {1, 2, 5, 6, 7, 10}, {1, 3, 4, 5, 8, 9},  {1, 3, 4, 7, 8, 10},
-                                        {2, 3, 4, 5, 8, 9},  {2, 4, 5, 7, 8, 9}};
+    const QList<QList<int>> allEight
+        = { { 1, 2, 3, 6, 7, 10 }, { 1, 2, 3, 6, 9, 10 }, { 1, 2, 5, 6, 7, 9 }, { 1, 2, 5, 6, 7, 10 },
+              { 1, 3, 4, 5, 8, 9 }, { 1, 3, 4, 7, 8, 10 }, { 2, 3, 4, 5, 8, 9 }, { 2, 4, 5, 7, 8, 9 } };
     const CoverageCount count = countHoles(10, rows, 6, 5, 10);
     QCOMPARE(count.holes, quint64(8));
     QCOMPARE(count.total, quint64(210));
@@ -168,24 +168,23 @@ void TestGuarantee::knownFormulas_data()
 {
     QTest::addColumn<int>("v");
     QTest::addColumn<QList<WheelRow>>("rows");
-    QTest::addColumn<QList<int>>("bestT");  // for m = 1..min(6, v)
+    QTest::addColumn<QList<int>>("bestT"); // for m = 1..min(6, v)
 
-    QTest::newRow("v6 one row") << 6 << QList<WheelRow> {{1, 2, 3, 4, 5, 6}} << QList<int> {1, 2, 3, 4, 5, 6};
-    QTest::newRow("v6 unsorted row") << 6 << QList<WheelRow> {{6, 4, 2, 1, 3, 5}} << QList<int> {1, 2, 3, 4, 5, 6};
+    QTest::newRow("v6 one row") << 6 << QList<WheelRow> { { 1, 2, 3, 4, 5, 6 } } << QList<int> { 1, 2, 3, 4, 5, 6 };
+    QTest::newRow("v6 unsorted row") << 6 << QList<WheelRow> { { 6, 4, 2, 1, 3, 5 } }
+                                     << QList<int> { 1, 2, 3, 4, 5, 6 };
     // Position 7 is on no row: a draw holding it alone meets nothing.
-    QTest::newRow("v7 one row") << 7 << QList<WheelRow> {{1, 2, 3, 4, 5, 6}} << QList<int> {0, 1, 2, 3, 4, 5};
-    QTest::newRow("v7 full wheel") << 7 << fullWheel(7) << QList<int> {1, 2, 3, 4, 5, 6};
-    QTest::newRow("v9 full wheel") << 9 << fullWheel(9) << QList<int> {1, 2, 3, 4, 5, 6};
+    QTest::newRow("v7 one row") << 7 << QList<WheelRow> { { 1, 2, 3, 4, 5, 6 } } << QList<int> { 0, 1, 2, 3, 4, 5 };
+    QTest::newRow("v7 full wheel") << 7 << fullWheel(7) << QList<int> { 1, 2, 3, 4, 5, 6 };
+    QTest::newRow("v9 full wheel") << 9 << fullWheel(9) << QList<int> { 1, 2, 3, 4, 5, 6 };
     // Two disjoint rows over 12: any 6 drawn split at worst 3 + 3.
-    QTest::newRow("v12 two halves") << 12 << QList<WheelRow> {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}
-                                    << QList<int> {1, 1, 2, 2, 3, 3};
+    QTest::newRow("v12 two halves") << 12 << QList<WheelRow> { { 1, 2, 3, 4, 5, 6 }, { 7, 8, 9, 10, 11, 12 } }
+                                    << QList<int> { 1, 1, 2, 2, 3, 3 };
     QTest::newRow("v12 halves twice") << 12
-                                      << QList<WheelRow> {{1, 2, 3, 4, 5, 6},
-                                                          {7, 8, 9, 10, 11, 12},
-                                                          {6, 5, 4, 3, 2, 1},
-                                                          {1, 2, 3, 4, 5, 6}}
-                                      << QList<int> {1, 1, 2, 2, 3, 3};
-    QTest::newRow("v10 shared table") << 10 << sharedTen() << QList<int> {1, 2, 3, 3, 4, 4};
+                                      << QList<WheelRow> { { 1, 2, 3, 4, 5, 6 }, { 7, 8, 9, 10, 11, 12 },
+                                             { 6, 5, 4, 3, 2, 1 }, { 1, 2, 3, 4, 5, 6 } }
+                                      << QList<int> { 1, 1, 2, 2, 3, 3 };
+    QTest::newRow("v10 shared table") << 10 << sharedTen() << QList<int> { 1, 2, 3, 3, 4, 4 };
 }
 
 void TestGuarantee::knownFormulas()
@@ -211,10 +210,10 @@ void TestGuarantee::badRowsAreReportedNotChecked_data()
     QTest::addColumn<WheelRow>("bad");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("zero") << WheelRow {0, 2, 3, 4, 5, 6} << QStringLiteral("序数 0 超出 1 到 10");
-    QTest::newRow("above v") << WheelRow {1, 2, 3, 4, 5, 11} << QStringLiteral("序数 11 超出 1 到 10");
-    QTest::newRow("negative") << WheelRow {1, 2, -3, 4, 5, 6} << QStringLiteral("序数 -3 超出 1 到 10");
-    QTest::newRow("repeated") << WheelRow {1, 2, 3, 4, 2, 6} << QStringLiteral("序数 2 重复");
+    QTest::newRow("zero") << WheelRow { 0, 2, 3, 4, 5, 6 } << QStringLiteral("序数 0 超出 1 到 10");
+    QTest::newRow("above v") << WheelRow { 1, 2, 3, 4, 5, 11 } << QStringLiteral("序数 11 超出 1 到 10");
+    QTest::newRow("negative") << WheelRow { 1, 2, -3, 4, 5, 6 } << QStringLiteral("序数 -3 超出 1 到 10");
+    QTest::newRow("repeated") << WheelRow { 1, 2, 3, 4, 2, 6 } << QStringLiteral("序数 2 重复");
 }
 
 void TestGuarantee::badRowsAreReportedNotChecked()
@@ -252,7 +251,7 @@ void TestGuarantee::vOutOfRangeIsRefused_data()
 void TestGuarantee::vOutOfRangeIsRefused()
 {
     QFETCH(int, v);
-    const QList<WheelRow> rows = {{1, 2, 3, 4, 5, 6}};
+    const QList<WheelRow> rows = { { 1, 2, 3, 4, 5, 6 } };
     const GuaranteeReport report = checkGuarantee(v, rows);
     QVERIFY(!report.isValid());
     QVERIFY(report.error.contains(QString::number(v)));
@@ -267,7 +266,7 @@ void TestGuarantee::vOutOfRangeIsRefused()
 void TestGuarantee::fewerThanSixPositions()
 {
     // Six distinct positions cannot fit in 1..5: every row is bad, nothing is covered.
-    const QList<WheelRow> rows = {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 5}};
+    const QList<WheelRow> rows = { { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 4, 5, 5 } };
     const GuaranteeReport report = checkGuarantee(5, rows);
     QVERIFY(report.isValid());
     QCOMPARE(report.maxM, 5);
@@ -292,8 +291,8 @@ void TestGuarantee::noRows()
         QCOMPARE(report.holes(m, 1), report.total[m]);
     }
     QCOMPARE(report.total[6], quint64(1107568));
-    QCOMPARE(report.holeExamples(2, 1), (QList<QList<int>> {{1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}}));
-    QCOMPARE(countHoles(33, {}, 6, 1, 2).examples, (QList<QList<int>> {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 7}}));
+    QCOMPARE(report.holeExamples(2, 1), (QList<QList<int>> { { 1, 2 }, { 1, 3 }, { 1, 4 }, { 1, 5 }, { 1, 6 } }));
+    QCOMPARE(countHoles(33, {}, 6, 1, 2).examples, (QList<QList<int>> { { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 4, 5, 7 } }));
 }
 
 void TestGuarantee::countHolesLimits()
@@ -302,7 +301,7 @@ void TestGuarantee::countHolesLimits()
     // t <= 0 asks nothing; t > m cannot be met by any draw.
     QCOMPARE(countHoles(10, rows, 4, 0).holes, quint64(0));
     QCOMPARE(countHoles(10, rows, 4, 5).holes, quint64(210));
-    QCOMPARE(countHoles(10, rows, 4, 5, 2).examples, (QList<QList<int>> {{1, 2, 3, 4}, {1, 2, 3, 5}}));
+    QCOMPARE(countHoles(10, rows, 4, 5, 2).examples, (QList<QList<int>> { { 1, 2, 3, 4 }, { 1, 2, 3, 5 } }));
     QCOMPARE(countHoles(10, rows, 4, 4, 0).examples.size(), 0);
     QCOMPARE(countHoles(10, rows, 7, 1).total, quint64(0));
     QCOMPARE(countHoles(10, rows, 0, 1).total, quint64(0));
@@ -337,9 +336,9 @@ void TestGuarantee::agreesWithBruteForce()
     QRandomGenerator random(seed);
     QList<WheelRow> rows = randomRows(random, v, rowCount);
     if (rowCount > 2) {
-        rows.append(rows[1]);                  // a duplicate
-        rows.append({1, 1, 2, 3, 4, 5});       // and two bad rows
-        rows.append({1, 2, 3, 4, 5, v + 1});
+        rows.append(rows[1]); // a duplicate
+        rows.append({ 1, 1, 2, 3, 4, 5 }); // and two bad rows
+        rows.append({ 1, 2, 3, 4, 5, v + 1 });
     }
     const BruteForce reference(v, rows);
     const GuaranteeReport report = checkGuarantee(v, rows, 4);
@@ -371,7 +370,7 @@ void TestGuarantee::premiseProbability_data()
     QTest::addColumn<int>("m");
     QTest::addColumn<double>("expected");
 
-    const double draws = 1107568.0;  // C(33, 6)
+    const double draws = 1107568.0; // C(33, 6)
     QTest::newRow("12 favourites, all six") << 12 << 6 << 924.0 / draws;
     QTest::newRow("6 favourites, all six") << 6 << 6 << 1.0 / draws;
     QTest::newRow("10 favourites, five or more") << 10 << 5 << (252.0 * 23 + 210.0) / draws;

@@ -64,7 +64,7 @@ private:
 void TestWheelTool::initTestCase()
 {
     QVERIFY2(QFileInfo::exists(qEnvironmentVariable("WHEEL_TOOLS_DIR") + QStringLiteral("/wheeltool")),
-             "wheeltool is not built in WHEEL_TOOLS_DIR");
+        "wheeltool is not built in WHEEL_TOOLS_DIR");
     QVERIFY(m_dir.isValid());
     m_tenFile = m_dir.filePath(QStringLiteral("ten.txt"));
     QFile file(m_tenFile);
@@ -74,38 +74,35 @@ void TestWheelTool::initTestCase()
 
 void TestWheelTool::checkPrintsGuaranteesAndHoles()
 {
-    const Run run = runTool({QStringLiteral("check"), m_tenFile});
+    const Run run = runTool({ QStringLiteral("check"), m_tenFile });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     const QStringList lines = run.out.split(u'\n');
     QCOMPARE(lines.value(0), QStringLiteral("选 10，共 16 注（选 取最大序数；可用 --v 指定）"));
-    QCOMPARE(lines.mid(1, 6), (QStringList {QStringLiteral("  中1保1 ✔"),
-                                            QStringLiteral("  中2保2 ✔"),
-                                            QStringLiteral("  中3保3 ✔"),
-                                            QStringLiteral("  中4保3 ✔   中4保4 ✘ 40/210 种开奖只保3"),
-                                            QStringLiteral("  中5保4 ✔   中5保5 ✘ 159/252 种开奖只保4"),
-                                            QStringLiteral("  中6保4 ✔   中6保5 ✘ 8/210 种开奖只保4")}));
+    QCOMPARE(lines.mid(1, 6),
+        (QStringList { QStringLiteral("  中1保1 ✔"), QStringLiteral("  中2保2 ✔"), QStringLiteral("  中3保3 ✔"),
+            QStringLiteral("  中4保3 ✔   中4保4 ✘ 40/210 种开奖只保3"),
+            QStringLiteral("  中5保4 ✔   中5保5 ✘ 159/252 种开奖只保4"),
+            QStringLiteral("  中6保4 ✔   中6保5 ✘ 8/210 种开奖只保4") }));
     const qsizetype holes = lines.indexOf(QStringLiteral("中6保5 的漏洞，共 8 种，前 5 种："));
     QVERIFY(holes > 0);
-    QCOMPARE(lines.mid(holes + 1, 5), (QStringList {QStringLiteral("  1 2 3 6 7 10"),
-                                                    QStringLiteral("  1 2 3 6 9 10"),
-                                                    QStringLiteral("  1 2 5 6 7 9"),
-                                                    QStringLiteral("  1 2 5 6 7 10"),
-                                                    QStringLiteral("  1 3 4 5 8 9")}));
+    QCOMPARE(lines.mid(holes + 1, 5),
+        (QStringList { QStringLiteral("  1 2 3 6 7 10"), QStringLiteral("  1 2 3 6 9 10"),
+            QStringLiteral("  1 2 5 6 7 9"), QStringLiteral("  1 2 5 6 7 10"), QStringLiteral("  1 3 4 5 8 9") }));
     QVERIFY(run.out.contains(QStringLiteral("中6 0.019%")));
 }
 
 void TestWheelTool::inputFromStandardInput_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("dash") << QStringList {QStringLiteral("check"), QStringLiteral("-")};
-    QTest::newRow("no file") << QStringList {QStringLiteral("check")};
+    QTest::newRow("dash") << QStringList { QStringLiteral("check"), QStringLiteral("-") };
+    QTest::newRow("no file") << QStringList { QStringLiteral("check") };
 }
 
 void TestWheelTool::inputFromStandardInput()
 {
     QFETCH(QStringList, args);
-    const Run fromFile = runTool({QStringLiteral("check"), m_tenFile});
+    const Run fromFile = runTool({ QStringLiteral("check"), m_tenFile });
     const Run fromInput = runTool(args, kSharedTen);
     QCOMPARE(fromInput.exitCode, 0);
     QCOMPARE(fromInput.out, fromFile.out);
@@ -115,8 +112,8 @@ void TestWheelTool::separatorStylesReadAlike()
 {
     // The same table with leading zeros and every separator style, in CRLF lines.
     QString text = QString::fromUtf8(kSharedTen);
-    const QString separators[] = {QStringLiteral(","), QStringLiteral("、"), QStringLiteral("-"),
-                                  QStringLiteral("，"), QStringLiteral("\t"), QStringLiteral(" , ")};
+    const QString separators[] = { QStringLiteral(","), QStringLiteral("、"), QStringLiteral("-"), QStringLiteral("，"),
+        QStringLiteral("\t"), QStringLiteral(" , ") };
     QStringList lines = text.trimmed().split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QStringList numbers = lines[i].split(u' ');
@@ -124,9 +121,9 @@ void TestWheelTool::separatorStylesReadAlike()
             n = n.rightJustified(2, u'0');
         lines[i] = numbers.join(separators[i % std::size(separators)]);
     }
-    const Run styled = runTool({QStringLiteral("check"), QStringLiteral("--v"), QStringLiteral("10")},
-                               lines.join(QStringLiteral("\r\n")).toUtf8());
-    const Run plain = runTool({QStringLiteral("check"), QStringLiteral("--v"), QStringLiteral("10"), m_tenFile});
+    const Run styled = runTool({ QStringLiteral("check"), QStringLiteral("--v"), QStringLiteral("10") },
+        lines.join(QStringLiteral("\r\n")).toUtf8());
+    const Run plain = runTool({ QStringLiteral("check"), QStringLiteral("--v"), QStringLiteral("10"), m_tenFile });
     QCOMPARE(styled.exitCode, 0);
     QCOMPARE(styled.err, QString());
     QCOMPARE(styled.out, plain.out);
@@ -153,7 +150,7 @@ void TestWheelTool::claims()
     QFETCH(QString, claim);
     QFETCH(int, exitCode);
     QFETCH(QString, line);
-    const Run run = runTool({QStringLiteral("check"), m_tenFile, QStringLiteral("--claim"), claim});
+    const Run run = runTool({ QStringLiteral("check"), m_tenFile, QStringLiteral("--claim"), claim });
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.out.split(u'\n').contains(line), qPrintable(run.out));
 }
@@ -164,20 +161,21 @@ void TestWheelTool::malformedInputIsRefused_data()
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QStringList>("errors");
 
-    const QStringList plain = {QStringLiteral("check")};
+    const QStringList plain = { QStringLiteral("check") };
     QTest::newRow("short line and a word")
         << QByteArray("1 2 3 4 5 6\n\n1,2,3,4,5\n1 2 3 4 5 x\n") << plain
-        << QStringList {QStringLiteral("第 3 行：应有 6 个数，实有 5 个"), QStringLiteral("第 4 行：“x” 不是数字"),
-                        QStringLiteral("公式文本有 2 行无法读取，未检查。")};
+        << QStringList { QStringLiteral("第 3 行：应有 6 个数，实有 5 个"), QStringLiteral("第 4 行：“x” 不是数字"),
+               QStringLiteral("公式文本有 2 行无法读取，未检查。") };
     QTest::newRow("repeated position") << QByteArray("1 2 3 4 5 6\n1 2 3 3 5 6\n") << plain
-                                       << QStringList {QStringLiteral("第 2 行：序数 3 重复"),
-                                                       QStringLiteral("公式文本有 1 行无法读取，未检查。")};
-    QTest::newRow("beyond the given v")
-        << QByteArray("1 2 3 4 5 6\n1 2 3 4 5 10\n")
-        << QStringList {QStringLiteral("check"), QStringLiteral("--v"), QStringLiteral("9")}
-        << QStringList {QStringLiteral("第 2 行：序数 10 超出 1 到 9"), QStringLiteral("公式文本有 1 行无法读取，未检查。")};
+                                       << QStringList { QStringLiteral("第 2 行：序数 3 重复"),
+                                              QStringLiteral("公式文本有 1 行无法读取，未检查。") };
+    QTest::newRow("beyond the given v") << QByteArray("1 2 3 4 5 6\n1 2 3 4 5 10\n")
+                                        << QStringList { QStringLiteral("check"), QStringLiteral("--v"),
+                                               QStringLiteral("9") }
+                                        << QStringList { QStringLiteral("第 2 行：序数 10 超出 1 到 9"),
+                                               QStringLiteral("公式文本有 1 行无法读取，未检查。") };
     QTest::newRow("nothing") << QByteArray("\n\n") << plain
-                             << QStringList {QStringLiteral("没有读到任何公式行，未检查。")};
+                             << QStringList { QStringLiteral("没有读到任何公式行，未检查。") };
 }
 
 void TestWheelTool::malformedInputIsRefused()
@@ -198,23 +196,23 @@ void TestWheelTool::usageErrors_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("no command") << QStringList {} << QByteArray() << QStringLiteral("usage: wheeltool");
-    QTest::newRow("unknown command") << QStringList {QStringLiteral("chek")} << QByteArray()
+    QTest::newRow("unknown command") << QStringList { QStringLiteral("chek") } << QByteArray()
                                      << QStringLiteral("unknown command \"chek\"");
-    QTest::newRow("v zero") << QStringList {QStringLiteral("check"), QStringLiteral("--v"), QStringLiteral("0")}
+    QTest::newRow("v zero") << QStringList { QStringLiteral("check"), QStringLiteral("--v"), QStringLiteral("0") }
                             << QByteArray(kSharedTen) << QStringLiteral("--v 应为 1 到 33 之间的整数");
-    QTest::newRow("v 34") << QStringList {QStringLiteral("check"), QStringLiteral("--v"), QStringLiteral("34")}
+    QTest::newRow("v 34") << QStringList { QStringLiteral("check"), QStringLiteral("--v"), QStringLiteral("34") }
                           << QByteArray(kSharedTen) << QStringLiteral("--v 应为 1 到 33 之间的整数");
-    QTest::newRow("claim beyond six")
-        << QStringList {QStringLiteral("check"), QStringLiteral("--claim"), QStringLiteral("7,5")}
-        << QByteArray(kSharedTen) << QStringLiteral("中7保5 不成立");
-    QTest::newRow("claim not a claim")
-        << QStringList {QStringLiteral("check"), QStringLiteral("--claim"), QStringLiteral("6")}
-        << QByteArray(kSharedTen) << QStringLiteral("--claim 的写法是 M,T 或 中M保T");
-    QTest::newRow("missing file") << QStringList {QStringLiteral("check"), QStringLiteral("/nonexistent/f.txt")}
+    QTest::newRow("claim beyond six") << QStringList { QStringLiteral("check"), QStringLiteral("--claim"),
+        QStringLiteral("7,5") } << QByteArray(kSharedTen)
+                                      << QStringLiteral("中7保5 不成立");
+    QTest::newRow("claim not a claim") << QStringList { QStringLiteral("check"), QStringLiteral("--claim"),
+        QStringLiteral("6") } << QByteArray(kSharedTen)
+                                       << QStringLiteral("--claim 的写法是 M,T 或 中M保T");
+    QTest::newRow("missing file") << QStringList { QStringLiteral("check"), QStringLiteral("/nonexistent/f.txt") }
                                   << QByteArray() << QStringLiteral("无法读取 /nonexistent/f.txt");
-    QTest::newRow("not UTF-8") << QStringList {QStringLiteral("check")} << QByteArray("1\xff 2 3 4 5 6\n")
+    QTest::newRow("not UTF-8") << QStringList { QStringLiteral("check") } << QByteArray("1\xff 2 3 4 5 6\n")
                                << QStringLiteral("不是 UTF-8 文本");
-    QTest::newRow("two files") << QStringList {QStringLiteral("check"), QStringLiteral("a"), QStringLiteral("b")}
+    QTest::newRow("two files") << QStringList { QStringLiteral("check"), QStringLiteral("a"), QStringLiteral("b") }
                                << QByteArray() << QStringLiteral("只能给一个文件");
 }
 

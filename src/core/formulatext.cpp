@@ -16,16 +16,16 @@ bool isSeparator(QChar c)
 {
     switch (c.unicode()) {
     case u',':
-    case u'\uFF0C':  // ，
-    case u'\u3001':  // 、
+    case u'\uFF0C': // ，
+    case u'\u3001': // 、
     case u'-':
-    case u'\uFF0D':  // －
-    case u'\u2013':  // –
-    case u'\u2014':  // —
-    case u'\uFEFF':  // byte-order mark left by some editors
+    case u'\uFF0D': // －
+    case u'\u2013': // –
+    case u'\u2014': // —
+    case u'\uFEFF': // byte-order mark left by some editors
         return true;
     default:
-        return c.isSpace();  // blanks, tabs, the full-width blank
+        return c.isSpace(); // blanks, tabs, the full-width blank
     }
 }
 
@@ -128,7 +128,7 @@ FormulaParse parseFormulaText(const QString &text, int v)
                 result.rows.append(row);
                 result.rowLines.append(lineNumber);
             } else {
-                result.errors.append({lineNumber, tr("第 %1 行：%2").arg(QString::number(lineNumber), error)});
+                result.errors.append({ lineNumber, tr("第 %1 行：%2").arg(QString::number(lineNumber), error) });
             }
         }
         if (end == text.size())

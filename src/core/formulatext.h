@@ -16,9 +16,9 @@
 
 struct FormulaParse
 {
-    QList<WheelRow> rows;                 // the well-formed lines, in order
-    QList<int> rowLines;                  // the line number (1-based) of each row
-    QList<QPair<int, QString>> errors;    // line number (1-based), message
+    QList<WheelRow> rows; // the well-formed lines, in order
+    QList<int> rowLines; // the line number (1-based) of each row
+    QList<QPair<int, QString>> errors; // line number (1-based), message
 
     bool isClean() const { return errors.isEmpty(); }
     // The largest position of all rows, 0 when there are none.

@@ -89,8 +89,7 @@ public:
     // Fills layer k from layer k - 1 (which must be done) and calls
     // visit(reach, q) for every k-subset, in lexicographic order of its
     // 1-based positions; q holds its mirrored positions, ascending.
-    template<typename Visit>
-    void sweep(int k, Visit &&visit)
+    template <typename Visit> void sweep(int k, Visit &&visit)
     {
         std::vector<quint8> &layer = m_layer[k];
         const std::vector<quint8> &below = m_layer[k - 1];
@@ -100,8 +99,8 @@ public:
 
         // Start at the last subset in rank order: the k largest mirrored positions.
         std::array<int, kDrawnReds> q {};
-        std::array<quint32, kDrawnReds> up {};    // C(q[i], i + 1): q[i]'s share of the rank
-        std::array<quint32, kDrawnReds> down {};  // C(q[i], i): its share once a smaller one is gone
+        std::array<quint32, kDrawnReds> up {}; // C(q[i], i + 1): q[i]'s share of the rank
+        std::array<quint32, kDrawnReds> down {}; // C(q[i], i): its share once a smaller one is gone
         for (int i = 0; i < k; ++i) {
             q[i] = m_v - k + i;
             up[i] = kBinomial.c[q[i]][i + 1];
@@ -232,7 +231,7 @@ GuaranteeReport checkGuarantee(int v, const QList<WheelRow> &rows, int maxExampl
             layers.markRow(rows[i]);
             ++report.checkedRows;
         } else {
-            report.badRows.append({i, reason});
+            report.badRows.append({ i, reason });
         }
     }
 

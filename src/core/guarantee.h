@@ -27,15 +27,15 @@ inline constexpr int kDrawnReds = 6;
 // A row that cannot be checked: a position outside 1..v or one that repeats.
 struct BadRow
 {
-    int index = 0;   // index into the rows, 0-based
-    QString reason;  // e.g. "序数 12 超出 1 到 10"
+    int index = 0; // index into the rows, 0-based
+    QString reason; // e.g. "序数 12 超出 1 到 10"
 };
 
 struct CoverageCount
 {
-    quint64 holes = 0;              // m-subsets with no row meeting them in >= t positions
-    quint64 total = 0;              // C(v, m); 0 when v or m is out of range
-    QList<QList<int>> examples;     // the first holes in lexicographic order, 1-based, ascending
+    quint64 holes = 0; // m-subsets with no row meeting them in >= t positions
+    quint64 total = 0; // C(v, m); 0 when v or m is out of range
+    QList<QList<int>> examples; // the first holes in lexicographic order, 1-based, ascending
 };
 
 // The holes of (m, t): m-subsets of 1..v that no valid row meets in t or more
@@ -46,12 +46,12 @@ CoverageCount countHoles(int v, const QList<WheelRow> &rows, int m, int t, int m
 struct GuaranteeReport
 {
     int v = 0;
-    QString error;                   // set when nothing could be checked (v out of range)
+    QString error; // set when nothing could be checked (v out of range)
     QList<BadRow> badRows;
-    int checkedRows = 0;             // rows that took part: all rows but the bad ones
-    int maxM = 0;                    // min(6, v); the m that have a value below
-    int bestT[kDrawnReds + 1] = {};  // bestT[m] for m = 1..maxM; 0 = not even 1 guaranteed
-    quint64 total[kDrawnReds + 1] = {};  // C(v, m)
+    int checkedRows = 0; // rows that took part: all rows but the bad ones
+    int maxM = 0; // min(6, v); the m that have a value below
+    int bestT[kDrawnReds + 1] = {}; // bestT[m] for m = 1..maxM; 0 = not even 1 guaranteed
+    quint64 total[kDrawnReds + 1] = {}; // C(v, m)
     // reach[m][j]: how many m-subsets have j as the most positions any row shares with them.
     quint64 reach[kDrawnReds + 1][kDrawnReds + 1] = {};
     // firstWithReach[m][j]: the first of those m-subsets (lexicographic, 1-based), examplesKept at most.

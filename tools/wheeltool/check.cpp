@@ -17,21 +17,20 @@ constexpr int kExitBadInput = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitClaimMissed = 3;
 
-const char kHelp[] =
-    "usage: wheeltool check [file|-] [--v N] [--claim M,T] [--examples K]\n"
-    "\n"
-    "Reads a formula, one row a line: six 1-based positions separated by blanks,\n"
-    "commas, 、 or dashes (leading zeros allowed), from a file or, with - or no\n"
-    "file, from the standard input (UTF-8). Prints for every 中m the 保t that every\n"
-    "draw really gets, and the holes of the next level.\n"
-    "\n"
-    "  --v N          the formula's 选 (1..33); default: the largest position seen\n"
-    "  --claim M,T    also check the labelled 中M保T (also written 中M保T); exit 3\n"
-    "                 when it is not met\n"
-    "  --examples K   how many holes to list per level (default 5, 0..1000)\n"
-    "\n"
-    "Exit: 0 checked, 1 malformed formula text, 2 bad usage or unreadable input,\n"
-    "3 the claimed guarantee is not met.\n";
+const char kHelp[] = "usage: wheeltool check [file|-] [--v N] [--claim M,T] [--examples K]\n"
+                     "\n"
+                     "Reads a formula, one row a line: six 1-based positions separated by blanks,\n"
+                     "commas, 、 or dashes (leading zeros allowed), from a file or, with - or no\n"
+                     "file, from the standard input (UTF-8). Prints for every 中m the 保t that every\n"
+                     "draw really gets, and the holes of the next level.\n"
+                     "\n"
+                     "  --v N          the formula's 选 (1..33); default: the largest position seen\n"
+                     "  --claim M,T    also check the labelled 中M保T (also written 中M保T); exit 3\n"
+                     "                 when it is not met\n"
+                     "  --examples K   how many holes to list per level (default 5, 0..1000)\n"
+                     "\n"
+                     "Exit: 0 checked, 1 malformed formula text, 2 bad usage or unreadable input,\n"
+                     "3 the claimed guarantee is not met.\n";
 
 int usageError(const QString &message)
 {
@@ -58,7 +57,7 @@ QString missLine(const GuaranteeReport &report, int m, int t)
 {
     return QStringLiteral("中%1保%2 ✘ %3/%4 种开奖只保%5")
         .arg(QString::number(m), QString::number(t), QString::number(report.holes(m, t)),
-             QString::number(report.total[m]), QString::number(report.bestT[m]));
+            QString::number(report.total[m]), QString::number(report.bestT[m]));
 }
 
 void printHoles(QTextStream &out, const GuaranteeReport &report, int m, int t)
@@ -68,7 +67,7 @@ void printHoles(QTextStream &out, const GuaranteeReport &report, int m, int t)
         return;
     out << QStringLiteral("中%1保%2 的漏洞，共 %3 种，前 %4 种：\n")
                .arg(QString::number(m), QString::number(t), QString::number(report.holes(m, t)),
-                    QString::number(examples.size()));
+                   QString::number(examples.size()));
     for (const QList<int> &hole : examples)
         out << "  " << joined(hole) << '\n';
 }
@@ -81,12 +80,12 @@ int runCheck(const QStringList &args)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption vOption(QStringLiteral("v"), QString(), QStringLiteral("N"));
     const QCommandLineOption claimOption(QStringLiteral("claim"), QString(), QStringLiteral("M,T"));
-    const QCommandLineOption examplesOption(QStringLiteral("examples"), QString(), QStringLiteral("K"),
-                                            QStringLiteral("5"));
-    const QCommandLineOption helpOption(QStringList {QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({vOption, claimOption, examplesOption, helpOption});
+    const QCommandLineOption examplesOption(
+        QStringLiteral("examples"), QString(), QStringLiteral("K"), QStringLiteral("5"));
+    const QCommandLineOption helpOption(QStringList { QStringLiteral("h"), QStringLiteral("help") });
+    parser.addOptions({ vOption, claimOption, examplesOption, helpOption });
     parser.addPositionalArgument(QStringLiteral("file"), QString());
-    if (!parser.parse(QStringList {QStringLiteral("wheeltool check")} + args))
+    if (!parser.parse(QStringList { QStringLiteral("wheeltool check") } + args))
         return usageError(parser.errorText());
     if (parser.isSet(helpOption)) {
         ToolIo::out() << kHelp;
@@ -114,7 +113,8 @@ int runCheck(const QStringList &args)
         static const QRegularExpression claimForm(QStringLiteral("^中?(\\d{1,2})(?:[,:，]|保)(\\d{1,2})$"));
         const QRegularExpressionMatch match = claimForm.match(parser.value(claimOption).trimmed());
         if (!match.hasMatch())
-            return usageError(QStringLiteral("--claim 的写法是 M,T 或 中M保T，而不是 “%1”").arg(parser.value(claimOption)));
+            return usageError(
+                QStringLiteral("--claim 的写法是 M,T 或 中M保T，而不是 “%1”").arg(parser.value(claimOption)));
         claimM = match.captured(1).toInt();
         claimT = match.captured(2).toInt();
         if (claimM < 1 || claimM > kDrawnReds || claimT < 1 || claimT > claimM)
@@ -149,7 +149,8 @@ int runCheck(const QStringList &args)
     const GuaranteeReport report = checkGuarantee(v, parse.rows, examples);
     if (!report.isValid() || !report.badRows.isEmpty()) {
         for (const BadRow &bad : report.badRows)
-            ToolIo::err() << QStringLiteral("第 %1 行：%2\n").arg(QString::number(parse.rowLines[bad.index]), bad.reason);
+            ToolIo::err()
+                << QStringLiteral("第 %1 行：%2\n").arg(QString::number(parse.rowLines[bad.index]), bad.reason);
         if (!report.isValid())
             ToolIo::err() << report.error << '\n';
         return kExitBadInput;
@@ -182,7 +183,7 @@ int runCheck(const QStringList &args)
             const quint64 holes = report.holes(claimM, claimT);
             out << QStringLiteral("公式标注 中%1保%2，实测有 %3/%4 种开奖")
                        .arg(QString::number(claimM), QString::number(claimT), QString::number(holes),
-                            QString::number(report.total[claimM]));
+                           QString::number(report.total[claimM]));
             if (report.bestT[claimM] == claimT - 1)
                 out << QStringLiteral("只保%1\n").arg(report.bestT[claimM]);
             else

@@ -10,8 +10,8 @@
 
 class QTextStream;
 
-int runCheck(const QStringList &args);     // check.cpp
-int runGenerate(const QStringList &args);  // generate.cpp
+int runCheck(const QStringList &args); // check.cpp
+int runGenerate(const QStringList &args); // generate.cpp
 
 namespace ToolIo {
 

@@ -19,8 +19,8 @@ struct Command
 };
 
 const Command kCommands[] = {
-    {"check", runCheck, "check [file|-] [--v N] [--claim M,T]   what a formula really guarantees"},
-    {"generate", runGenerate, "generate ...                          make a formula"},
+    { "check", runCheck, "check [file|-] [--v N] [--claim M,T]   what a formula really guarantees" },
+    { "generate", runGenerate, "generate ...                          make a formula" },
 };
 
 int usage(QTextStream &stream, int code)
