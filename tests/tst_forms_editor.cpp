@@ -110,6 +110,8 @@ private:
     // opens the cell editor, the rest go to the editor.
     QLineEdit *typeIntoCell(int row, int col, const QString &text);
     QLineEdit *openEditor() const;
+    // Makes a data cell (grid row and column, row 1 the first ticket) the current cell.
+    void makeCurrent(int row, int col);
     QString tableDump() const;
     int countRows(const QString &table) const;
     // A formula stored directly, bypassing the editor; returns its id.
@@ -172,10 +174,18 @@ QLineEdit *TestFormsEditor::openEditor() const
     return nullptr;
 }
 
+void TestFormsEditor::makeCurrent(int row, int col)
+{
+    m_w->sgMathContent->setRow(row);
+    m_w->sgMathContent->setCol(col);
+    QCOMPARE(m_w->sgMathContent->Row(), row);
+    QCOMPARE(m_w->sgMathContent->Col(), col);
+}
+
 QLineEdit *TestFormsEditor::typeIntoCell(int row, int col, const QString &text)
 {
     StringGrid *grid = m_w->sgMathContent;
-    grid->setCurrentCell(row, col);
+    makeCurrent(row, col);
     if (text.isEmpty())
         return openEditor();
     QTest::keyClick(grid, text.at(0).toLatin1());
@@ -455,7 +465,7 @@ void TestFormsEditor::gridCellsTakeOnlyDigits()
     m_w->edtZhu->setText(QStringLiteral("2"));
     StringGrid *grid = m_w->sgMathContent;
     grid->setCells(2, 1, QStringLiteral("7"));
-    grid->setCurrentCell(1, 2);
+    makeCurrent(1, 2);
 
     // A letter on a selected cell neither opens the editor nor changes the cell.
     QTest::keyClick(grid, 'a');
@@ -568,7 +578,7 @@ void TestFormsEditor::liveCheckOnKeyReleaseInEditor()
 
     // A navigation key over a committed cell checks that cell against a 选 lowered since.
     m_w->edtXuan->setText(QStringLiteral("2"));
-    m_w->sgMathContent->setCurrentCell(1, 1);
+    makeCurrent(1, 1);
     QTest::keyClick(m_w->sgMathContent, Qt::Key_Right);
     QCOMPARE(m_w->sgMathContent->Cells(2, 1), QString());   // the cell now current is empty: no check
     QTest::keyClick(m_w->sgMathContent, Qt::Key_Left);
@@ -582,7 +592,7 @@ void TestFormsEditor::emptyCellIsFoundAndMadeCurrent()
 {
     fillFormula(QStringLiteral("三行"), 6, {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}});
     m_w->sgMathContent->setCells(4, 2, QStringLiteral("  "));
-    m_w->sgMathContent->setCurrentCell(1, 1);
+    makeCurrent(1, 1);
     QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
     QCOMPARE(m_w->lblMsg->text(), QStringLiteral("提示: 第 2 行， 第 4 列的序数没有填写！"));
     QCOMPARE(m_w->sgMathContent->Row(), 2);

@@ -2,7 +2,7 @@
 
 #include "core/errors.h"
 #include "db/ADOHelper.h"
-#include "widgets/DigitCellDelegate.h"
+#include "widgets/DigitCellEditor.h"
 #include "widgets/MenuIcons.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/NumberEdit.h"
@@ -129,8 +129,7 @@ void TfrmEditMath::FormCreate()
     btnCancel = makeButton(QStringLiteral("取消"), 691, 76, MenuIcon::Cancel);
 
     sgMathContent = new StringGrid(this);
-    m_cellDelegate = new DigitCellDelegate(sgMathContent);
-    sgMathContent->setItemDelegate(m_cellDelegate);
+    m_cellEditor = new DigitCellEditor(sgMathContent);
     InitContentGrid();
     sgMathContent->setGeometry(0, 144, width(), height() - 144);
 
@@ -148,7 +147,7 @@ void TfrmEditMath::FormCreate()
                        static_cast<QWidget *>(edtZhong), static_cast<QWidget *>(edtBao),
                        static_cast<QWidget *>(edtZhu), static_cast<QWidget *>(sgMathContent)})
         watchKeys(w);
-    connect(m_cellDelegate, &DigitCellDelegate::editorCreated, this, [this](QLineEdit *editor) {
+    connect(m_cellEditor, &DigitCellEditor::editorCreated, this, [this](QLineEdit *editor) {
         editor->setFont(sgMathContent->font());
         watchKeys(editor);
     });
@@ -232,14 +231,14 @@ bool TfrmEditMath::edtXuanKeyPress(const QKeyEvent *event) const
 
 bool TfrmEditMath::eventFilter(QObject *watched, QEvent *event)
 {
-    const bool isEditor = m_cellDelegate && watched == m_cellDelegate->currentEditor();
+    const bool isEditor = m_cellEditor && watched == m_cellEditor->currentEditor();
     const bool isGrid = watched == sgMathContent;
     if (event->type() == QEvent::KeyPress) {
         auto *keyEvent = static_cast<QKeyEvent *>(event);
         if (keyEvent->key() == Qt::Key_Escape && keyEvent->modifiers() == Qt::NoModifier) {
             // In a cell being edited Escape only cancels that edit, as in every grid.
-            if (isEditor || (isGrid && m_cellDelegate->currentEditor())) {
-                m_cellDelegate->cancelEdit();
+            if (isEditor || (isGrid && m_cellEditor->currentEditor())) {
+                m_cellEditor->cancelEdit();
                 return true;
             }
             FormKeyDown(keyEvent);
@@ -286,8 +285,8 @@ void TfrmEditMath::edtZhuChange()
         }
         const int n = toIntStrict(text);
         m_lastZhuText = text;
-        if (m_cellDelegate->currentEditor() && sgMathContent->Row() > n)
-            m_cellDelegate->cancelEdit();
+        if (m_cellEditor->currentEditor() && sgMathContent->Row() > n)
+            m_cellEditor->cancelEdit();
         sgMathContent->setRowCount(n + 1);
         for (int r = 1; r <= n; ++r)
             sgMathContent->setCells(0, r, QString::number(r));
@@ -301,7 +300,7 @@ void TfrmEditMath::sgMathContentKeyUp()
     // Only the ordinal cells are checked; the header row and the 注数 column are fixed.
     if (row < 1 || col < 1 || row >= sgMathContent->RowCount() || col >= sgMathContent->ColCount())
         return;
-    const QLineEdit *editor = m_cellDelegate->currentEditor();
+    const QLineEdit *editor = m_cellEditor->currentEditor();
     const QString text = editor ? editor->text() : sgMathContent->Cells(col, row);
     FXuan = edtXuan->text();
     if (text.trimmed().isEmpty())
@@ -321,15 +320,15 @@ void TfrmEditMath::sgMathContentKeyUp()
 
 void TfrmEditMath::emptyCurrentCell()
 {
-    if (QLineEdit *editor = m_cellDelegate->currentEditor())
+    if (QLineEdit *editor = m_cellEditor->currentEditor())
         editor->clear();
     sgMathContent->setCells(sgMathContent->Col(), sgMathContent->Row(), QString());
 }
 
 void TfrmEditMath::commitPendingEdit()
 {
-    if (m_cellDelegate->currentEditor())
-        m_cellDelegate->commitEdit();
+    if (m_cellEditor->currentEditor())
+        m_cellEditor->commitEdit();
 }
 
 bool TfrmEditMath::FindEmptyCell()
@@ -503,7 +502,7 @@ void TfrmEditMath::btnCleanInputClick()
 {
     guarded([&] {
         restartCountdown();
-        m_cellDelegate->cancelEdit();
+        m_cellEditor->cancelEdit();
         const int n = sgMathContent->RowCount() - 1;
         for (int r = 1; r <= n; ++r) {
             for (int c = 1; c <= 6; ++c)

@@ -15,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
-class DigitCellDelegate;
+class DigitCellEditor;
 class NumberEdit;
 class StringGrid;
 class UpDown;
@@ -108,7 +108,7 @@ private:
     void commitPendingEdit();
     void watchKeys(QWidget *widget);
 
-    DigitCellDelegate *m_cellDelegate = nullptr;
+    DigitCellEditor *m_cellEditor = nullptr;
     int m_countdown = 6;
     QString m_lastZhuText;
 
