@@ -69,6 +69,8 @@ TfrmEditMath::~TfrmEditMath() = default;
 void TfrmEditMath::FormCreate()
 {
     setWindowTitle(QStringLiteral("增加旋转矩阵公式"));
+    // Closing the editor only hides it; it never ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setFont(windowFont(16));
     resize(860, 562);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
