@@ -310,6 +310,8 @@ QWidget *TfrmMain::createResultPanel()
     lblMsg->setFont(uiFont(19, true));
     lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblMsg->setTextFormat(Qt::PlainText);
+    // The totals take the room the buttons leave; they never widen the window.
+    lblMsg->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setLabelText(lblMsg, QStringLiteral("共计 0 注，金额 0 元"));
     buttons->addWidget(lblMsg, 1);
     layout->addWidget(spnl1);
