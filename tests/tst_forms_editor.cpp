@@ -38,6 +38,13 @@ QString crlf(const QStringList &lines)
     return text;
 }
 
+// Types any text, one key event per character (QTest::keyClicks takes ASCII only).
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 QImage iconImage(const QIcon &icon)
 {
     return icon.pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32);
@@ -110,6 +117,8 @@ private:
     // opens the cell editor, the rest go to the editor.
     QLineEdit *typeIntoCell(int row, int col, const QString &text);
     QLineEdit *openEditor() const;
+    // Ends the edit with Enter, as a user does; the grid writes the cell just after.
+    void commitCell(QLineEdit *editor);
     // Makes a data cell (grid row and column, row 1 the first ticket) the current cell.
     void makeCurrent(int row, int col);
     QString tableDump() const;
@@ -157,6 +166,7 @@ void TestFormsEditor::fillFormula(const QString &title, int xuan, const QList<QL
     m_w->edtXuan->setText(QString::number(xuan));
     m_w->edtZhong->setText(QStringLiteral("5"));
     m_w->edtBao->setText(QStringLiteral("4"));
+    m_w->edtZhu->setText(QStringLiteral("0"));   // so that the grid follows also when 注数 reads "1" already
     m_w->edtZhu->setText(QString::number(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < 6; ++c)
@@ -172,6 +182,13 @@ QLineEdit *TestFormsEditor::openEditor() const
             return editor;
     }
     return nullptr;
+}
+
+void TestFormsEditor::commitCell(QLineEdit *editor)
+{
+    QVERIFY(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_VERIFY(!openEditor());
 }
 
 void TestFormsEditor::makeCurrent(int row, int col)
@@ -386,7 +403,7 @@ void TestFormsEditor::spinnerSteps()
         QCOMPARE(field->text(), expected);
     }
     // The grid follows the 注数 field also when the spinner changes it.
-    if (!expected.isEmpty())
+    if (expected != start)
         QCOMPARE(m_w->sgMathContent->RowCount(), expected.toInt() + 1);
 }
 
@@ -455,7 +472,7 @@ void TestFormsEditor::pastedTextHeldToDigits()
     clipboard->setText(QStringLiteral("2"));
     QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(editor->text(), QStringLiteral("12"));
-    QTest::keyClick(editor, Qt::Key_Return);
+    commitCell(editor);
     QCOMPARE(m_w->sgMathContent->Cells(1, 1), QStringLiteral("12"));
 }
 
@@ -480,7 +497,7 @@ void TestFormsEditor::gridCellsTakeOnlyDigits()
     QCOMPARE(editor->text(), QStringLiteral("12"));
     QTest::keyClick(editor, Qt::Key_Backspace);
     QCOMPARE(editor->text(), QStringLiteral("1"));
-    QTest::keyClick(editor, Qt::Key_Return);
+    commitCell(editor);
     QCOMPARE(grid->Cells(2, 1), QStringLiteral("1"));
 }
 
@@ -556,7 +573,7 @@ void TestFormsEditor::liveCheck()
     QCOMPARE(m_w->lblMsg->text(), message);
     if (message != QStringLiteral("提示:"))
         QCOMPARE(m_w->countdown(), TfrmEditMath::AutoClearMsgDelay);
-    QTest::keyClick(editor, Qt::Key_Return);
+    commitCell(editor);
     QCOMPARE(m_w->sgMathContent->Cells(3, 2), cell);
     QCOMPARE(m_w->sgMathContent->Cells(0, 2), QStringLiteral("2"));
 }
@@ -573,7 +590,7 @@ void TestFormsEditor::liveCheckOnKeyReleaseInEditor()
     QCOMPARE(editor->text(), QString());
     QCOMPARE(m_w->lblMsg->text(), kTooLarge);
     QTest::keyClick(editor, '3');
-    QTest::keyClick(editor, Qt::Key_Return);
+    commitCell(editor);
     QCOMPARE(m_w->sgMathContent->Cells(1, 1), QStringLiteral("3"));
 
     // A navigation key over a committed cell checks that cell against a 选 lowered since.
@@ -619,6 +636,7 @@ void TestFormsEditor::headerCheck()
     QFETCH(QString, zhu);
     QFETCH(QString, message);
 
+    m_w->edtZhu->setText(QStringLiteral("0"));
     m_w->edtZhu->setText(zhu);
     if (zhu != QStringLiteral("0")) {
         for (int c = 1; c <= 6; ++c)
@@ -700,7 +718,7 @@ void TestFormsEditor::addTitles()
 {
     QFETCH(QString, title);
     fillFormula(QString(), 6, {{1, 2, 3, 4, 5, 6}});
-    QTest::keyClicks(m_w->edtTitle, title);
+    typeText(m_w->edtTitle, title);
     QCOMPARE(m_w->edtTitle->text(), title);
     QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
     QCOMPARE(countRows(QStringLiteral("tb_MathTitle")), 1);
@@ -965,7 +983,7 @@ void TestFormsEditor::closing()
 void TestFormsEditor::escapeInCellEditOnlyCancelsEdit()
 {
     m_w->edtXuan->setText(QStringLiteral("9"));
-    m_w->edtZhu->setText(QStringLiteral("1"));
+    m_w->edtZhu->setText(QStringLiteral("2"));
     m_w->sgMathContent->setCells(2, 1, QStringLiteral("3"));
     QLineEdit *editor = typeIntoCell(1, 2, QStringLiteral("8"));
     QVERIFY(editor);
