@@ -135,6 +135,7 @@ private:
 
 void TestFormsEditor::init()
 {
+    cleanup();   // a failed init is not followed by cleanup
     m_dir = std::make_unique<TempAppDir>();
     QVERIFY(m_dir->isValid());
     m_seam = std::make_unique<Seam::Recorder>();

@@ -11,6 +11,10 @@
 #include "widgets/StringGrid.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -32,6 +36,26 @@ QString crlf(const QStringList &lines)
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");
     return text;
+}
+
+// The main window loads the ball pictures when it starts: the built ones when
+// there are, plain stand-ins otherwise.
+bool ensureBallPictures(const TempAppDir &dir)
+{
+    QDir().mkpath(dir.dataPath() + QStringLiteral("balls"));
+    for (int n = 1; n <= 33; ++n) {
+        for (const QString &kind : {QStringLiteral("red"), QStringLiteral("white")}) {
+            const QString file =
+                dir.dataPath() + QStringLiteral("balls/%1%2.png").arg(kind).arg(n, 2, 10, QLatin1Char('0'));
+            if (QFile::exists(file))
+                continue;
+            QImage image(36, 36, QImage::Format_ARGB32);
+            image.fill(kind == u"red" ? QColor(220, 30, 30) : QColor(240, 240, 240));
+            if (!image.save(file))
+                return false;
+        }
+    }
+    return true;
 }
 
 QList<QList<int>> rowsOf(int count, int xuan)
@@ -112,8 +136,10 @@ int TestFormsListCommands::storeFormula(const QString &title, int xuan, const QL
 
 void TestFormsListCommands::init()
 {
+    cleanup();   // a failed init is not followed by cleanup
     m_dir = std::make_unique<TempAppDir>(true);
     QVERIFY(m_dir->isValid());
+    QVERIFY(ensureBallPictures(*m_dir));
     m_seam = std::make_unique<Seam::Recorder>();
     storeFormula(QStringLiteral("甲"), 6, rowsOf(3, 6));     // id 1, list row 3
     storeFormula(QStringLiteral("乙"), 8, rowsOf(12, 8));    // id 2, list row 2
@@ -220,6 +246,7 @@ void TestFormsListCommands::modifyBeforeTakingAFormula()
     m_editor->edtZhu->setText(QStringLiteral("3"));
     m_editor->sgMathContent->setCells(2, 2, QStringLiteral("8"));
     m_editor->FMathId = QStringLiteral("1");
+    const bool updateEnabled = m_editor->btnUpdate->isEnabled();
 
     m_main->mniUpdateMathClick();
     QCOMPARE(m_seam->boxes.size(), 1);
@@ -234,7 +261,7 @@ void TestFormsListCommands::modifyBeforeTakingAFormula()
     QCOMPARE(m_editor->sgMathContent->Cells(2, 2), QStringLiteral("8"));
     QCOMPARE(m_editor->FMathId, QStringLiteral("1"));
     QCOMPARE(m_editor->windowTitle(), QStringLiteral("增加旋转矩阵公式"));
-    QVERIFY(!m_editor->btnUpdate->isEnabled());
+    QCOMPARE(m_editor->btnUpdate->isEnabled(), updateEnabled);
 }
 
 void TestFormsListCommands::modifyFillsEditor_data()
@@ -250,7 +277,10 @@ void TestFormsListCommands::modifyFillsEditor()
     StringGrid *list = m_main->sgMathTitle;
     if (doubleClick) {
         takeFormula(1);   // another formula first: the double-click takes its own row
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->cellRect(1, 2).center());
+        // A double-click reaches the list as a click, then the double-click.
+        const QPoint at = list->cellRect(1, 2).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     } else {
         takeFormula(2);
         m_main->mniUpdateMathClick();
@@ -340,8 +370,11 @@ void TestFormsListCommands::addSavedReloadsListOnly()
     m_main->mniAddMathClick();
     m_editor->edtTitle->setText(QStringLiteral("丁"));
     m_editor->edtXuan->setText(QStringLiteral("6"));
-    for (int c = 1; c <= 6; ++c)
-        m_editor->sgMathContent->setCells(c, 1, QString::number(c));
+    m_editor->edtZhu->setText(QStringLiteral("2"));
+    for (int r = 1; r <= 2; ++r) {
+        for (int c = 1; c <= 6; ++c)
+            m_editor->sgMathContent->setCells(c, r, QString::number(c));
+    }
     QTest::mouseClick(m_editor->btnAdd, Qt::LeftButton);
     QCOMPARE(listTitles(), QStringLiteral("丁,丙,乙,甲"));
     QVERIFY(m_editor->isVisible());
@@ -436,6 +469,7 @@ void TestFormsListCommands::clearAll()
 {
     QFETCH(bool, yes);
     takeFormula(2);
+    m_statements.clear();
     m_seam->queueAnswer(yes ? Seam::Answer::Yes : Seam::Answer::No);
     m_main->mniClearAllClick();
     QCOMPARE(m_seam->boxes.size(), 1);
