@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
     const QString stored = dir.scalar(QStringLiteral("select count(*) from tb_MathContent"));
     std::printf("storing a formula of %d rows through \"增加\": best %.3f s, worst %.3f s (target %.1f s); "
                 "%s rows stored in %d runs\n",
-                rows, best, worst, targetSeconds, qPrintable(stored), runs);
+        rows, best, worst, targetSeconds, qPrintable(stored), runs);
     frmEditMath = nullptr;
     if (worst > targetSeconds) {
         std::fprintf(stderr, "TARGET MISSED: %.3f s > %.1f s\n", worst, targetSeconds);

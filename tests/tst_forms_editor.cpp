@@ -135,7 +135,7 @@ private:
 
 void TestFormsEditor::init()
 {
-    cleanup();   // a failed init is not followed by cleanup
+    cleanup(); // a failed init is not followed by cleanup
     m_dir = std::make_unique<TempAppDir>();
     QVERIFY(m_dir->isValid());
     m_seam = std::make_unique<Seam::Recorder>();
@@ -167,7 +167,7 @@ void TestFormsEditor::fillFormula(const QString &title, int xuan, const QList<QL
     m_w->edtXuan->setText(QString::number(xuan));
     m_w->edtZhong->setText(QStringLiteral("5"));
     m_w->edtBao->setText(QStringLiteral("4"));
-    m_w->edtZhu->setText(QStringLiteral("0"));   // so that the grid follows also when 注数 reads "1" already
+    m_w->edtZhu->setText(QStringLiteral("0")); // so that the grid follows also when 注数 reads "1" already
     m_w->edtZhu->setText(QString::number(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < 6; ++c)
@@ -215,9 +215,9 @@ QLineEdit *TestFormsEditor::typeIntoCell(int row, int col, const QString &text)
 
 QString TestFormsEditor::tableDump() const
 {
-    return m_dir->scalar(QStringLiteral(
-               "select group_concat(v, ';') from (select id||'|'||title||'|'||xuan||'|'||zhong||'|'||bao||'|'||zhu as v "
-               "from tb_MathTitle order by id)"))
+    return m_dir->scalar(QStringLiteral("select group_concat(v, ';') from (select "
+                                        "id||'|'||title||'|'||xuan||'|'||zhong||'|'||bao||'|'||zhu as v "
+                                        "from tb_MathTitle order by id)"))
         + QStringLiteral(" / ")
         + m_dir->scalar(QStringLiteral(
             "select group_concat(v, ';') from (select TitleID||'|'||zhu||'|'||red1||'|'||red2||'|'||red3||'|'||red4"
@@ -286,17 +286,26 @@ void TestFormsEditor::layout()
     QFETCH(QRect, geometry);
     QFETCH(QString, text);
 
-    const QHash<QString, QWidget *> controls{
-        {QStringLiteral("lbl1"), m_w->lbl1},         {QStringLiteral("edtTitle"), m_w->edtTitle},
-        {QStringLiteral("lbl2"), m_w->lbl2},         {QStringLiteral("edtXuan"), m_w->edtXuan},
-        {QStringLiteral("udXuan"), m_w->udXuan},     {QStringLiteral("lbl3"), m_w->lbl3},
-        {QStringLiteral("edtZhong"), m_w->edtZhong}, {QStringLiteral("udZhong"), m_w->udZhong},
-        {QStringLiteral("lbl4"), m_w->lbl4},         {QStringLiteral("edtBao"), m_w->edtBao},
-        {QStringLiteral("udBao"), m_w->udBao},       {QStringLiteral("lbl5"), m_w->lbl5},
-        {QStringLiteral("edtZhu"), m_w->edtZhu},     {QStringLiteral("udZhu"), m_w->udZhu},
-        {QStringLiteral("btnAdd"), m_w->btnAdd},     {QStringLiteral("btnUpdate"), m_w->btnUpdate},
-        {QStringLiteral("btnCleanInput"), m_w->btnCleanInput}, {QStringLiteral("btnCancel"), m_w->btnCancel},
-        {QStringLiteral("sgMathContent"), m_w->sgMathContent},
+    const QHash<QString, QWidget *> controls {
+        { QStringLiteral("lbl1"), m_w->lbl1 },
+        { QStringLiteral("edtTitle"), m_w->edtTitle },
+        { QStringLiteral("lbl2"), m_w->lbl2 },
+        { QStringLiteral("edtXuan"), m_w->edtXuan },
+        { QStringLiteral("udXuan"), m_w->udXuan },
+        { QStringLiteral("lbl3"), m_w->lbl3 },
+        { QStringLiteral("edtZhong"), m_w->edtZhong },
+        { QStringLiteral("udZhong"), m_w->udZhong },
+        { QStringLiteral("lbl4"), m_w->lbl4 },
+        { QStringLiteral("edtBao"), m_w->edtBao },
+        { QStringLiteral("udBao"), m_w->udBao },
+        { QStringLiteral("lbl5"), m_w->lbl5 },
+        { QStringLiteral("edtZhu"), m_w->edtZhu },
+        { QStringLiteral("udZhu"), m_w->udZhu },
+        { QStringLiteral("btnAdd"), m_w->btnAdd },
+        { QStringLiteral("btnUpdate"), m_w->btnUpdate },
+        { QStringLiteral("btnCleanInput"), m_w->btnCleanInput },
+        { QStringLiteral("btnCancel"), m_w->btnCancel },
+        { QStringLiteral("sgMathContent"), m_w->sgMathContent },
     };
     QWidget *widget = controls.value(control);
     QVERIFY(widget);
@@ -342,9 +351,8 @@ void TestFormsEditor::startsEmptyWithCaptionAndIcons()
 
 void TestFormsEditor::tabOrder()
 {
-    const QList<QWidget *> expected{m_w->edtTitle,      m_w->edtXuan,       m_w->edtZhong, m_w->edtBao,
-                                    m_w->edtZhu,        m_w->btnAdd,        m_w->btnUpdate,
-                                    m_w->btnCleanInput, m_w->sgMathContent, m_w->btnCancel};
+    const QList<QWidget *> expected { m_w->edtTitle, m_w->edtXuan, m_w->edtZhong, m_w->edtBao, m_w->edtZhu, m_w->btnAdd,
+        m_w->btnUpdate, m_w->btnCleanInput, m_w->sgMathContent, m_w->btnCancel };
     QList<QWidget *> chain;
     QWidget *w = m_w->edtTitle;
     do {
@@ -354,7 +362,7 @@ void TestFormsEditor::tabOrder()
     } while (w != m_w->edtTitle && chain.size() < 40);
     QCOMPARE(chain, expected);
     // The spinners are no tab stops.
-    for (UpDown *spinner : {m_w->udXuan, m_w->udZhong, m_w->udBao, m_w->udZhu}) {
+    for (UpDown *spinner : { m_w->udXuan, m_w->udZhong, m_w->udBao, m_w->udZhu }) {
         QCOMPARE(spinner->upButton()->focusPolicy(), Qt::NoFocus);
         QCOMPARE(spinner->downButton()->focusPolicy(), Qt::NoFocus);
     }
@@ -365,18 +373,36 @@ void TestFormsEditor::tabOrder()
 void TestFormsEditor::spinnerSteps_data()
 {
     QTest::addColumn<QString>("start");
-    QTest::addColumn<QString>("steps");   // u/d clicks on the arrows, U/D arrow keys in the field
+    QTest::addColumn<QString>("steps"); // u/d clicks on the arrows, U/D arrow keys in the field
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("up from 1") << "1" << "u" << "2";
-    QTest::newRow("down stops at 1") << "1" << "dd" << "1";
-    QTest::newRow("up stops at 100") << "99" << "uuu" << "100";
-    QTest::newRow("up from typed 150 stays in range") << "150" << "u" << "100";
-    QTest::newRow("down from typed 0") << "0" << "d" << "1";
-    QTest::newRow("keys step too") << "7" << "UUD" << "8";
-    QTest::newRow("key down stops at 1") << "2" << "DDD" << "1";
-    QTest::newRow("key up stops at 100") << "100" << "U" << "100";
-    QTest::newRow("empty field steps from the position") << "" << "u" << "2";
+    QTest::newRow("up from 1") << "1"
+                               << "u"
+                               << "2";
+    QTest::newRow("down stops at 1") << "1"
+                                     << "dd"
+                                     << "1";
+    QTest::newRow("up stops at 100") << "99"
+                                     << "uuu"
+                                     << "100";
+    QTest::newRow("up from typed 150 stays in range") << "150"
+                                                      << "u"
+                                                      << "100";
+    QTest::newRow("down from typed 0") << "0"
+                                       << "d"
+                                       << "1";
+    QTest::newRow("keys step too") << "7"
+                                   << "UUD"
+                                   << "8";
+    QTest::newRow("key down stops at 1") << "2"
+                                         << "DDD"
+                                         << "1";
+    QTest::newRow("key up stops at 100") << "100"
+                                         << "U"
+                                         << "100";
+    QTest::newRow("empty field steps from the position") << ""
+                                                         << "u"
+                                                         << "2";
 }
 
 void TestFormsEditor::spinnerSteps()
@@ -385,7 +411,7 @@ void TestFormsEditor::spinnerSteps()
     QFETCH(QString, steps);
     QFETCH(QString, expected);
 
-    for (NumberEdit *field : {m_w->edtXuan, m_w->edtZhong, m_w->edtBao, m_w->edtZhu}) {
+    for (NumberEdit *field : { m_w->edtXuan, m_w->edtZhong, m_w->edtBao, m_w->edtZhu }) {
         UpDown *spinner = field == m_w->edtXuan ? m_w->udXuan
             : field == m_w->edtZhong            ? m_w->udZhong
             : field == m_w->edtBao              ? m_w->udBao
@@ -433,7 +459,7 @@ void TestFormsEditor::storedValueAboveRangeShowsUnchanged()
 
 void TestFormsEditor::numberFieldsTakeOnlyDigits()
 {
-    for (NumberEdit *field : {m_w->edtXuan, m_w->edtZhong, m_w->edtBao, m_w->edtZhu}) {
+    for (NumberEdit *field : { m_w->edtXuan, m_w->edtZhong, m_w->edtBao, m_w->edtZhu }) {
         field->clear();
         QTest::keyClicks(field, QStringLiteral("1a-2 .b3"));
         QCOMPARE(field->text(), QStringLiteral("123"));
@@ -448,7 +474,7 @@ void TestFormsEditor::numberFieldsTakeOnlyDigits()
 void TestFormsEditor::pastedTextHeldToDigits()
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
-    for (NumberEdit *field : {m_w->edtXuan, m_w->edtZhong, m_w->edtBao, m_w->edtZhu}) {
+    for (NumberEdit *field : { m_w->edtXuan, m_w->edtZhong, m_w->edtBao, m_w->edtZhu }) {
         field->setText(QStringLiteral("4"));
         field->end(false);
         clipboard->setText(QStringLiteral("1; drop table tb_MathTitle"));
@@ -513,7 +539,7 @@ void TestFormsEditor::rowsFollowZhu()
 
     m_w->edtZhu->setText(QStringLiteral("5"));
     QCOMPARE(grid->RowCount(), 6);
-    QCOMPARE(grid->Cells(1, 2), QStringLiteral("5"));   // kept rows keep their cells
+    QCOMPARE(grid->Cells(1, 2), QStringLiteral("5")); // kept rows keep their cells
     QCOMPARE(grid->Cells(0, 5), QStringLiteral("5"));
 
     m_w->edtZhu->setText(QStringLiteral("0"));
@@ -549,15 +575,28 @@ void TestFormsEditor::liveCheck_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("cell");
 
-    QTest::newRow("6 above 选 5") << "5" << "6" << kTooLarge << "";
-    QTest::newRow("0 with 选 5") << "5" << "0" << kNotPositive << "";
-    QTest::newRow("5 with 选 5") << "5" << "5" << "提示:" << "5";
-    QTest::newRow("1 with 选 0") << "0" << "1" << kTooLarge << "";
-    QTest::newRow("9 with 选 0") << "0" << "9" << kTooLarge << "";
-    QTest::newRow("0 with 选 0") << "0" << "0" << kNotPositive << "";
-    QTest::newRow("12 with 选 12") << "12" << "12" << "提示:" << "12";
-    QTest::newRow("13 with 选 12") << "12" << "13" << kTooLarge << "";
-    QTest::newRow("007 with 选 7") << "7" << "007" << kNotPositive << "7";
+    QTest::newRow("6 above 选 5") << "5"
+                                  << "6" << kTooLarge << "";
+    QTest::newRow("0 with 选 5") << "5"
+                                 << "0" << kNotPositive << "";
+    QTest::newRow("5 with 选 5") << "5"
+                                 << "5"
+                                 << "提示:"
+                                 << "5";
+    QTest::newRow("1 with 选 0") << "0"
+                                 << "1" << kTooLarge << "";
+    QTest::newRow("9 with 选 0") << "0"
+                                 << "9" << kTooLarge << "";
+    QTest::newRow("0 with 选 0") << "0"
+                                 << "0" << kNotPositive << "";
+    QTest::newRow("12 with 选 12") << "12"
+                                   << "12"
+                                   << "提示:"
+                                   << "12";
+    QTest::newRow("13 with 选 12") << "12"
+                                   << "13" << kTooLarge << "";
+    QTest::newRow("007 with 选 7") << "7"
+                                   << "007" << kNotPositive << "7";
 }
 
 void TestFormsEditor::liveCheck()
@@ -598,7 +637,7 @@ void TestFormsEditor::liveCheckOnKeyReleaseInEditor()
     m_w->edtXuan->setText(QStringLiteral("2"));
     makeCurrent(1, 1);
     QTest::keyClick(m_w->sgMathContent, Qt::Key_Right);
-    QCOMPARE(m_w->sgMathContent->Cells(2, 1), QString());   // the cell now current is empty: no check
+    QCOMPARE(m_w->sgMathContent->Cells(2, 1), QString()); // the cell now current is empty: no check
     QTest::keyClick(m_w->sgMathContent, Qt::Key_Left);
     QCOMPARE(m_w->sgMathContent->Cells(1, 1), QString());
     QCOMPARE(m_w->lblMsg->text(), kTooLarge);
@@ -608,7 +647,7 @@ void TestFormsEditor::liveCheckOnKeyReleaseInEditor()
 
 void TestFormsEditor::emptyCellIsFoundAndMadeCurrent()
 {
-    fillFormula(QStringLiteral("三行"), 6, {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}});
+    fillFormula(QStringLiteral("三行"), 6, { { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 4, 5, 6 } });
     m_w->sgMathContent->setCells(4, 2, QStringLiteral("  "));
     makeCurrent(1, 1);
     QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
@@ -626,9 +665,15 @@ void TestFormsEditor::headerCheck_data()
     QTest::addColumn<QString>("zhu");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("注数 0") << "6" << "0" << "提示: 【注数】不能为 0";
-    QTest::newRow("选 0") << "0" << "1" << "提示: 【选】的心水红球号码数量不能为 0";
-    QTest::newRow("选 0 and 注数 0") << "0" << "0" << "提示: 【选】的心水红球号码数量不能为 0";
+    QTest::newRow("注数 0") << "6"
+                            << "0"
+                            << "提示: 【注数】不能为 0";
+    QTest::newRow("选 0") << "0"
+                          << "1"
+                          << "提示: 【选】的心水红球号码数量不能为 0";
+    QTest::newRow("选 0 and 注数 0") << "0"
+                                     << "0"
+                                     << "提示: 【选】的心水红球号码数量不能为 0";
 }
 
 void TestFormsEditor::headerCheck()
@@ -654,18 +699,17 @@ void TestFormsEditor::headerCheck()
 
 void TestFormsEditor::addStoresFormulaInOrder()
 {
-    fillFormula(QStringLiteral("6选5保4"), 6, {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}});
+    fillFormula(QStringLiteral("6选5保4"), 6, { { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 4, 5, 6 } });
     m_w->sgMathContent->setCells(3, 2, QStringLiteral("6"));
 
     // What the main window sees when it reloads: the box already closed, the input not yet cleared.
     QStringList seen;
-    connect(m_w.get(), &TfrmEditMath::mathSaved, this, [&] {
-        seen << QString::number(m_seam->boxes.size()) << m_w->edtTitle->text() << tableDump();
-    });
+    connect(m_w.get(), &TfrmEditMath::mathSaved, this,
+        [&] { seen << QString::number(m_seam->boxes.size()) << m_w->edtTitle->text() << tableDump(); });
     QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
 
     const QString stored = QStringLiteral("1|6选5保4|6|5|4|2 / 1|1|1|2|3|4|5|6;1|2|1|2|6|4|5|6");
-    QCOMPARE(seen, (QStringList{QStringLiteral("1"), QStringLiteral("6选5保4"), stored}));
+    QCOMPARE(seen, (QStringList { QStringLiteral("1"), QStringLiteral("6选5保4"), stored }));
     QCOMPARE(m_seam->boxes.size(), 1);
     QCOMPARE(m_seam->boxes.at(0).caption, QStringLiteral("完成"));
     QCOMPARE(m_seam->boxes.at(0).text, kStored);
@@ -675,7 +719,7 @@ void TestFormsEditor::addStoresFormulaInOrder()
     // Then the input is cleared and the window stays open for the next formula.
     QVERIFY(m_w->isVisible());
     QCOMPARE(m_w->edtTitle->text(), QString());
-    for (NumberEdit *field : {m_w->edtXuan, m_w->edtZhong, m_w->edtBao, m_w->edtZhu})
+    for (NumberEdit *field : { m_w->edtXuan, m_w->edtZhong, m_w->edtBao, m_w->edtZhu })
         QCOMPARE(field->text(), QStringLiteral("1"));
     QCOMPARE(m_w->sgMathContent->RowCount(), 2);
     QCOMPARE(m_w->sgMathContent->Cells(0, 1), QStringLiteral("1"));
@@ -686,22 +730,22 @@ void TestFormsEditor::addStoresFormulaInOrder()
 
 void TestFormsEditor::addStatementsAreExact()
 {
-    storeFormula(QStringLiteral("先有"), 7, {{1, 2, 3, 4, 5, 6}});   // id 1
-    fillFormula(QStringLiteral("新的"), 8, {{1, 2, 3, 4, 5, 6}, {3, 4, 5, 6, 7, 8}});
+    storeFormula(QStringLiteral("先有"), 7, { { 1, 2, 3, 4, 5, 6 } }); // id 1
+    fillFormula(QStringLiteral("新的"), 8, { { 1, 2, 3, 4, 5, 6 }, { 3, 4, 5, 6, 7, 8 } });
     m_w->edtZhong->setText(QStringLiteral("6"));
     m_w->edtBao->setText(QStringLiteral("5"));
     QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
 
-    const QStringList expected{
-        crlf({QStringLiteral(" insert into tb_MathTitle"), QStringLiteral("( title, xuan, zhong, bao, zhu ) values "),
-              QStringLiteral(" ('新的',8"), QStringLiteral(",6,5,2 ) ")}),
+    const QStringList expected {
+        crlf({ QStringLiteral(" insert into tb_MathTitle"), QStringLiteral("( title, xuan, zhong, bao, zhu ) values "),
+            QStringLiteral(" ('新的',8"), QStringLiteral(",6,5,2 ) ") }),
         QStringLiteral("select max(id) as MaxNum  from tb_Mathtitle"),
-        crlf({QStringLiteral(" insert into tb_MathContent "),
-              QStringLiteral(" ( TitleID, zhu, red1, red2, red3, red4, red5, red6 ) values "),
-              QStringLiteral(" (2,1,1,2,3,4,5,6)")}),
-        crlf({QStringLiteral(" insert into tb_MathContent "),
-              QStringLiteral(" ( TitleID, zhu, red1, red2, red3, red4, red5, red6 ) values "),
-              QStringLiteral(" (2,2,3,4,5,6,7,8)")}),
+        crlf({ QStringLiteral(" insert into tb_MathContent "),
+            QStringLiteral(" ( TitleID, zhu, red1, red2, red3, red4, red5, red6 ) values "),
+            QStringLiteral(" (2,1,1,2,3,4,5,6)") }),
+        crlf({ QStringLiteral(" insert into tb_MathContent "),
+            QStringLiteral(" ( TitleID, zhu, red1, red2, red3, red4, red5, red6 ) values "),
+            QStringLiteral(" (2,2,3,4,5,6,7,8)") }),
     };
     QCOMPARE(m_statements, expected);
     QCOMPARE(m_w->FMathId, QStringLiteral("2"));
@@ -718,23 +762,23 @@ void TestFormsEditor::addTitles_data()
 void TestFormsEditor::addTitles()
 {
     QFETCH(QString, title);
-    fillFormula(QString(), 6, {{1, 2, 3, 4, 5, 6}});
+    fillFormula(QString(), 6, { { 1, 2, 3, 4, 5, 6 } });
     typeText(m_w->edtTitle, title);
     QCOMPARE(m_w->edtTitle->text(), title);
     QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
     QCOMPARE(countRows(QStringLiteral("tb_MathTitle")), 1);
     QCOMPARE(m_dir->scalar(QStringLiteral("select title from tb_MathTitle")), title);
     QCOMPARE(m_dir->scalar(QStringLiteral("select count(*) from tb_MathTitle where title = ''")),
-             title.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
+        title.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TestFormsEditor::addInModifyModeStoresNewFormula()
 {
-    const int old = storeFormula(QStringLiteral("旧"), 6, {{1, 2, 3, 4, 5, 6}});
+    const int old = storeFormula(QStringLiteral("旧"), 6, { { 1, 2, 3, 4, 5, 6 } });
     m_w->FMathId = QString::number(old);
     m_w->btnUpdate->setEnabled(true);
     m_w->setWindowTitle(QStringLiteral("修改旋转矩阵公式"));
-    fillFormula(QStringLiteral("改过"), 6, {{6, 5, 4, 3, 2, 1}});
+    fillFormula(QStringLiteral("改过"), 6, { { 6, 5, 4, 3, 2, 1 } });
     const QString before = tableDump();
     QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
     QCOMPARE(countRows(QStringLiteral("tb_MathTitle")), 2);
@@ -747,22 +791,22 @@ void TestFormsEditor::addInModifyModeStoresNewFormula()
 
 void TestFormsEditor::failingRowLeavesDatabaseUnchanged()
 {
-    storeFormula(QStringLiteral("先有"), 6, {{1, 2, 3, 4, 5, 6}});
+    storeFormula(QStringLiteral("先有"), 6, { { 1, 2, 3, 4, 5, 6 } });
     QVERIFY(m_dir->exec(QStringLiteral("create trigger refuse_row before insert on tb_MathContent when new.zhu = 3 "
                                        "begin select raise(abort, 'row refused'); end")));
     const QString before = tableDump();
-    fillFormula(QStringLiteral("失败"), 6, {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}});
+    fillFormula(QStringLiteral("失败"), 6, { { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 4, 5, 6 } });
     m_w->FMathId = QStringLiteral("1");
     QSignalSpy saved(m_w.get(), &TfrmEditMath::mathSaved);
 
     QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
     QCOMPARE(tableDump(), before);
     QCOMPARE(saved.count(), 0);
-    QVERIFY(m_seam->boxes.isEmpty());                  // no success box
-    QCOMPARE(m_helperMessages.size(), 1);              // the helper reported the failure
+    QVERIFY(m_seam->boxes.isEmpty()); // no success box
+    QCOMPARE(m_helperMessages.size(), 1); // the helper reported the failure
     QVERIFY(m_helperMessages.at(0).startsWith(QStringLiteral("函数名：ExecSql\r")));
-    QCOMPARE(m_w->FMathId, QStringLiteral("1"));       // no id of a rolled-back header
-    QCOMPARE(m_w->edtTitle->text(), QStringLiteral("失败"));   // the input stays
+    QCOMPARE(m_w->FMathId, QStringLiteral("1")); // no id of a rolled-back header
+    QCOMPARE(m_w->edtTitle->text(), QStringLiteral("失败")); // the input stays
     QCOMPARE(m_w->sgMathContent->RowCount(), 4);
     QCOMPARE(m_w->sgMathContent->Cells(6, 3), QStringLiteral("6"));
 
@@ -777,7 +821,7 @@ void TestFormsEditor::failingHeaderStoresNothing()
 {
     QVERIFY(m_dir->exec(QStringLiteral("create trigger refuse_header before insert on tb_MathTitle "
                                        "begin select raise(abort, 'header refused'); end")));
-    fillFormula(QStringLiteral("失败"), 6, {{1, 2, 3, 4, 5, 6}});
+    fillFormula(QStringLiteral("失败"), 6, { { 1, 2, 3, 4, 5, 6 } });
     QSignalSpy saved(m_w.get(), &TfrmEditMath::mathSaved);
     QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
     QCOMPARE(tableDump(), QStringLiteral(" / "));
@@ -791,7 +835,7 @@ void TestFormsEditor::failingHeaderStoresNothing()
 void TestFormsEditor::malformedNumberStoresNothing()
 {
     // An empty 中 can make no statement: refused before anything is written.
-    fillFormula(QStringLiteral("空的中"), 6, {{1, 2, 3, 4, 5, 6}});
+    fillFormula(QStringLiteral("空的中"), 6, { { 1, 2, 3, 4, 5, 6 } });
     m_w->edtZhong->clear();
     QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
     QCOMPARE(tableDump(), QStringLiteral(" / "));
@@ -804,18 +848,16 @@ void TestFormsEditor::malformedNumberStoresNothing()
 
 void TestFormsEditor::modifyReplacesFormula()
 {
-    const int other = storeFormula(QStringLiteral("别的"), 6, {{1, 2, 3, 4, 5, 6}});
-    const int old = storeFormula(QStringLiteral("旧"), 6, {{1, 2, 3, 4, 5, 6}, {2, 3, 4, 5, 6, 1}});
+    const int other = storeFormula(QStringLiteral("别的"), 6, { { 1, 2, 3, 4, 5, 6 } });
+    const int old = storeFormula(QStringLiteral("旧"), 6, { { 1, 2, 3, 4, 5, 6 }, { 2, 3, 4, 5, 6, 1 } });
     m_w->FMathId = QString::number(old);
     m_w->btnUpdate->setEnabled(true);
-    fillFormula(QStringLiteral("新"), 7, {{7, 6, 5, 4, 3, 2}});
+    fillFormula(QStringLiteral("新"), 7, { { 7, 6, 5, 4, 3, 2 } });
     QSignalSpy saved(m_w.get(), &TfrmEditMath::mathSaved);
 
     QTest::mouseClick(m_w->btnUpdate, Qt::LeftButton);
     QCOMPARE(tableDump(),
-             QStringLiteral("%1|别的|6|5|4|1;%2|新|7|5|4|1 / %1|1|1|2|3|4|5|6;%2|1|7|6|5|4|3|2")
-                 .arg(other)
-                 .arg(old + 1));
+        QStringLiteral("%1|别的|6|5|4|1;%2|新|7|5|4|1 / %1|1|1|2|3|4|5|6;%2|1|7|6|5|4|3|2").arg(other).arg(old + 1));
     QCOMPARE(saved.count(), 1);
     QCOMPARE(m_seam->boxes.size(), 1);
     QCOMPARE(m_seam->boxes.at(0).text, kStored);
@@ -827,19 +869,19 @@ void TestFormsEditor::modifyReplacesFormula()
 
 void TestFormsEditor::modifyStatementsAreExact()
 {
-    const int old = storeFormula(QStringLiteral("旧"), 6, {{1, 2, 3, 4, 5, 6}});
+    const int old = storeFormula(QStringLiteral("旧"), 6, { { 1, 2, 3, 4, 5, 6 } });
     m_w->FMathId = QString::number(old);
-    fillFormula(QStringLiteral("新"), 6, {{6, 5, 4, 3, 2, 1}});
+    fillFormula(QStringLiteral("新"), 6, { { 6, 5, 4, 3, 2, 1 } });
     QTest::mouseClick(m_w->btnUpdate, Qt::LeftButton);
-    const QStringList expected{
-        crlf({QStringLiteral(" delete from tb_MathTitle "), QStringLiteral(" where id = 1")}),
-        crlf({QStringLiteral(" delete from tb_MathContent "), QStringLiteral(" where TitleID = 1")}),
-        crlf({QStringLiteral(" insert into tb_MathTitle"), QStringLiteral("( title, xuan, zhong, bao, zhu ) values "),
-              QStringLiteral(" ('新',6"), QStringLiteral(",5,4,1 ) ")}),
+    const QStringList expected {
+        crlf({ QStringLiteral(" delete from tb_MathTitle "), QStringLiteral(" where id = 1") }),
+        crlf({ QStringLiteral(" delete from tb_MathContent "), QStringLiteral(" where TitleID = 1") }),
+        crlf({ QStringLiteral(" insert into tb_MathTitle"), QStringLiteral("( title, xuan, zhong, bao, zhu ) values "),
+            QStringLiteral(" ('新',6"), QStringLiteral(",5,4,1 ) ") }),
         QStringLiteral("select max(id) as MaxNum  from tb_Mathtitle"),
-        crlf({QStringLiteral(" insert into tb_MathContent "),
-              QStringLiteral(" ( TitleID, zhu, red1, red2, red3, red4, red5, red6 ) values "),
-              QStringLiteral(" (2,1,6,5,4,3,2,1)")}),
+        crlf({ QStringLiteral(" insert into tb_MathContent "),
+            QStringLiteral(" ( TitleID, zhu, red1, red2, red3, red4, red5, red6 ) values "),
+            QStringLiteral(" (2,1,6,5,4,3,2,1)") }),
     };
     QCOMPARE(m_statements, expected);
 }
@@ -851,9 +893,12 @@ void TestFormsEditor::modifyBadInputLeavesStoredFormula_data()
     QTest::addColumn<bool>("emptyCell");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("empty cell") << "6" << "2" << true << "提示: 第 2 行， 第 5 列的序数没有填写！";
-    QTest::newRow("选 0") << "0" << "2" << false << "提示: 【选】的心水红球号码数量不能为 0";
-    QTest::newRow("注数 0") << "6" << "0" << false << "提示: 【注数】不能为 0";
+    QTest::newRow("empty cell") << "6"
+                                << "2" << true << "提示: 第 2 行， 第 5 列的序数没有填写！";
+    QTest::newRow("选 0") << "0"
+                          << "2" << false << "提示: 【选】的心水红球号码数量不能为 0";
+    QTest::newRow("注数 0") << "6"
+                            << "0" << false << "提示: 【注数】不能为 0";
 }
 
 void TestFormsEditor::modifyBadInputLeavesStoredFormula()
@@ -863,10 +908,10 @@ void TestFormsEditor::modifyBadInputLeavesStoredFormula()
     QFETCH(bool, emptyCell);
     QFETCH(QString, message);
 
-    const int old = storeFormula(QStringLiteral("旧"), 6, {{1, 2, 3, 4, 5, 6}, {2, 3, 4, 5, 6, 1}});
+    const int old = storeFormula(QStringLiteral("旧"), 6, { { 1, 2, 3, 4, 5, 6 }, { 2, 3, 4, 5, 6, 1 } });
     const QString before = tableDump();
     m_w->FMathId = QString::number(old);
-    fillFormula(QStringLiteral("新"), 6, {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}});
+    fillFormula(QStringLiteral("新"), 6, { { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 4, 5, 6 } });
     if (emptyCell)
         m_w->sgMathContent->setCells(5, 2, QString());
     m_w->edtXuan->setText(xuan);
@@ -881,12 +926,12 @@ void TestFormsEditor::modifyBadInputLeavesStoredFormula()
 
 void TestFormsEditor::modifyFailingRowKeepsOldFormula()
 {
-    const int old = storeFormula(QStringLiteral("旧"), 6, {{1, 2, 3, 4, 5, 6}, {2, 3, 4, 5, 6, 1}});
+    const int old = storeFormula(QStringLiteral("旧"), 6, { { 1, 2, 3, 4, 5, 6 }, { 2, 3, 4, 5, 6, 1 } });
     QVERIFY(m_dir->exec(QStringLiteral("create trigger refuse_row before insert on tb_MathContent when new.red1 = 4 "
                                        "begin select raise(abort, 'row refused'); end")));
     const QString before = tableDump();
     m_w->FMathId = QString::number(old);
-    fillFormula(QStringLiteral("新"), 6, {{1, 2, 3, 4, 5, 6}, {4, 3, 2, 1, 5, 6}});
+    fillFormula(QStringLiteral("新"), 6, { { 1, 2, 3, 4, 5, 6 }, { 4, 3, 2, 1, 5, 6 } });
     QSignalSpy saved(m_w.get(), &TfrmEditMath::mathSaved);
     QTest::mouseClick(m_w->btnUpdate, Qt::LeftButton);
     QCOMPARE(tableDump(), before);
@@ -901,13 +946,12 @@ void TestFormsEditor::modifyFailingRowKeepsOldFormula()
 void TestFormsEditor::modifyOfMissingFormulaStoresNew()
 {
     // The id names a formula deleted meanwhile: nothing to delete, the edited one is stored.
-    const int kept = storeFormula(QStringLiteral("留下"), 6, {{1, 2, 3, 4, 5, 6}});
+    const int kept = storeFormula(QStringLiteral("留下"), 6, { { 1, 2, 3, 4, 5, 6 } });
     m_w->FMathId = QStringLiteral("99");
-    fillFormula(QStringLiteral("新"), 6, {{2, 2, 3, 4, 5, 6}});
+    fillFormula(QStringLiteral("新"), 6, { { 2, 2, 3, 4, 5, 6 } });
     QTest::mouseClick(m_w->btnUpdate, Qt::LeftButton);
-    QCOMPARE(tableDump(), QStringLiteral("%1|留下|6|5|4|1;%2|新|6|5|4|1 / %1|1|1|2|3|4|5|6;%2|1|2|2|3|4|5|6")
-                              .arg(kept)
-                              .arg(kept + 1));
+    QCOMPARE(tableDump(),
+        QStringLiteral("%1|留下|6|5|4|1;%2|新|6|5|4|1 / %1|1|1|2|3|4|5|6;%2|1|2|2|3|4|5|6").arg(kept).arg(kept + 1));
     QVERIFY(!m_w->isVisible());
 }
 
@@ -915,7 +959,7 @@ void TestFormsEditor::modifyOfMissingFormulaStoresNew()
 
 void TestFormsEditor::clearResetsInput()
 {
-    fillFormula(QStringLiteral("x"), 9, {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}});
+    fillFormula(QStringLiteral("x"), 9, { { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 4, 5, 6 } });
     m_w->FMathId = QStringLiteral("17");
     m_w->setWindowTitle(QStringLiteral("修改旋转矩阵公式"));
     m_w->btnUpdate->setEnabled(true);
@@ -923,7 +967,7 @@ void TestFormsEditor::clearResetsInput()
     QTest::mouseClick(m_w->btnCleanInput, Qt::LeftButton);
 
     QCOMPARE(m_w->edtTitle->text(), QString());
-    for (NumberEdit *field : {m_w->edtXuan, m_w->edtZhong, m_w->edtBao, m_w->edtZhu})
+    for (NumberEdit *field : { m_w->edtXuan, m_w->edtZhong, m_w->edtBao, m_w->edtZhu })
         QCOMPARE(field->text(), QStringLiteral("1"));
     QCOMPARE(m_w->sgMathContent->RowCount(), 2);
     QCOMPARE(m_w->sgMathContent->Cells(0, 1), QStringLiteral("1"));
@@ -958,7 +1002,7 @@ void TestFormsEditor::closing_data()
 void TestFormsEditor::closing()
 {
     QFETCH(QString, how);
-    fillFormula(QStringLiteral("关闭"), 6, {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6}});
+    fillFormula(QStringLiteral("关闭"), 6, { { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 4, 5, 6 } });
     if (how == u"cancel")
         QTest::mouseClick(m_w->btnCancel, Qt::LeftButton);
     else if (how == u"close")
@@ -1010,13 +1054,13 @@ void TestFormsEditor::escapeInCellEditOnlyCancelsEdit()
 
 void TestFormsEditor::countdownLogic()
 {
-    QTest::mouseClick(m_w->btnCleanInput, Qt::LeftButton);   // writes a message, restarts at 5
+    QTest::mouseClick(m_w->btnCleanInput, Qt::LeftButton); // writes a message, restarts at 5
     QCOMPARE(m_w->countdown(), 5);
     for (int tick = 1; tick <= 5; ++tick) {
         m_w->tmrAutoClearMsgTimer();
         QCOMPARE(m_w->lblMsg->text(), kCleared);
     }
-    m_w->tmrAutoClearMsgTimer();   // the sixth tick after the message clears it
+    m_w->tmrAutoClearMsgTimer(); // the sixth tick after the message clears it
     QCOMPARE(m_w->lblMsg->text(), QStringLiteral("提示: "));
     QCOMPARE(m_w->countdown(), 4);
 

@@ -14,8 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -25,10 +25,10 @@
 
 namespace {
 
-const QString kDeleteOne =
-    QStringLiteral("此操作将删除选择的公式，删除后无法恢复！\r\r选【是】执行删除\r\r选【否】取消操作");
-const QString kDeleteAll =
-    QStringLiteral("此操作将删除所有公式，删除后无法恢复！\r\r选【是】执行删除\r\r选【否】取消操作");
+const QString kDeleteOne
+    = QStringLiteral("此操作将删除选择的公式，删除后无法恢复！\r\r选【是】执行删除\r\r选【否】取消操作");
+const QString kDeleteAll
+    = QStringLiteral("此操作将删除所有公式，删除后无法恢复！\r\r选【是】执行删除\r\r选【否】取消操作");
 
 QString crlf(const QStringList &lines)
 {
@@ -44,9 +44,9 @@ bool ensureBallPictures(const TempAppDir &dir)
 {
     QDir().mkpath(dir.dataPath() + QStringLiteral("balls"));
     for (int n = 1; n <= 33; ++n) {
-        for (const QString &kind : {QStringLiteral("red"), QStringLiteral("white")}) {
-            const QString file =
-                dir.dataPath() + QStringLiteral("balls/%1%2.png").arg(kind).arg(n, 2, 10, QLatin1Char('0'));
+        for (const QString &kind : { QStringLiteral("red"), QStringLiteral("white") }) {
+            const QString file
+                = dir.dataPath() + QStringLiteral("balls/%1%2.png").arg(kind).arg(n, 2, 10, QLatin1Char('0'));
             if (QFile::exists(file))
                 continue;
             QImage image(36, 36, QImage::Format_ARGB32);
@@ -136,14 +136,14 @@ int TestFormsListCommands::storeFormula(const QString &title, int xuan, const QL
 
 void TestFormsListCommands::init()
 {
-    cleanup();   // a failed init is not followed by cleanup
+    cleanup(); // a failed init is not followed by cleanup
     m_dir = std::make_unique<TempAppDir>(true);
     QVERIFY(m_dir->isValid());
     QVERIFY(ensureBallPictures(*m_dir));
     m_seam = std::make_unique<Seam::Recorder>();
-    storeFormula(QStringLiteral("甲"), 6, rowsOf(3, 6));     // id 1, list row 3
-    storeFormula(QStringLiteral("乙"), 8, rowsOf(12, 8));    // id 2, list row 2
-    storeFormula(QStringLiteral("丙"), 7, rowsOf(2, 7));     // id 3, list row 1
+    storeFormula(QStringLiteral("甲"), 6, rowsOf(3, 6)); // id 1, list row 3
+    storeFormula(QStringLiteral("乙"), 8, rowsOf(12, 8)); // id 2, list row 2
+    storeFormula(QStringLiteral("丙"), 7, rowsOf(2, 7)); // id 3, list row 1
 
     m_main = std::make_unique<TfrmMain>();
     frmMain = m_main.get();
@@ -217,7 +217,7 @@ void TestFormsListCommands::addShowsEditorUnchanged()
 
 void TestFormsListCommands::addAfterModifySwitchesModeKeepingFormula()
 {
-    takeFormula(1);   // 丙, 2 tickets
+    takeFormula(1); // 丙, 2 tickets
     m_main->mniUpdateMathClick();
     QCOMPARE(m_editor->windowTitle(), QStringLiteral("修改旋转矩阵公式"));
     m_main->mniAddMathClick();
@@ -229,8 +229,8 @@ void TestFormsListCommands::addAfterModifySwitchesModeKeepingFormula()
     // "增加" stores the shown formula as a new one, next to the old.
     QTest::mouseClick(m_editor->btnAdd, Qt::LeftButton);
     QCOMPARE(listTitles(), QStringLiteral("丙,丙,乙,甲"));
-    QCOMPARE(m_dir->scalar(QStringLiteral("select count(*) from tb_MathContent where TitleID = 4")),
-             QStringLiteral("2"));
+    QCOMPARE(
+        m_dir->scalar(QStringLiteral("select count(*) from tb_MathContent where TitleID = 4")), QStringLiteral("2"));
 }
 
 // ---- modify ------------------------------------------------------------------------------
@@ -276,7 +276,7 @@ void TestFormsListCommands::modifyFillsEditor()
     QFETCH(bool, doubleClick);
     StringGrid *list = m_main->sgMathTitle;
     if (doubleClick) {
-        takeFormula(1);   // another formula first: the double-click takes its own row
+        takeFormula(1); // another formula first: the double-click takes its own row
         // A double-click reaches the list as a click, then the double-click.
         const QPoint at = list->cellRect(1, 2).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -324,8 +324,8 @@ void TestFormsListCommands::modifyWithMoreThanHundredTickets()
     // Storing it again keeps 150 tickets under a header of 150.
     QTest::mouseClick(m_editor->btnUpdate, Qt::LeftButton);
     QCOMPARE(m_dir->scalar(QStringLiteral("select zhu from tb_MathTitle where id = 5")), QStringLiteral("150"));
-    QCOMPARE(m_dir->scalar(QStringLiteral("select count(*) from tb_MathContent where TitleID = 5")),
-             QStringLiteral("150"));
+    QCOMPARE(
+        m_dir->scalar(QStringLiteral("select count(*) from tb_MathContent where TitleID = 5")), QStringLiteral("150"));
     QCOMPARE(m_dir->scalar(QStringLiteral("select count(*) from tb_MathTitle where id = 4")), QStringLiteral("0"));
 }
 
@@ -341,7 +341,7 @@ void TestFormsListCommands::modifyWithoutListRowDoesNothing()
 
 void TestFormsListCommands::modifySavedReloadsListOnly()
 {
-    takeFormula(2);   // 乙
+    takeFormula(2); // 乙
     const QString mathId = m_main->FMathId;
     const int contentRows = m_main->sgMathContent->RowCount();
     const QString firstCell = m_main->sgMathContent->Cells(3, 1);
@@ -366,7 +366,7 @@ void TestFormsListCommands::modifySavedReloadsListOnly()
 
 void TestFormsListCommands::addSavedReloadsListOnly()
 {
-    takeFormula(3);   // 甲
+    takeFormula(3); // 甲
     m_main->mniAddMathClick();
     m_editor->edtTitle->setText(QStringLiteral("丁"));
     m_editor->edtXuan->setText(QStringLiteral("6"));
@@ -390,8 +390,10 @@ void TestFormsListCommands::deleteOne_data()
     QTest::addColumn<QString>("titles");
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("No") << false << "丙,乙,甲" << "1|甲|6|3;2|乙|8|12;3|丙|7|2";
-    QTest::newRow("Yes") << true << "丙,甲" << "1|甲|6|3;3|丙|7|2";
+    QTest::newRow("No") << false << "丙,乙,甲"
+                        << "1|甲|6|3;2|乙|8|12;3|丙|7|2";
+    QTest::newRow("Yes") << true << "丙,甲"
+                         << "1|甲|6|3;3|丙|7|2";
 }
 
 void TestFormsListCommands::deleteOne()
@@ -400,7 +402,7 @@ void TestFormsListCommands::deleteOne()
     QFETCH(QString, titles);
     QFETCH(QString, stored);
 
-    m_main->sgMathTitle->setRow(2);   // 乙, id 2
+    m_main->sgMathTitle->setRow(2); // 乙, id 2
     m_seam->queueAnswer(yes ? Seam::Answer::Yes : Seam::Answer::No);
     m_main->mniDeleteMathClick();
     QCOMPARE(m_seam->boxes.size(), 1);
@@ -414,9 +416,8 @@ void TestFormsListCommands::deleteOne()
     QCOMPARE(rowsOf2, yes ? QStringLiteral("0") : QStringLiteral("12"));
     if (yes) {
         QCOMPARE(m_statements.mid(0, 2),
-                 (QStringList{crlf({QStringLiteral(" delete from tb_MathTitle "), QStringLiteral(" where id = 2")}),
-                              crlf({QStringLiteral(" delete from tb_MathContent "),
-                                    QStringLiteral(" where TitleID = 2")})}));
+            (QStringList { crlf({ QStringLiteral(" delete from tb_MathTitle "), QStringLiteral(" where id = 2") }),
+                crlf({ QStringLiteral(" delete from tb_MathContent "), QStringLiteral(" where TitleID = 2") }) }));
         QCOMPARE(m_main->FMathId, QStringLiteral("2"));
     } else {
         QVERIFY(m_statements.isEmpty());
@@ -426,7 +427,7 @@ void TestFormsListCommands::deleteOne()
 
 void TestFormsListCommands::deleteCurrentKeepsItsRows()
 {
-    takeFormula(1);   // 丙
+    takeFormula(1); // 丙
     m_main->mniDeleteMathClick();
     QCOMPARE(listTitles(), QStringLiteral("乙,甲"));
     QCOMPARE(m_main->FMathTitle, QStringLiteral("丙"));
@@ -437,8 +438,8 @@ void TestFormsListCommands::deleteCurrentKeepsItsRows()
 
 void TestFormsListCommands::deleteAnotherThenModify()
 {
-    takeFormula(1);   // 丙, id 3
-    m_main->sgMathTitle->setRow(3);   // 甲, id 1, without taking it
+    takeFormula(1); // 丙, id 3
+    m_main->sgMathTitle->setRow(3); // 甲, id 1, without taking it
     m_main->mniDeleteMathClick();
     QCOMPARE(listTitles(), QStringLiteral("丙,乙"));
     // The current formula's id is now that of the deleted one; the rest stays 丙.
@@ -478,8 +479,9 @@ void TestFormsListCommands::clearAll()
     if (yes) {
         QCOMPARE(m_main->sgMathTitle->RowCount(), 1);
         QCOMPARE(tableDump(), QStringLiteral(" / "));
-        QCOMPARE(m_statements.mid(0, 2), (QStringList{crlf({QStringLiteral(" delete from tb_MathTitle ")}),
-                                                       crlf({QStringLiteral(" delete from tb_MathContent ")})}));
+        QCOMPARE(m_statements.mid(0, 2),
+            (QStringList { crlf({ QStringLiteral(" delete from tb_MathTitle ") }),
+                crlf({ QStringLiteral(" delete from tb_MathContent ") }) }));
     } else {
         QCOMPARE(listTitles(), QStringLiteral("丙,乙,甲"));
         QVERIFY(m_statements.isEmpty());

@@ -145,9 +145,9 @@ void TfrmEditMath::FormCreate()
     setTabOrder(btnCleanInput, sgMathContent);
     setTabOrder(sgMathContent, btnCancel);
 
-    for (QWidget *w : {static_cast<QWidget *>(edtTitle), static_cast<QWidget *>(edtXuan),
-                       static_cast<QWidget *>(edtZhong), static_cast<QWidget *>(edtBao),
-                       static_cast<QWidget *>(edtZhu), static_cast<QWidget *>(sgMathContent)})
+    for (QWidget *w :
+        { static_cast<QWidget *>(edtTitle), static_cast<QWidget *>(edtXuan), static_cast<QWidget *>(edtZhong),
+            static_cast<QWidget *>(edtBao), static_cast<QWidget *>(edtZhu), static_cast<QWidget *>(sgMathContent) })
         watchKeys(w);
     connect(m_cellEditor, &DigitCellEditor::editorCreated, this, [this](QLineEdit *editor) {
         editor->setFont(sgMathContent->font());
@@ -185,7 +185,7 @@ void TfrmEditMath::InitContentGrid()
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditable(true);
     grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
-                          | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+        | QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     grid->setAlignmentCallback([this](int row, int col) { return sgMathContentGetAlignment(row, col); });
 
     grid->setCells(0, 0, QStringLiteral("注数"));
@@ -226,7 +226,7 @@ bool TfrmEditMath::edtXuanKeyPress(const QKeyEvent *event) const
         return true;
     for (const QChar c : text) {
         if (c.category() == QChar::Other_Control)
-            return true;   // Enter, Tab, Escape ... are keys, not characters
+            return true; // Enter, Tab, Escape ... are keys, not characters
     }
     return isPlainDigits(text);
 }
@@ -341,7 +341,7 @@ bool TfrmEditMath::FindEmptyCell()
             if (!sgMathContent->Cells(c, r).trimmed().isEmpty())
                 continue;
             setMessage(QStringLiteral("提示: 第 ") + QString::number(r) + QStringLiteral(" 行， 第 ")
-                       + QString::number(c) + QStringLiteral(" 列的序数没有填写！"));
+                + QString::number(c) + QStringLiteral(" 列的序数没有填写！"));
             sgMathContent->setRow(r);
             sgMathContent->setCol(c);
             return true;
@@ -378,8 +378,8 @@ bool TfrmEditMath::SaveMathTitle()
     FSqlText.Add(QStringLiteral(" insert into tb_MathTitle"));
     FSqlText.Add(QStringLiteral("( title, xuan, zhong, bao, zhu ) values "));
     FSqlText.Add(QStringLiteral(" (") + FTitle + QStringLiteral(",") + SqlNumber(FXuan));
-    FSqlText.Add(QStringLiteral(",") + SqlNumber(FZhong) + QStringLiteral(",") + SqlNumber(FBao)
-                 + QStringLiteral(",") + SqlNumber(FZhu) + QStringLiteral(" ) "));
+    FSqlText.Add(QStringLiteral(",") + SqlNumber(FZhong) + QStringLiteral(",") + SqlNumber(FBao) + QStringLiteral(",")
+        + SqlNumber(FZhu) + QStringLiteral(" ) "));
     if (!ExecInsert(FSqlText.Text(), kAccess))
         return false;
     // The new header is the newest one: its id is the largest. A failed read
@@ -409,8 +409,8 @@ bool TfrmEditMath::SaveMathContent()
         FSqlText.Add(QStringLiteral(" ( TitleID, zhu, red1, red2, red3, red4, red5, red6 ) values "));
         const QString comma = QStringLiteral(",");
         FSqlText.Add(QStringLiteral(" (") + titleId + comma + SqlNumber(FZhu) + comma + SqlNumber(FRed1) + comma
-                     + SqlNumber(FRed2) + comma + SqlNumber(FRed3) + comma + SqlNumber(FRed4) + comma
-                     + SqlNumber(FRed5) + comma + SqlNumber(FRed6) + QStringLiteral(")"));
+            + SqlNumber(FRed2) + comma + SqlNumber(FRed3) + comma + SqlNumber(FRed4) + comma + SqlNumber(FRed5) + comma
+            + SqlNumber(FRed6) + QStringLiteral(")"));
         // The formula is stored whole or not at all: after a failed row the
         // transaction is rolled back, so the remaining rows are not tried.
         if (!ExecInsert(FSqlText.Text(), kAccess))

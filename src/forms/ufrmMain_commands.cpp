@@ -77,7 +77,8 @@ void TfrmMain::mniUpdateMathClick()
 void TfrmMain::mniDeleteMathClick()
 {
     guarded([&] {
-        if (!AskConfirm(QStringLiteral("此操作将删除选择的公式，删除后无法恢复！\r\r选【是】执行删除\r\r选【否】取消操作")))
+        if (!AskConfirm(
+                QStringLiteral("此操作将删除选择的公式，删除后无法恢复！\r\r选【是】执行删除\r\r选【否】取消操作")))
             return;
         if (sgMathTitle->Row() <= 0)
             return;
@@ -98,7 +99,8 @@ void TfrmMain::mniDeleteMathClick()
 void TfrmMain::mniClearAllClick()
 {
     guarded([&] {
-        if (!AskConfirm(QStringLiteral("此操作将删除所有公式，删除后无法恢复！\r\r选【是】执行删除\r\r选【否】取消操作")))
+        if (!AskConfirm(
+                QStringLiteral("此操作将删除所有公式，删除后无法恢复！\r\r选【是】执行删除\r\r选【否】取消操作")))
             return;
         FSqlText.Clear();
         FSqlText.Add(QStringLiteral(" delete from tb_MathTitle "));

@@ -94,12 +94,23 @@ QPixmap render(int index, int size)
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 24.0, size / 24.0);
     switch (index) {
-    case 0: drawAdd(p); break;
-    case 1: drawEdit(p); break;
-    case 2: drawDelete(p); break;
-    case 3: drawClearAll(p); break;
-    case 4: drawCancel(p); break;
-    default: break;
+    case 0:
+        drawAdd(p);
+        break;
+    case 1:
+        drawEdit(p);
+        break;
+    case 2:
+        drawDelete(p);
+        break;
+    case 3:
+        drawClearAll(p);
+        break;
+    case 4:
+        drawCancel(p);
+        break;
+    default:
+        break;
     }
     return pixmap;
 }

@@ -37,7 +37,7 @@ UpDown::UpDown(QWidget *parent)
     , m_up(new QToolButton(this))
     , m_down(new QToolButton(this))
 {
-    for (QToolButton *button : {m_up, m_down}) {
+    for (QToolButton *button : { m_up, m_down }) {
         button->setFocusPolicy(Qt::NoFocus);
         button->setAutoRepeat(true);
         button->setAutoRaise(false);
