@@ -93,6 +93,7 @@ private slots:
     void failingRowLeavesDatabaseUnchanged();
     void failingHeaderStoresNothing();
     void malformedNumberStoresNothing();
+    void unreadableIdWritesNoRows();
 
     void modifyReplacesFormula();
     void modifyStatementsAreExact();
@@ -842,6 +843,23 @@ void TestFormsEditor::malformedNumberStoresNothing()
     QCOMPARE(m_seam->boxes.size(), 1);
     QCOMPARE(m_seam->boxes.at(0).icon, Seam::Icon::Critical);
     QCOMPARE(m_w->edtTitle->text(), QStringLiteral("空的中"));
+}
+
+void TestFormsEditor::unreadableIdWritesNoRows()
+{
+    // The new header vanishes before its id is read: the largest id is then
+    // 0, and no row may be written under it.
+    QVERIFY(m_dir->exec(QStringLiteral("create trigger vanish after insert on tb_MathTitle "
+                                       "begin delete from tb_MathTitle where id = new.id; end")));
+    fillFormula(QStringLiteral("无号"), 6, {{1, 2, 3, 4, 5, 6}});
+    QSignalSpy saved(m_w.get(), &TfrmEditMath::mathSaved);
+    QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
+    QCOMPARE(tableDump(), QStringLiteral(" / "));
+    QCOMPARE(m_statements.size(), 2);   // the header and the read-back, no row
+    QCOMPARE(saved.count(), 0);
+    QVERIFY(m_seam->boxes.isEmpty());
+    QCOMPARE(m_w->FMathId, QString());
+    QCOMPARE(m_w->edtTitle->text(), QStringLiteral("无号"));
 }
 
 // ---- modify ----------------------------------------------------------------------------
