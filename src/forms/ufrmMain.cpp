@@ -310,8 +310,10 @@ QWidget *TfrmMain::createResultPanel()
     lblMsg->setFont(uiFont(19, true));
     lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblMsg->setTextFormat(Qt::PlainText);
-    // The totals take the room the buttons leave; they never widen the window.
-    lblMsg->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The totals take the room the buttons leave and wrap when it is short,
+    // so they never widen the window.
+    lblMsg->setWordWrap(true);
+    lblMsg->setMinimumWidth(120);
     setLabelText(lblMsg, QStringLiteral("共计 0 注，金额 0 元"));
     buttons->addWidget(lblMsg, 1);
     layout->addWidget(spnl1);
