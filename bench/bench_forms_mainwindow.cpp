@@ -4,7 +4,7 @@
 //   compute "开始计算" over those 10,000 rows
 //   list   loading a list of 5,000 formulas
 // Each is measured on fresh grids (the previous formula had 2 rows), five
-// times; the median must stay within 0.2 s. Prints every figure; exits with 1
+// times; every run, the first and coldest too, must stay within 0.2 s. Prints every figure; exits with 1
 // when a target is missed.
 
 #include "TestSupport.h"
@@ -69,6 +69,8 @@ struct Figure
         std::sort(sorted.begin(), sorted.end());
         return sorted.at(sorted.size() / 2);
     }
+
+    double worst() const { return *std::max_element(seconds.cbegin(), seconds.cend()); }
 };
 
 double timed(const std::function<void()> &work)
