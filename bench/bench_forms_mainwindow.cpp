@@ -4,8 +4,8 @@
 //   compute "开始计算" over those 10,000 rows
 //   list   loading a list of 5,000 formulas
 // Each is measured on fresh grids (the previous formula had 2 rows), five
-// times; every run, the first and coldest too, must stay within 0.2 s. Prints every figure; exits with 1
-// when a target is missed.
+// times; every run, the first and coldest too, must stay within 0.2 s.
+// Prints every figure; exits with 1 when a target is missed.
 
 #include "TestSupport.h"
 #include "forms/ufrmMain.h"
@@ -170,10 +170,10 @@ int main(int argc, char *argv[])
         QStringList runs;
         for (const double s : f->seconds)
             runs.append(QString::number(s, 'f', 3));
-        const bool within = f->median() <= kTargetSeconds;
+        const bool within = f->worst() <= kTargetSeconds;
         missed = missed || !within;
-        std::printf("%-32s median %.3f s  (runs %s)  target %.1f s  %s\n", f->name, f->median(),
-            qPrintable(runs.join(QStringLiteral(", "))), kTargetSeconds, within ? "ok" : "MISSED");
+        std::printf("%-32s worst %.3f s  median %.3f s  (runs %s)  target %.1f s  %s\n", f->name, f->worst(),
+            f->median(), qPrintable(runs.join(QStringLiteral(", "))), kTargetSeconds, within ? "ok" : "MISSED");
     }
     return missed ? 1 : 0;
 }
