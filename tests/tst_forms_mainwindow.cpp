@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <QSet>
 
@@ -352,6 +353,7 @@ private slots:
         QCOMPARE(accessibleName(w.grpAllBalls), QStringLiteral("第二步: 选择心水号码"));
         QCOMPARE(accessibleName(w.lblRedBallMsg), QStringLiteral("已选择 0 个红球"));
         QCOMPARE(accessibleName(w.lblMsg), QStringLiteral("共计 0 注，金额 0 元"));
+        QCOMPARE(accessibleName(w.stbshtResult), QStringLiteral("缩水计算结果"));
         QVERIFY(!accessibleName(w.sgMathTitle).isEmpty());
     }
 

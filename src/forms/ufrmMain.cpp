@@ -370,6 +370,7 @@ QWidget *TfrmMain::createResultPanel()
     lblGuarantee->hide(); // shown by the guarantee check once it has something to say
     contentLayout->addWidget(lblGuarantee);
     pgResult->addTab(stbshtMathContent, QStringLiteral("当前旋转矩阵公式"));
+    stbshtMathContent->setAccessibleName(pgResult->tabText(0));
 
     stbshtResult = new QWidget;
     stbshtResult->setObjectName(QStringLiteral("stbshtResult"));
@@ -382,6 +383,7 @@ QWidget *TfrmMain::createResultPanel()
     sgResult->setAccessibleName(QStringLiteral("缩水计算结果"));
     resultLayout->addWidget(sgResult);
     pgResult->addTab(stbshtResult, QStringLiteral("缩水计算结果"));
+    stbshtResult->setAccessibleName(pgResult->tabText(1));
     pgResult->setCurrentWidget(stbshtMathContent);
     layout->addWidget(pgResult, 1);
     return grp3;
