@@ -253,6 +253,12 @@ private slots:
         const QStringList hint = w.sgMathTitle->toolTip().split(u'\n');
         QCOMPARE(
             hint, (QStringList { QStringLiteral("单击: 选用公式"), QStringLiteral("右键: 增加、修改、删除公式") }));
+        // Hovering over the list's cells shows it.
+        const QPoint at = w.sgMathTitle->viewport()->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, w.sgMathTitle->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(w.sgMathTitle->viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), w.sgMathTitle->toolTip());
+        QToolTip::hideText();
     }
 
     void stepOneIs500WideWhenThereIsRoom()
