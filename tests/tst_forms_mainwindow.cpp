@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <QSet>
 
@@ -44,10 +45,9 @@ void ensureBallPictures(const TempAppDir &dir)
 {
     QDir().mkpath(dir.dataPath() + QStringLiteral("balls"));
     for (int n = 1; n <= 33; ++n) {
-        for (const char *kind : {"red", "white"}) {
-            const QString file = dir.dataPath() + QStringLiteral("balls/%1%2.png")
-                                                      .arg(QLatin1String(kind))
-                                                      .arg(n, 2, 10, QLatin1Char('0'));
+        for (const char *kind : { "red", "white" }) {
+            const QString file = dir.dataPath()
+                + QStringLiteral("balls/%1%2.png").arg(QLatin1String(kind)).arg(n, 2, 10, QLatin1Char('0'));
             if (QFile::exists(file))
                 continue;
             QImage image(36, 36, QImage::Format_ARGB32);
@@ -62,8 +62,8 @@ void ensureBallPictures(const TempAppDir &dir)
 }
 
 // A formula with an explicit id; rows are stored in the order given.
-void addFormula(const TempAppDir &dir, int id, const QString &title, int xuan, const Rows &rows,
-                const QList<int> &zhuOrder = {})
+void addFormula(
+    const TempAppDir &dir, int id, const QString &title, int xuan, const Rows &rows, const QList<int> &zhuOrder = {})
 {
     QVERIFY(dir.exec(QStringLiteral("INSERT INTO tb_MathTitle (id, title, xuan, zhong, bao, zhu) "
                                     "VALUES (%1, '%2', %3, 6, 5, %4)")
@@ -89,7 +89,7 @@ void addFormula(const TempAppDir &dir, int id, const QString &title, int xuan, c
     }
     QVERIFY(dir.exec(QStringLiteral("INSERT INTO tb_MathContent (TitleID, zhu, red1, red2, red3, red4, red5, red6) "
                                     "VALUES ")
-                     + values.join(u',')));
+        + values.join(u',')));
 }
 
 // n rows of ordinals between 1 and v, different from row to row.
@@ -188,12 +188,13 @@ public:
         return chosen;
     }
 
-    TempAppDir dir{true};
+    TempAppDir dir { true };
     Seam::Recorder boxes;
     std::unique_ptr<TfrmMain> window;
 };
 
-const QRegularExpression kTotals(QStringLiteral("^计算成功 (\\d\\d):(\\d\\d):(\\d\\d)\r共计 (\\d+) 注\\|金额 (\\d+) 元$"));
+const QRegularExpression kTotals(
+    QStringLiteral("^计算成功 (\\d\\d):(\\d\\d):(\\d\\d)\r共计 (\\d+) 注\\|金额 (\\d+) 元$"));
 
 } // namespace
 
@@ -228,8 +229,9 @@ private slots:
         QVERIFY(w.grpAllBalls->mapTo(&w, QPoint()).x() < w.grp3->mapTo(&w, QPoint()).x());
         QCOMPARE(w.centralWidget()->size(), QSize(984, 532));
 
-        const QList<QPushButton *> buttons{w.btnCompute, w.btnPrintResult, w.btnExport};
-        const QStringList captions{QStringLiteral("开始计算"), QStringLiteral("打印结果"), QStringLiteral("导出结果")};
+        const QList<QPushButton *> buttons { w.btnCompute, w.btnPrintResult, w.btnExport };
+        const QStringList captions { QStringLiteral("开始计算"), QStringLiteral("打印结果"),
+            QStringLiteral("导出结果") };
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(buttons[i]->text(), captions[i]);
             QCOMPARE(buttons[i]->size(), QSize(110, 44));
@@ -249,7 +251,14 @@ private slots:
         QVERIFY(w.stbshtResult->isAncestorOf(w.sgResult));
 
         const QStringList hint = w.sgMathTitle->toolTip().split(u'\n');
-        QCOMPARE(hint, (QStringList{QStringLiteral("单击: 选用公式"), QStringLiteral("右键: 增加、修改、删除公式")}));
+        QCOMPARE(
+            hint, (QStringList { QStringLiteral("单击: 选用公式"), QStringLiteral("右键: 增加、修改、删除公式") }));
+        // Hovering over the list's cells shows it.
+        const QPoint at = w.sgMathTitle->viewport()->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, w.sgMathTitle->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(w.sgMathTitle->viewport(), &help);
+        QTRY_COMPARE(QToolTip::text(), w.sgMathTitle->toolTip());
+        QToolTip::hideText();
     }
 
     void stepOneIs500WideWhenThereIsRoom()
@@ -271,23 +280,20 @@ private slots:
     {
         Fixture f;
         TfrmMain &w = f.open();
-        QCOMPARE(rowTexts(w.sgMathTitle, 0), (QStringList{QStringLiteral("序号"), QStringLiteral("名称"),
-                                                          QStringLiteral("选"), QStringLiteral("中"),
-                                                          QStringLiteral("保"), QStringLiteral("注数"),
-                                                          QStringLiteral("id")}));
-        const QList<int> titleWidths{40, 220, 50, 50, 50, 50, 0};
+        QCOMPARE(rowTexts(w.sgMathTitle, 0),
+            (QStringList { QStringLiteral("序号"), QStringLiteral("名称"), QStringLiteral("选"), QStringLiteral("中"),
+                QStringLiteral("保"), QStringLiteral("注数"), QStringLiteral("id") }));
+        const QList<int> titleWidths { 40, 220, 50, 50, 50, 50, 0 };
         for (int c = 0; c < 7; ++c)
             QCOMPARE(w.sgMathTitle->ColWidths(c), titleWidths[c]);
         QVERIFY(w.sgMathTitle->isColumnHidden(6));
         QCOMPARE(rowTexts(w.sgMathContent, 0),
-                 (QStringList{QStringLiteral("注数"), QStringLiteral("序数1"), QStringLiteral("序数2"),
-                              QStringLiteral("序数3"), QStringLiteral("序数4"), QStringLiteral("序数5"),
-                              QStringLiteral("序数6")}));
+            (QStringList { QStringLiteral("注数"), QStringLiteral("序数1"), QStringLiteral("序数2"),
+                QStringLiteral("序数3"), QStringLiteral("序数4"), QStringLiteral("序数5"), QStringLiteral("序数6") }));
         QCOMPARE(rowTexts(w.sgResult, 0),
-                 (QStringList{QStringLiteral("注数"), QStringLiteral("红球1"), QStringLiteral("红球2"),
-                              QStringLiteral("红球3"), QStringLiteral("红球4"), QStringLiteral("红球5"),
-                              QStringLiteral("红球6")}));
-        for (StringGrid *grid : {w.sgMathTitle, w.sgMathContent, w.sgResult}) {
+            (QStringList { QStringLiteral("注数"), QStringLiteral("红球1"), QStringLiteral("红球2"),
+                QStringLiteral("红球3"), QStringLiteral("红球4"), QStringLiteral("红球5"), QStringLiteral("红球6") }));
+        for (StringGrid *grid : { w.sgMathTitle, w.sgMathContent, w.sgResult }) {
             QCOMPARE(grid->ColCount(), 7);
             QCOMPARE(grid->DefaultRowHeight(), 28);
             QCOMPARE(grid->horizontalHeader()->height(), 28);
@@ -300,7 +306,7 @@ private slots:
                 QCOMPARE(grid->cellAlignment(5, c), Qt::Alignment(Qt::AlignCenter));
             }
         }
-        for (StringGrid *grid : {w.sgMathContent, w.sgResult}) {
+        for (StringGrid *grid : { w.sgMathContent, w.sgResult }) {
             QCOMPARE(grid->RowCount(), 1);
             for (int c = 0; c < 7; ++c)
                 QCOMPARE(grid->ColWidths(c), 70);
@@ -320,7 +326,7 @@ private slots:
             top.append(a->text());
             QVERIFY(!a->menu());
         }
-        QCOMPARE(top, (QStringList{QStringLiteral("什么是旋转矩阵"), QStringLiteral("官方网站")}));
+        QCOMPARE(top, (QStringList { QStringLiteral("什么是旋转矩阵"), QStringLiteral("官方网站") }));
 
         QStringList entries;
         for (QAction *a : w.pmMath->actions()) {
@@ -328,9 +334,9 @@ private slots:
             if (!a->isSeparator())
                 QVERIFY(!a->icon().isNull());
         }
-        QCOMPARE(entries, (QStringList{QStringLiteral("增加公式"), QStringLiteral("修改公式"),
-                                       QStringLiteral("删除公式"), QStringLiteral("-"),
-                                       QStringLiteral("清空所有公式")}));
+        QCOMPARE(entries,
+            (QStringList { QStringLiteral("增加公式"), QStringLiteral("修改公式"), QStringLiteral("删除公式"),
+                QStringLiteral("-"), QStringLiteral("清空所有公式") }));
         QCOMPARE(w.pmMath->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, w.pmMath), 24);
 
         // A right-click on the list opens the pop-up menu.
@@ -353,6 +359,7 @@ private slots:
         QCOMPARE(accessibleName(w.grpAllBalls), QStringLiteral("第二步: 选择心水号码"));
         QCOMPARE(accessibleName(w.lblRedBallMsg), QStringLiteral("已选择 0 个红球"));
         QCOMPARE(accessibleName(w.lblMsg), QStringLiteral("共计 0 注，金额 0 元"));
+        QCOMPARE(accessibleName(w.stbshtResult), QStringLiteral("缩水计算结果"));
         QVERIFY(!accessibleName(w.sgMathTitle).isEmpty());
     }
 
@@ -382,11 +389,13 @@ private slots:
         setStatementRecorder(nullptr);
         QCOMPARE(statements.value(0), QStringLiteral(" select * \r\n from tb_MathTitle \r\n order by id desc \r\n"));
         QCOMPARE(w.sgMathTitle->RowCount(), 4);
-        QCOMPARE(column(w.sgMathTitle, 0), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
-        QCOMPARE(column(w.sgMathTitle, 6), (QStringList{QStringLiteral("12"), QStringLiteral("7"), QStringLiteral("3")}));
+        QCOMPARE(
+            column(w.sgMathTitle, 0), (QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3") }));
+        QCOMPARE(
+            column(w.sgMathTitle, 6), (QStringList { QStringLiteral("12"), QStringLiteral("7"), QStringLiteral("3") }));
         QCOMPARE(rowTexts(w.sgMathTitle, 2),
-                 (QStringList{QStringLiteral("2"), QStringLiteral("O'Neil 七号"), QStringLiteral("8"),
-                              QStringLiteral("6"), QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("7")}));
+            (QStringList { QStringLiteral("2"), QStringLiteral("O'Neil 七号"), QStringLiteral("8"), QStringLiteral("6"),
+                QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("7") }));
         QVERIFY(w.sgMathTitle->isColumnHidden(6));
 
         // Reloading keeps the current formula.
@@ -404,14 +413,15 @@ private slots:
         Fixture f;
         const Rows rows = someRows(14, 10);
         // Stored out of order: the grid shows them by their ordinal.
-        addFormula(f.dir, 5, QStringLiteral("十选"), 10, rows, {9, 2, 14, 1, 5, 3, 13, 4, 6, 12, 7, 8, 11, 10});
+        addFormula(f.dir, 5, QStringLiteral("十选"), 10, rows, { 9, 2, 14, 1, 5, 3, 13, 4, 6, 12, 7, 8, 11, 10 });
         TfrmMain &w = f.open();
         QStringList statements;
         setStatementRecorder([&](const QString &text) { statements.append(text); });
         f.clickListRow(1);
         setStatementRecorder(nullptr);
-        QCOMPARE(statements, (QStringList{QStringLiteral(" select * \r\n from tb_MathContent \r\n where TitleID =5\r\n"
-                                                         " order by zhu asc \r\n")}));
+        QCOMPARE(statements,
+            (QStringList { QStringLiteral(" select * \r\n from tb_MathContent \r\n where TitleID =5\r\n"
+                                          " order by zhu asc \r\n") }));
         QVERIFY(f.boxes.boxes.isEmpty());
         QCOMPARE(w.FMathId, QStringLiteral("5"));
         QCOMPARE(w.FMathTitle, QStringLiteral("十选"));
@@ -423,11 +433,11 @@ private slots:
         QCOMPARE(w.sgMathContent->RowCount(), 15);
         QCOMPARE(w.sgResult->RowCount(), 15);
         for (int r = 1; r <= 14; ++r) {
-            QStringList expected{QString::number(r)};
+            QStringList expected { QString::number(r) };
             for (const int k : rows.at(r - 1))
                 expected.append(QString::number(k));
             QCOMPARE(rowTexts(w.sgMathContent, r), expected);
-            QCOMPARE(rowTexts(w.sgResult, r), (QStringList{QString::number(r), {}, {}, {}, {}, {}, {}}));
+            QCOMPARE(rowTexts(w.sgResult, r), (QStringList { QString::number(r), {}, {}, {}, {}, {}, {} }));
         }
     }
 
@@ -438,7 +448,7 @@ private slots:
         addFormula(f.dir, 2, QStringLiteral("B"), 6, someRows(5, 6));
         TfrmMain &w = f.open();
         f.clickListRow(2); // A
-        f.clickBalls({1, 2, 3, 4, 5, 6, 7, 8});
+        f.clickBalls({ 1, 2, 3, 4, 5, 6, 7, 8 });
         f.compute();
         const QString totals = labelText(w.lblMsg);
         QVERIFY(kTotals.match(totals).hasMatch());
@@ -446,7 +456,7 @@ private slots:
         f.clickListRow(1); // B
         QCOMPARE(w.FXuan, 6);
         QCOMPARE(labelText(w.lblMsg), totals);
-        QCOMPARE(w.FSelectedReds, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+        QCOMPARE(w.FSelectedReds, (QList<int> { 1, 2, 3, 4, 5, 6, 7, 8 }));
         QCOMPARE(w.sgResult->RowCount(), 6);
         // Column 0 is renumbered; the tickets wait for the next computation.
         QCOMPARE(rowTexts(w.sgResult, 1).mid(1), firstTicket.mid(1));
@@ -479,9 +489,8 @@ private slots:
 
         f.clickListRow(1); // B, whose rows cannot be read
         QCOMPARE(f.errors().size(), 1);
-        const bool threeLines = std::any_of(f.boxes.boxes.cbegin(), f.boxes.boxes.cend(), [](const Seam::Box &b) {
-            return b.text.startsWith(QStringLiteral("函数名：GetQuery\r"));
-        });
+        const bool threeLines = std::any_of(f.boxes.boxes.cbegin(), f.boxes.boxes.cend(),
+            [](const Seam::Box &b) { return b.text.startsWith(QStringLiteral("函数名：GetQuery\r")); });
         QCOMPARE(threeLines, reported);
         QCOMPARE(w.FMathId, QStringLiteral("1"));
         QCOMPARE(w.FMathTitle, QStringLiteral("A"));
@@ -583,7 +592,7 @@ private slots:
         Fixture f;
         TfrmMain &w = f.open();
         f.clickBall(7);
-        QCOMPARE(f.notices(), QStringList{QStringLiteral("请执行 第一步: 选择旋转矩阵公式")});
+        QCOMPARE(f.notices(), QStringList { QStringLiteral("请执行 第一步: 选择旋转矩阵公式") });
         QCOMPARE(w.imgRed.at(6)->Tag(), 0);
         QVERIFY(w.FSelectedReds.isEmpty());
         // Clearing needs no formula.
@@ -598,18 +607,18 @@ private slots:
         addFormula(f.dir, 1, QStringLiteral("A"), 8, someRows(3, 8));
         TfrmMain &w = f.open();
         f.clickListRow(1);
-        f.clickBalls({21, 7, 3});
-        QCOMPARE(w.FSelectedReds, (QList<int>{3, 7, 21}));
+        f.clickBalls({ 21, 7, 3 });
+        QCOMPARE(w.FSelectedReds, (QList<int> { 3, 7, 21 }));
         QCOMPARE(w.lblRedBallMsg->text(), QStringLiteral("已选择 3 个红球"));
         QVERIFY(w.imgRed.at(20)->pictureFile().endsWith(QStringLiteral("balls/red21.png")));
         QCOMPARE(w.imgRed.at(20)->Tag(), 21);
         QCOMPARE(accessibleName(w.imgRed.at(20)), QStringLiteral("红球 21 已选"));
 
         f.clickBall(7);
-        QCOMPARE(w.FSelectedReds, (QList<int>{3, 21}));
+        QCOMPARE(w.FSelectedReds, (QList<int> { 3, 21 }));
         QVERIFY(w.imgRed.at(6)->pictureFile().endsWith(QStringLiteral("balls/white07.png")));
         QCOMPARE(accessibleName(w.imgRed.at(6)), QStringLiteral("红球 07 未选"));
-        f.clickBalls({3, 21});
+        f.clickBalls({ 3, 21 });
         QVERIFY(w.FSelectedReds.isEmpty());
         QCOMPARE(w.lblRedBallMsg->text(), QStringLiteral("已选择 0 个红球"));
         QVERIFY(f.boxes.boxes.isEmpty());
@@ -627,7 +636,7 @@ private slots:
         QVERIFY(ball->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         QVERIFY(!ball->state().checked);
         ball->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(w.FSelectedReds, QList<int>{12});
+        QCOMPARE(w.FSelectedReds, QList<int> { 12 });
         QVERIFY(ball->state().checked);
         QCOMPARE(ball->text(QAccessible::Name), QStringLiteral("红球 12 已选"));
     }
@@ -638,17 +647,17 @@ private slots:
         addFormula(f.dir, 1, QStringLiteral("十"), 10, someRows(3, 10));
         TfrmMain &w = f.open();
         f.clickListRow(1);
-        f.clickBalls({1, 3, 5, 7, 9, 11, 13, 15, 17, 19});
+        f.clickBalls({ 1, 3, 5, 7, 9, 11, 13, 15, 17, 19 });
         QVERIFY(f.boxes.boxes.isEmpty());
         f.clickBall(33);
-        QCOMPARE(f.notices(), QStringList{QStringLiteral("您选择的旋转矩阵公式只需要: 10 个红球")});
+        QCOMPARE(f.notices(), QStringList { QStringLiteral("您选择的旋转矩阵公式只需要: 10 个红球") });
         QCOMPARE(w.imgRed.at(32)->Tag(), 0);
         QCOMPARE(w.FSelectedReds.size(), 10);
         QCOMPARE(w.lblRedBallMsg->text(), QStringLiteral("已选择 10 个红球"));
         // A chosen ball can always be freed.
         f.clickBall(9);
         QCOMPARE(w.lblRedBallMsg->text(), QStringLiteral("已选择 9 个红球"));
-        QCOMPARE(w.FSelectedReds, (QList<int>{1, 3, 5, 7, 11, 13, 15, 17, 19}));
+        QCOMPARE(w.FSelectedReds, (QList<int> { 1, 3, 5, 7, 11, 13, 15, 17, 19 }));
         QCOMPARE(f.notices().size(), 1);
     }
 
@@ -659,7 +668,7 @@ private slots:
         addFormula(f.dir, 2, QStringLiteral("十"), 10, someRows(3, 10));
         TfrmMain &w = f.open();
         f.clickListRow(2); // v = 12
-        const QList<int> twelve{2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24};
+        const QList<int> twelve { 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24 };
         f.clickBalls(twelve);
         f.clickListRow(1); // v = 10
         QCOMPARE(w.FSelectedReds, twelve);
@@ -675,10 +684,10 @@ private slots:
         addFormula(f.dir, 1, QStringLiteral("A"), 8, someRows(3, 8));
         TfrmMain &w = f.open();
         f.clickListRow(1);
-        f.clickBalls({4, 15, 33});
+        f.clickBalls({ 4, 15, 33 });
         QTest::mouseClick(w.btnCleanRedSelected, Qt::LeftButton);
         QVERIFY(w.FSelectedReds.isEmpty());
-        QCOMPARE(f.chosenOnBoard(), QList<int>{});
+        QCOMPARE(f.chosenOnBoard(), QList<int> {});
         QCOMPARE(w.lblRedBallMsg->text(), QStringLiteral("已选择 0 个红球"));
         for (BallPicture *ball : w.imgRed)
             QVERIFY(ball->pictureFile().contains(QStringLiteral("balls/white")));
@@ -703,13 +712,13 @@ private slots:
         addFormula(f.dir, 1, QStringLiteral("A"), 8, someRows(3, 8));
         TfrmMain &w = f.open();
         f.clickListRow(1);
-        f.clickBalls({2, 9});
+        f.clickBalls({ 2, 9 });
         QVERIFY(QFile::remove(f.dir.dataPath() + QStringLiteral("balls/red07.png")));
         f.clickBall(7);
         QCOMPARE(f.errors().size(), 1);
         QVERIFY(f.errors().at(0).contains(QStringLiteral("red07.png")));
         QCOMPARE(w.imgRed.at(6)->Tag(), 0);
-        QCOMPARE(w.FSelectedReds, (QList<int>{2, 9}));
+        QCOMPARE(w.FSelectedReds, (QList<int> { 2, 9 }));
         QCOMPARE(w.lblRedBallMsg->text(), QStringLiteral("已选择 2 个红球"));
 
         // A clear that fails half-way leaves the list in step with the board.
@@ -717,8 +726,7 @@ private slots:
         QTest::mouseClick(w.btnCleanRedSelected, Qt::LeftButton);
         QCOMPARE(f.errors().size(), 2);
         QCOMPARE(w.FSelectedReds, f.chosenOnBoard());
-        QCOMPARE(w.lblRedBallMsg->text(),
-                 QStringLiteral("已选择 %1 个红球").arg(f.chosenOnBoard().size()));
+        QCOMPARE(w.lblRedBallMsg->text(), QStringLiteral("已选择 %1 个红球").arg(f.chosenOnBoard().size()));
     }
 
     // ---- step 3: the expansion ------------------------------------------------------
@@ -726,19 +734,19 @@ private slots:
     void computesTheExample()
     {
         Fixture f;
-        addFormula(f.dir, 1, QStringLiteral("八选"), 8, Rows{{1, 2, 3, 4, 5, 6}, {3, 4, 5, 6, 7, 8}});
+        addFormula(f.dir, 1, QStringLiteral("八选"), 8, Rows { { 1, 2, 3, 4, 5, 6 }, { 3, 4, 5, 6, 7, 8 } });
         TfrmMain &w = f.open();
         f.clickListRow(1);
-        f.clickBalls({31, 2, 20, 5, 26, 9, 17, 11});
+        f.clickBalls({ 31, 2, 20, 5, 26, 9, 17, 11 });
         f.compute();
         QVERIFY(f.boxes.boxes.isEmpty());
         QCOMPARE(w.pgResult->currentWidget(), w.stbshtResult);
-        QCOMPARE(rowTexts(w.sgResult, 1), (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5"),
-                                                       QStringLiteral("9"), QStringLiteral("11"),
-                                                       QStringLiteral("17"), QStringLiteral("20")}));
+        QCOMPARE(rowTexts(w.sgResult, 1),
+            (QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("9"),
+                QStringLiteral("11"), QStringLiteral("17"), QStringLiteral("20") }));
         QCOMPARE(rowTexts(w.sgResult, 2),
-                 (QStringList{QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("11"), QStringLiteral("17"),
-                              QStringLiteral("20"), QStringLiteral("26"), QStringLiteral("31")}));
+            (QStringList { QStringLiteral("2"), QStringLiteral("9"), QStringLiteral("11"), QStringLiteral("17"),
+                QStringLiteral("20"), QStringLiteral("26"), QStringLiteral("31") }));
         const QRegularExpressionMatch m = kTotals.match(labelText(w.lblMsg));
         QVERIFY2(m.hasMatch(), qPrintable(labelText(w.lblMsg)));
         QCOMPARE(m.captured(4), QStringLiteral("2"));
@@ -770,7 +778,7 @@ private slots:
         addFormula(f.dir, 1, QStringLiteral("A"), 7, someRows(rows, 7));
         TfrmMain &w = f.open();
         f.clickListRow(1);
-        f.clickBalls({1, 2, 3, 4, 5, 6, 7});
+        f.clickBalls({ 1, 2, 3, 4, 5, 6, 7 });
         const QTime before = QTime::currentTime();
         f.compute();
         const QStringList lines = labelText(w.lblMsg).split(u'\r');
@@ -802,12 +810,12 @@ private slots:
         addFormula(f.dir, 1, QStringLiteral("A"), 8, someRows(3, 8));
         TfrmMain &w = f.open();
         f.clickListRow(1);
-        f.clickBalls({1, 2, 3, 4, 5});
+        f.clickBalls({ 1, 2, 3, 4, 5 });
         f.compute();
-        QCOMPARE(f.notices(), QStringList{QStringLiteral("请继续选择: 3 个红球")});
+        QCOMPARE(f.notices(), QStringList { QStringLiteral("请继续选择: 3 个红球") });
         QCOMPARE(w.pgResult->currentWidget(), w.stbshtResult);
         QCOMPARE(labelText(w.lblMsg), QStringLiteral("共计 0 注，金额 0 元"));
-        QCOMPARE(column(w.sgResult, 1), (QStringList{{}, {}, {}}));
+        QCOMPARE(column(w.sgResult, 1), (QStringList { {}, {}, {} }));
     }
 
     void moreFavouritesThanNeededUsesTheSmallest()
@@ -817,7 +825,7 @@ private slots:
         addFormula(f.dir, 2, QStringLiteral("八"), 8, someRows(20, 8));
         TfrmMain &w = f.open();
         f.clickListRow(2); // v = 10
-        f.clickBalls({33, 4, 8, 15, 16, 23, 29, 30, 1, 12});
+        f.clickBalls({ 33, 4, 8, 15, 16, 23, 29, 30, 1, 12 });
         f.clickListRow(1); // v = 8
         f.compute();
         QVERIFY(f.boxes.boxes.isEmpty());
@@ -826,9 +834,9 @@ private slots:
             for (const QString &cell : column(w.sgResult, c))
                 used.insert(cell);
         }
-        QCOMPARE(used, (QSet<QString>{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("8"),
-                                      QStringLiteral("12"), QStringLiteral("15"), QStringLiteral("16"),
-                                      QStringLiteral("23"), QStringLiteral("29")}));
+        QCOMPARE(used,
+            (QSet<QString> { QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("8"), QStringLiteral("12"),
+                QStringLiteral("15"), QStringLiteral("16"), QStringLiteral("23"), QStringLiteral("29") }));
     }
 
     void ordinalOutsideTheFavouritesIsNamed_data()
@@ -849,16 +857,16 @@ private slots:
         QVERIFY(f.dir.exec(QStringLiteral("UPDATE tb_MathContent SET red4 = %1 WHERE zhu = 3").arg(bad)));
         TfrmMain &w = f.open();
         f.clickListRow(1);
-        f.clickBalls({1, 2, 3, 4, 5, 6, 7, 8});
+        f.clickBalls({ 1, 2, 3, 4, 5, 6, 7, 8 });
         f.compute();
         QCOMPARE(f.notices().size(), 1);
         const QString notice = f.notices().at(0);
         QVERIFY2(notice.contains(QStringLiteral("第 3 行")) && notice.contains(QStringLiteral("第 4 列"))
-                     && notice.contains(QStringLiteral("序数 ") + shown) && notice.contains(QStringLiteral("1 到 8")),
-                 qPrintable(notice));
+                && notice.contains(QStringLiteral("序数 ") + shown) && notice.contains(QStringLiteral("1 到 8")),
+            qPrintable(notice));
         // Found before anything was written.
         for (int c = 1; c <= 6; ++c)
-            QCOMPARE(column(w.sgResult, c), (QStringList{{}, {}, {}, {}}));
+            QCOMPARE(column(w.sgResult, c), (QStringList { {}, {}, {}, {} }));
         QCOMPARE(labelText(w.lblMsg), QStringLiteral("共计 0 注，金额 0 元"));
     }
 
@@ -869,11 +877,11 @@ private slots:
         QVERIFY(f.dir.exec(QStringLiteral("UPDATE tb_MathContent SET red2 = 'x' WHERE zhu = 2")));
         TfrmMain &w = f.open();
         f.clickListRow(1);
-        f.clickBalls({1, 2, 3, 4, 5, 6, 7, 8});
+        f.clickBalls({ 1, 2, 3, 4, 5, 6, 7, 8 });
         f.compute();
         QCOMPARE(f.errors().size(), 1);
         QVERIFY(f.notices().isEmpty());
-        QCOMPARE(column(w.sgResult, 1), (QStringList{{}, {}, {}, {}}));
+        QCOMPARE(column(w.sgResult, 1), (QStringList { {}, {}, {}, {} }));
         QCOMPARE(labelText(w.lblMsg), QStringLiteral("共计 0 注，金额 0 元"));
     }
 

@@ -57,6 +57,39 @@ public:
     }
 };
 
+// A result set read by column name: the names are matched (without regard to
+// letter case) once, then every record is read by position.
+class NamedFields final
+{
+public:
+    NamedFields(const Query &query, const QStringList &names)
+        : m_records(query.records())
+    {
+        const QStringList available = query.fieldNames();
+        for (const QString &name : names) {
+            qsizetype at = 0;
+            while (at < available.size() && available.at(at).compare(name, Qt::CaseInsensitive) != 0)
+                ++at;
+            if (at == available.size())
+                throw DatabaseError(QStringLiteral("字段“%1”不存在").arg(name));
+            m_positions.append(at);
+        }
+    }
+
+    qsizetype count() const { return m_records.size(); }
+
+    // The i-th named field of record r as text; null reads as empty.
+    QString text(qsizetype r, qsizetype i) const
+    {
+        const QVariant &value = m_records.at(r).at(m_positions.at(i));
+        return value.isNull() ? QString() : value.toString();
+    }
+
+private:
+    const QList<QVariantList> &m_records;
+    QList<qsizetype> m_positions;
+};
+
 QString twoDigits(int n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
@@ -310,8 +343,10 @@ QWidget *TfrmMain::createResultPanel()
     lblMsg->setFont(uiFont(19, true));
     lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     lblMsg->setTextFormat(Qt::PlainText);
-    // The totals take the room the buttons leave; they never widen the window.
-    lblMsg->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The totals take the room the buttons leave and wrap when it is short,
+    // so they never widen the window.
+    lblMsg->setWordWrap(true);
+    lblMsg->setMinimumWidth(120);
     setLabelText(lblMsg, QStringLiteral("共计 0 注，金额 0 元"));
     buttons->addWidget(lblMsg, 1);
     layout->addWidget(spnl1);
@@ -335,6 +370,7 @@ QWidget *TfrmMain::createResultPanel()
     lblGuarantee->hide(); // shown by the guarantee check once it has something to say
     contentLayout->addWidget(lblGuarantee);
     pgResult->addTab(stbshtMathContent, QStringLiteral("当前旋转矩阵公式"));
+    stbshtMathContent->setAccessibleName(pgResult->tabText(0));
 
     stbshtResult = new QWidget;
     stbshtResult->setObjectName(QStringLiteral("stbshtResult"));
@@ -347,6 +383,7 @@ QWidget *TfrmMain::createResultPanel()
     sgResult->setAccessibleName(QStringLiteral("缩水计算结果"));
     resultLayout->addWidget(sgResult);
     pgResult->addTab(stbshtResult, QStringLiteral("缩水计算结果"));
+    stbshtResult->setAccessibleName(pgResult->tabText(1));
     pgResult->setCurrentWidget(stbshtMathContent);
     layout->addWidget(pgResult, 1);
     return grp3;
@@ -453,23 +490,17 @@ void TfrmMain::LoadMathTitles()
     FSqlText.Add(QStringLiteral(" order by id desc "));
     GetQuery(query, FSqlText.Text(), kAccess);
     // A query that could not be opened raises here, and the list stays as it was.
-    const int count = query.recordCount();
-
-    QList<std::array<QString, 6>> records;
-    records.reserve(count);
-    for (query.first(); !query.eof(); query.next()) {
-        records.append({ query.fieldAsString(QStringLiteral("title")), query.fieldAsString(QStringLiteral("xuan")),
-            query.fieldAsString(QStringLiteral("zhong")), query.fieldAsString(QStringLiteral("bao")),
-            query.fieldAsString(QStringLiteral("zhu")), query.fieldAsString(QStringLiteral("id")) });
-    }
+    query.recordCount();
+    const NamedFields records(query,
+        { QStringLiteral("title"), QStringLiteral("xuan"), QStringLiteral("zhong"), QStringLiteral("bao"),
+            QStringLiteral("zhu"), QStringLiteral("id") });
 
     StringGrid::UpdateBlock block(sgMathTitle);
-    sgMathTitle->setRowCount(int(records.size()) + 1);
-    for (int r = 1; r <= records.size(); ++r) {
-        const auto &record = records.at(r - 1);
+    sgMathTitle->setRowCount(int(records.count()) + 1);
+    for (int r = 1; r <= records.count(); ++r) {
         sgMathTitle->setCells(0, r, QString::number(r));
         for (int c = 1; c <= 6; ++c)
-            sgMathTitle->setCells(c, r, record[c - 1]);
+            sgMathTitle->setCells(c, r, records.text(r - 1, c - 1));
     }
 }
 
@@ -497,16 +528,10 @@ void TfrmMain::sgMathTitleClick()
     FSqlText.Add(QStringLiteral(" where TitleID =") + SqlNumber(id));
     FSqlText.Add(QStringLiteral(" order by zhu asc "));
     GetQuery(query, FSqlText.Text(), kAccess);
-    const int count = query.recordCount();
-
-    QList<std::array<QString, 7>> rows;
-    rows.reserve(count);
-    for (query.first(); !query.eof(); query.next()) {
-        rows.append({ query.fieldAsString(QStringLiteral("zhu")), query.fieldAsString(QStringLiteral("red1")),
-            query.fieldAsString(QStringLiteral("red2")), query.fieldAsString(QStringLiteral("red3")),
-            query.fieldAsString(QStringLiteral("red4")), query.fieldAsString(QStringLiteral("red5")),
-            query.fieldAsString(QStringLiteral("red6")) });
-    }
+    query.recordCount(); // raises when the query could not be opened
+    const NamedFields rows(query,
+        { QStringLiteral("zhu"), QStringLiteral("red1"), QStringLiteral("red2"), QStringLiteral("red3"),
+            QStringLiteral("red4"), QStringLiteral("red5"), QStringLiteral("red6") });
 
     FMathTitle = title;
     FXuan = xuan;
@@ -517,13 +542,14 @@ void TfrmMain::sgMathTitleClick()
     {
         StringGrid::UpdateBlock contentBlock(sgMathContent);
         StringGrid::UpdateBlock resultBlock(sgResult);
-        sgMathContent->setRowCount(int(rows.size()) + 1);
-        sgResult->setRowCount(int(rows.size()) + 1);
-        for (int r = 1; r <= rows.size(); ++r) {
-            const auto &fields = rows.at(r - 1);
-            sgResult->setCells(0, r, fields[0]);
-            for (int c = 0; c < 7; ++c)
-                sgMathContent->setCells(c, r, fields[c]);
+        sgMathContent->setRowCount(int(rows.count()) + 1);
+        sgResult->setRowCount(int(rows.count()) + 1);
+        for (int r = 1; r <= rows.count(); ++r) {
+            const QString zhu = rows.text(r - 1, 0);
+            sgResult->setCells(0, r, zhu);
+            sgMathContent->setCells(0, r, zhu);
+            for (int c = 1; c < 7; ++c)
+                sgMathContent->setCells(c, r, rows.text(r - 1, c));
         }
     }
     startGuaranteeCheck();
