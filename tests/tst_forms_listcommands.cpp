@@ -80,6 +80,7 @@ private slots:
     void init();
     void cleanup();
 
+    void editorButtonsBearTheMenuIcons();
     void addShowsEditorUnchanged();
     void addAfterModifySwitchesModeKeepingFormula();
 
@@ -194,6 +195,17 @@ QString TestFormsListCommands::tableDump() const
         + QStringLiteral(" / ")
         + m_dir->scalar(QStringLiteral("select group_concat(v, ';') from (select TitleID||'|'||zhu||'|'||red1||'|'||"
                                        "red6 as v from tb_MathContent order by TitleID, zhu)"));
+}
+
+void TestFormsListCommands::editorButtonsBearTheMenuIcons()
+{
+    const auto image = [](const QIcon &icon) {
+        return icon.pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    QVERIFY(!image(m_main->mniAddMath->icon()).isNull());
+    QCOMPARE(image(m_editor->btnAdd->icon()), image(m_main->mniAddMath->icon()));
+    QCOMPARE(image(m_editor->btnUpdate->icon()), image(m_main->mniUpdateMath->icon()));
+    QCOMPARE(image(m_editor->btnCleanInput->icon()), image(m_main->mniClearAll->icon()));
 }
 
 // ---- add ------------------------------------------------------------------------------

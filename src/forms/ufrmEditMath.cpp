@@ -7,6 +7,7 @@
 #include "widgets/MessageBoxes.h"
 #include "widgets/NumberEdit.h"
 #include "widgets/StringGrid.h"
+#include "widgets/UiFont.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -39,10 +40,7 @@ constexpr int kMaxTicketRows = 100000;
 
 QFont windowFont(int pixelSize, bool bold = false)
 {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
+    return uiFont(pixelSize, bold);
 }
 
 bool isPlainDigits(const QString &text)

@@ -2,11 +2,12 @@
 
 #include <QIcon>
 
-// The icons of the formula list's pop-up menu, shared with the buttons of the
-// formula editor so that a command looks the same wherever it is offered:
+// The image list of the formula list's pop-up menu, by index, shared with the
+// buttons of the formula editor so that a command looks the same wherever it
+// is offered:
 //   0 add, 1 edit, 2 delete one, 3 clear all, 4 cancel.
-// Drawn in code (24 x 24, with a 48 x 48 version for high-density screens);
-// an index outside 0..4 gives a null icon.
+// 0 to 3 are the main window's drawn menu icons; 4 is drawn here in the same
+// round-badge style. An index outside 0..4 gives a null icon.
 enum class MenuIcon { Add = 0, Edit = 1, Delete = 2, ClearAll = 3, Cancel = 4 };
 
 QIcon menuIcon(int index);
