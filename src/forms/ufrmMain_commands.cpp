@@ -27,6 +27,8 @@ void showEditor(TfrmEditMath *editor)
 void TfrmMain::mniAddMathClick()
 {
     guarded([&] {
+        if (!frmEditMath)   // only while the program starts or ends
+            return;
         frmEditMath->setWindowTitle(QStringLiteral("增加旋转矩阵公式"));
         frmEditMath->btnUpdate->setEnabled(false);
         showEditor(frmEditMath);
@@ -36,7 +38,7 @@ void TfrmMain::mniAddMathClick()
 void TfrmMain::mniUpdateMathClick()
 {
     guarded([&] {
-        if (sgMathTitle->Row() <= 0)
+        if (!frmEditMath || sgMathTitle->Row() <= 0)
             return;
         // Until a formula has been taken there is nothing to modify; the
         // editor keeps what it holds.
