@@ -59,10 +59,18 @@ bool isPlainDigits(const QString &text)
 TfrmEditMath::TfrmEditMath(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
+    // The first editor made is the program's one editor.
+    if (!frmEditMath)
+        frmEditMath = this;
+    setObjectName(QStringLiteral("frmEditMath"));
     FormCreate();
 }
 
-TfrmEditMath::~TfrmEditMath() = default;
+TfrmEditMath::~TfrmEditMath()
+{
+    if (frmEditMath == this)
+        frmEditMath = nullptr;
+}
 
 void TfrmEditMath::FormCreate()
 {

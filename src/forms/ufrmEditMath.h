@@ -126,5 +126,6 @@ private:
     QString FRed6;
 };
 
-// The one formula editor, created hidden at start-up after the main window.
+// The one formula editor, created hidden at start-up after the main window;
+// the first TfrmEditMath made sets it, and its destruction clears it.
 extern TfrmEditMath *frmEditMath;
