@@ -102,7 +102,9 @@ void TestAbout::initTestCase()
     m_app = std::make_unique<TempAppDir>(true);
     QVERIFY(m_app->isValid());
     m_main = std::make_unique<TfrmMain>();
-    frmAboutMatrix = new TfrmAboutMatrix();
+    QVERIFY(!frmAboutMatrix);
+    auto *window = new TfrmAboutMatrix();
+    QCOMPARE(frmAboutMatrix, window); // the first one made is the program's window
     QVERIFY(frmAboutMatrix->isHidden());
 }
 
@@ -345,7 +347,7 @@ void TestAbout::showPutsCaretAtStart()
 {
     QVERIFY(frmAboutMatrix->isHidden());
     putCaret(300, 250);
-    m_main->mniAboutMatrixClick();
+    m_main->mniAboutMatrix->trigger();
     QVERIFY(frmAboutMatrix->isVisible());
     QCOMPARE(caretPosition(), 0);
     QCOMPARE(frmAboutMatrix->edt1->textCursor().anchor(), 0);
@@ -354,7 +356,7 @@ void TestAbout::showPutsCaretAtStart()
 
 void TestAbout::secondShowAfterMovingCaretPutsItBack()
 {
-    m_main->mniAboutMatrixClick();
+    m_main->mniAboutMatrix->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(frmAboutMatrix));
     QPlainTextEdit *box = frmAboutMatrix->edt1;
 
@@ -366,7 +368,7 @@ void TestAbout::secondShowAfterMovingCaretPutsItBack()
 
     QVERIFY(frmAboutMatrix->close());
     QVERIFY(frmAboutMatrix->isHidden());
-    m_main->mniAboutMatrixClick();
+    m_main->mniAboutMatrix->trigger();
     QVERIFY(frmAboutMatrix->isVisible());
     QCOMPARE(caretPosition(), 0);
     QVERIFY(!hasSelection());
@@ -376,11 +378,11 @@ void TestAbout::secondShowAfterMovingCaretPutsItBack()
 void TestAbout::clickWhileVisibleKeepsOneWindowAndCaret()
 {
     QPointer<TfrmAboutMatrix> first = frmAboutMatrix;
-    m_main->mniAboutMatrixClick();
+    m_main->mniAboutMatrix->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(frmAboutMatrix));
     putCaret(42, 42);
 
-    m_main->mniAboutMatrixClick();
+    m_main->mniAboutMatrix->trigger();
     QCOMPARE(frmAboutMatrix, first.data());
     QVERIFY(frmAboutMatrix->isVisible());
     QCOMPARE(aboutWindowCount(), 1);
@@ -390,7 +392,7 @@ void TestAbout::clickWhileVisibleKeepsOneWindowAndCaret()
 void TestAbout::closingOnlyHides()
 {
     QPointer<TfrmAboutMatrix> window = frmAboutMatrix;
-    m_main->mniAboutMatrixClick();
+    m_main->mniAboutMatrix->trigger();
     QVERIFY(QTest::qWaitForWindowExposed(frmAboutMatrix));
     QVERIFY(frmAboutMatrix->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -404,7 +406,7 @@ void TestAbout::clickMakesTheWindowWhenMissing()
 {
     delete frmAboutMatrix;
     QVERIFY(!frmAboutMatrix);
-    m_main->mniAboutMatrixClick();
+    m_main->mniAboutMatrix->trigger();
     QVERIFY(frmAboutMatrix);
     QVERIFY(frmAboutMatrix->isVisible());
     QCOMPARE(aboutWindowCount(), 1);
@@ -415,7 +417,7 @@ void TestAbout::homePageFromSettings()
 {
     m_app->writeConfig("[app]\r\nHomePage=http://www.example.com/ssq/\r\n");
     Seam::Recorder recorder;
-    m_main->mniHomePageClick();
+    m_main->mniHomePage->trigger();
     QCOMPARE(recorder.openedUrls, QList<QUrl> { QUrl(QStringLiteral("http://www.example.com/ssq/")) });
     QVERIFY(recorder.boxes.isEmpty());
 }
@@ -424,7 +426,7 @@ void TestAbout::homePageDefault()
 {
     m_app->writeConfig("");
     Seam::Recorder recorder;
-    m_main->mniHomePageClick();
+    m_main->mniHomePage->trigger();
     QCOMPARE(recorder.openedUrls.size(), 1);
     QCOMPARE(recorder.openedUrls.first(), QUrl::fromUserInput(AppSettings::defaultHomePage()));
     QVERIFY(recorder.boxes.isEmpty());

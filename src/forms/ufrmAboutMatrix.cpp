@@ -61,6 +61,8 @@ protected:
 TfrmAboutMatrix::TfrmAboutMatrix(QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
+    if (!frmAboutMatrix)
+        frmAboutMatrix = this;
     setObjectName(QStringLiteral("frmAboutMatrix"));
     setWindowTitle(QStringLiteral("什么是旋转矩阵?"));
     setFont(explanationFont(16));
