@@ -60,6 +60,7 @@ private slots:
     void titleRoundTrip_data();
     void titleRoundTrip();
     void connectionsLastAsLongAsTheQuery();
+    void fileWholeAgainWhenIdle();
     void noPasswordInMessages_data();
     void noPasswordInMessages();
     void defaultReporterLogsWithoutSecrets();
@@ -416,20 +417,39 @@ void TestHelpers::titleRoundTrip()
 void TestHelpers::connectionsLastAsLongAsTheQuery()
 {
     TempAppDir app;
-    QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+    QCOMPARE(helperConnectionNames(), QStringList());
     {
         Query query;
         GetQuery(query, QStringLiteral("select * from tb_MathTitle"), accessKind);
         QVERIFY(query.isActive());
-        QCOMPARE(QSqlDatabase::connectionNames().size(), 1); // the gate's is gone already
+        QCOMPARE(helperConnectionNames().size(), 1); // the gate's is gone already
         Query second;
         GetQuery(second, QStringLiteral("select * from tb_MathTitle"), accessKind);
-        QCOMPARE(QSqlDatabase::connectionNames().size(), 2);
+        QCOMPARE(helperConnectionNames().size(), 2);
     }
-    QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+    QCOMPARE(helperConnectionNames(), QStringList());
     QVERIFY(ExecSql(QStringLiteral("insert into tb_TempResult (zhu) values (1)"), accessKind));
     QCOMPARE(GetMaxID(QStringLiteral("tb_TempResult"), QStringLiteral("id"), accessKind), 1);
-    QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+    QCOMPARE(helperConnectionNames(), QStringList());
+}
+
+void TestHelpers::fileWholeAgainWhenIdle()
+{
+    TempAppDir app;
+    const QString file = app.databaseFile();
+    for (int i = 0; i < 20; ++i)
+        QVERIFY(ExecInsert(QStringLiteral("insert into tb_TempResult (zhu) values (%1)").arg(i), accessKind));
+    // During a burst of calls the layer keeps the file open, its log beside it ...
+    QVERIFY(QFile::exists(file + QStringLiteral("-wal")));
+    // ... and lets it go once idle: then the file alone holds everything.
+    QTRY_VERIFY_WITH_TIMEOUT(QSqlDatabase::connectionNames().isEmpty(), 10000);
+    QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
+    const QString copy = app.dataPath() + QStringLiteral("copy.db");
+    QVERIFY(QFile::copy(file, copy));
+    QCOMPARE(QFileInfo(copy).size(), QFileInfo(file).size());
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QFile::rename(copy, file));
+    QCOMPARE(GetMaxID(QStringLiteral("tb_TempResult"), QStringLiteral("id"), accessKind), 20);
 }
 
 void TestHelpers::noPasswordInMessages_data()

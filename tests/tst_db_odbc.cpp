@@ -121,7 +121,7 @@ void TestOdbc::cleanup()
 {
     delete m_app;
     m_app = nullptr;
-    QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+    QCOMPARE(helperConnectionNames(), QStringList());
 }
 
 void TestOdbc::connectionGoesThroughTheDataSource()

@@ -80,7 +80,7 @@ void TestTransaction::commitStoresEverything()
     QCOMPARE(snapshot(app), QStringLiteral("2/3/before,header"));
     QCOMPARE(query->recordCount(), 3); // still readable after the group
     delete query;
-    QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+    QCOMPARE(helperConnectionNames(), QStringList());
     QCOMPARE(watch.messages, QStringList());
 
     // The same statement texts as single calls.
@@ -152,7 +152,7 @@ void TestTransaction::failureRollsBackEverything()
         QVERIFY2(results.at(call) == QStringLiteral("false") || results.at(call) == QStringLiteral("-1"),
                  qPrintable(results.join(u',')));
     QCOMPARE(watch.statements.size(), statementsBeforeFailure + (failAt == -2 ? 0 : 1));
-    QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+    QCOMPARE(helperConnectionNames(), QStringList());
 }
 
 void TestTransaction::endWithoutCommitRollsBack()
@@ -166,7 +166,7 @@ void TestTransaction::endWithoutCommitRollsBack()
     }
     QCOMPARE(snapshot(app), QStringLiteral("0/0/"));
     QCOMPARE(watch.messages, QStringList());
-    QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+    QCOMPARE(helperConnectionNames(), QStringList());
     // The helpers work on their own again.
     QVERIFY(ExecInsert(insertTitle(QStringLiteral("alone")), accessKind));
     QCOMPARE(snapshot(app), QStringLiteral("1/0/alone"));

@@ -338,7 +338,7 @@ bool TestConnection(int timeoutSeconds, const QString &kind)
     const QString connectionString = GetConnString(kind);
     try {
         Connection connection(connectionString, timeoutSeconds);
-        connection.open();
+        connection.open(Connection::Use::Probe);
         connection.probe();
         return connection.isOpen();
     } catch (...) {

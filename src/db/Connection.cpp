@@ -3,13 +3,17 @@
 #include "core/apppaths.h"
 #include "core/errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QUrl>
+
+#include <memory>
 
 namespace {
 
@@ -59,7 +63,96 @@ quint64 nextConnectionNumber()
     return ++number;
 }
 
+// One connection held open on the database file used last. Every helper
+// call still opens and closes connections of its own; this one only keeps
+// SQLite from checkpointing and removing its write-ahead log each time the
+// last of them closes.
+struct FileKeeper
+{
+    QString path;
+    QString name;
+    bool wal = false;
+};
+
+FileKeeper *&fileKeeper()
+{
+    static FileKeeper *keeper = nullptr;
+    return keeper;
+}
+
+// Lets the kept connection go once the helpers have been idle for a
+// second: closing it checkpoints the log into the file and removes it, so
+// between bursts of calls the file is whole and can be copied or replaced.
+// Without an event loop nothing fires and the connection stays until exit.
+void restartIdleTimer()
+{
+    static QTimer *timer = nullptr;
+    if (!timer) {
+        if (!QCoreApplication::instance())
+            return;
+        timer = new QTimer;
+        timer->setSingleShot(true);
+        timer->setInterval(1000);
+        QObject::connect(timer, &QTimer::timeout, releaseDatabaseFiles);
+        qAddPostRoutine([] {
+            releaseDatabaseFiles();
+            delete timer;
+            timer = nullptr;
+        });
+    }
+    timer->start();
+}
+
+// Whether the file is in WAL mode; false also when it cannot be kept open
+// (the connection that asked then finds out for itself).
+bool keepFileOpen(const ConnectionTarget &target)
+{
+    restartIdleTimer();
+    FileKeeper *&keeper = fileKeeper();
+    if (keeper && keeper->path == target.filePath)
+        return keeper->wal;
+    releaseDatabaseFiles();
+
+    auto fresh = std::make_unique<FileKeeper>();
+    fresh->path = target.filePath;
+    fresh->name = QStringLiteral("ssqwheel-keeper-") + QString::number(nextConnectionNumber());
+    bool kept = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(sqliteDriver, fresh->name);
+        db.setDatabaseName(target.databaseName);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=3000"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            kept = query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next();
+            if (kept)
+                fresh->wal = query.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0;
+        }
+        if (!kept)
+            db.close();
+    }
+    if (!kept) {
+        QSqlDatabase::removeDatabase(fresh->name);
+        return false;
+    }
+    keeper = fresh.release();
+    return keeper->wal;
+}
+
 } // namespace
+
+void releaseDatabaseFiles()
+{
+    FileKeeper *&keeper = fileKeeper();
+    if (!keeper)
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(keeper->name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(keeper->name);
+    delete keeper;
+    keeper = nullptr;
+}
 
 QString ConnectionTarget::odbcText() const
 {
@@ -209,15 +302,18 @@ Connection::~Connection()
         QSqlDatabase::removeDatabase(m_name);
 }
 
-void Connection::open()
+void Connection::open(Use use)
 {
     if (m_db.isOpen())
         return;
     const ConnectionTarget target = connectionTargetFor(m_connectionString);
     m_secrets = target.secrets;
     const bool sqlite = target.driver == sqliteDriver;
-    if (sqlite)
+    bool walFile = false;
+    if (sqlite) {
         checkSqliteFile(target.filePath);
+        walFile = keepFileOpen(target);
+    }
 
     if (!m_db.isValid())
         m_db = QSqlDatabase::addDatabase(target.driver, m_name);
@@ -227,7 +323,7 @@ void Connection::open()
     const int timeout = m_timeoutSeconds >= 0 ? m_timeoutSeconds
         : target.timeoutSeconds > 0           ? target.timeoutSeconds
         : sqlite                              ? 3
-                                              : 0;
+                                              : 15;
     m_db.setDatabaseName(target.databaseName);
     if (sqlite) {
         m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(timeout * 1000));
@@ -239,6 +335,11 @@ void Connection::open()
     }
     if (!m_db.open())
         throw DatabaseError(scrub(m_db.lastError().text()));
+    if (sqlite && walFile && use == Use::Statements) {
+        // A commit in WAL mode is safe against a crash without waiting for the disk.
+        QSqlQuery pragma(m_db);
+        pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    }
 }
 
 bool Connection::isOpen() const
@@ -253,7 +354,7 @@ void Connection::probe()
     if (m_db.driverName() != sqliteDriver)
         return; // an open ODBC connection has reached its server
     QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("select count(*) from sqlite_master")))
+    if (!query.exec(QStringLiteral("PRAGMA schema_version")) || !query.next())
         throw DatabaseError(scrub(query.lastError().text()));
 }
 
