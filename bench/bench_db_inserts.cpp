@@ -37,7 +37,7 @@ QList<Ticket> makeTickets()
         QStringList reds;
         for (int r = 0; r < 6; ++r)
             reds << QStringLiteral("%1").arg((i * 7 + r * 5) % 33 + 1, 2, 10, QLatin1Char('0'));
-        tickets.append({i, reds});
+        tickets.append({ i, reds });
     }
     return tickets;
 }
@@ -49,9 +49,9 @@ QString ticketStatement(SqlText &sql, const Ticket &t)
     sql.Add(QStringLiteral(" insert into tb_TempResult "));
     sql.Add(QStringLiteral(" (zhu,red1, red2, red3, red4, red5, red6, blue) values "));
     sql.Add(QStringLiteral(" (") + SqlNumber(t.zhu) + u',' + QuotedStr(t.reds.at(0)) + u',' + QuotedStr(t.reds.at(1))
-            + u',' + QuotedStr(t.reds.at(2)) + u',');
+        + u',' + QuotedStr(t.reds.at(2)) + u',');
     sql.Add(QuotedStr(t.reds.at(3)) + u',' + QuotedStr(t.reds.at(4)) + u',' + QuotedStr(t.reds.at(5)) + u','
-            + QuotedStr(QString()) + QStringLiteral(" )"));
+        + QuotedStr(QString()) + QStringLiteral(" )"));
     return sql.Text();
 }
 
@@ -168,20 +168,20 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    const double perCallA = double(single) / rowCount / 1e6;   // ms
-    const double perCallB = double(grouped) / rowCount / 1e3;  // µs
-    const double perCallC = double(floor) / rowCount / 1e3;    // µs
+    const double perCallA = double(single) / rowCount / 1e6; // ms
+    const double perCallB = double(grouped) / rowCount / 1e3; // µs
+    const double perCallC = double(floor) / rowCount / 1e3; // µs
     const double ratioB = double(grouped) / double(floor);
     const double ratioA = double(single) / double(floor);
     std::printf("10,000 ticket inserts into tb_TempResult\n");
     std::printf("(a) one ExecInsert per row, own gate and connection: %9.1f ms total, %7.3f ms per call\n",
-                double(single) / 1e6, perCallA);
+        double(single) / 1e6, perCallA);
     std::printf("(b) the same calls in one TransactionGroup:          %9.1f ms total, %7.2f us per call\n",
-                double(grouped) / 1e6, perCallB);
+        double(grouped) / 1e6, perCallB);
     std::printf("(c) one prepared statement in one transaction:       %9.1f ms total, %7.2f us per row\n",
-                double(floor) / 1e6, perCallC);
-    std::printf("ratios: (b)/(c) = %.2f (target <= 10), (a)/(c) = %.1f; (a) per call target <= 0.5 ms\n", ratioB,
-                ratioA);
+        double(floor) / 1e6, perCallC);
+    std::printf(
+        "ratios: (b)/(c) = %.2f (target <= 10), (a)/(c) = %.1f; (a) per call target <= 0.5 ms\n", ratioB, ratioA);
 
     bool met = true;
     if (ratioB > 10.0) {

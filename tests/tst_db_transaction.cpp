@@ -96,14 +96,14 @@ void TestTransaction::failureRollsBackEverything_data()
     QTest::addColumn<int>("failAt"); // which of the six calls fails
     QTest::addColumn<QStringList>("reports");
 
-    const QStringList execSql{QStringLiteral("ExecSql")};
+    const QStringList execSql { QStringLiteral("ExecSql") };
     QTest::newRow("first call") << 0 << execSql;
     QTest::newRow("second call") << 1 << execSql;
     QTest::newRow("after GetMaxID") << 3 << execSql;
     QTest::newRow("last call") << 5 << execSql;
-    QTest::newRow("GetMaxID on a missing table") << 2
-                                                 << QStringList{QStringLiteral("GetQuery"), QStringLiteral("GetMaxID")};
-    QTest::newRow("GetMaxID refusing a name") << -2 << QStringList{QStringLiteral("GetMaxID")};
+    QTest::newRow("GetMaxID on a missing table")
+        << 2 << QStringList { QStringLiteral("GetQuery"), QStringLiteral("GetMaxID") };
+    QTest::newRow("GetMaxID refusing a name") << -2 << QStringList { QStringLiteral("GetMaxID") };
 }
 
 void TestTransaction::failureRollsBackEverything()
@@ -131,9 +131,9 @@ void TestTransaction::failureRollsBackEverything()
                 continue;
             }
             const QString statement = call == failAt ? QStringLiteral("insert into tb_Nothing values (1)")
-                : call == 0                           ? QStringLiteral(" delete from tb_MathContent \r\n")
-                : call == 1                           ? insertTitle(QStringLiteral("new"))
-                                                      : insertRow(2, call);
+                : call == 0                          ? QStringLiteral(" delete from tb_MathContent \r\n")
+                : call == 1                          ? insertTitle(QStringLiteral("new"))
+                                                     : insertRow(2, call);
             results << (ExecSql(statement, accessKind) ? QStringLiteral("true") : QStringLiteral("false"));
         }
         QVERIFY(group.failed());
@@ -150,7 +150,7 @@ void TestTransaction::failureRollsBackEverything()
     const int firstFailed = failAt == -2 ? 2 : failAt;
     for (int call = firstFailed; call < 6; ++call)
         QVERIFY2(results.at(call) == QStringLiteral("false") || results.at(call) == QStringLiteral("-1"),
-                 qPrintable(results.join(u',')));
+            qPrintable(results.join(u',')));
     QCOMPARE(watch.statements.size(), statementsBeforeFailure + (failAt == -2 ? 0 : 1));
     QCOMPARE(helperConnectionNames(), QStringList());
 }

@@ -23,8 +23,8 @@ const QString odbcDriver = QStringLiteral("QODBC");
 // An ODBC attribute value, in braces when it could be misread.
 QString odbcValue(const QString &value)
 {
-    const bool plain = !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}')
-        && value == value.trimmed();
+    const bool plain
+        = !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}') && value == value.trimmed();
     if (plain)
         return value;
     QString escaped = value;
@@ -241,8 +241,8 @@ ConnectionTarget connectionTargetFor(const QString &connectionString)
         target.driver = sqliteDriver;
         target.filePath = AppPaths::fromWindowsPath(dataSource);
         // Opened read-write but never created.
-        target.databaseName = QUrl::fromLocalFile(target.filePath).toString(QUrl::FullyEncoded)
-            + QStringLiteral("?mode=rw");
+        target.databaseName
+            = QUrl::fromLocalFile(target.filePath).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
         return target;
     }
 
@@ -268,7 +268,8 @@ ConnectionTarget connectionTargetFor(const QString &connectionString)
         return target;
     }
 
-    throw DatabaseError(QStringLiteral("连接字符串的数据库提供程序无法识别：%1").arg(p.value(QStringLiteral("provider"))));
+    throw DatabaseError(
+        QStringLiteral("连接字符串的数据库提供程序无法识别：%1").arg(p.value(QStringLiteral("provider"))));
 }
 
 QString scrubSecrets(const QString &text, const QStringList &secrets)

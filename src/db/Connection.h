@@ -41,13 +41,13 @@
 
 struct ConnectionTarget
 {
-    QString driver;         // "QSQLITE" or "QODBC"
-    QString filePath;       // QSQLITE: the database file
-    QString databaseName;   // what QSqlDatabase::setDatabaseName gets
-    QString userName;       // QODBC: UID (empty: none)
-    QString password;       // QODBC: PWD (empty: none)
+    QString driver; // "QSQLITE" or "QODBC"
+    QString filePath; // QSQLITE: the database file
+    QString databaseName; // what QSqlDatabase::setDatabaseName gets
+    QString userName; // QODBC: UID (empty: none)
+    QString password; // QODBC: PWD (empty: none)
     int timeoutSeconds = 0; // from "Connect Timeout"; 0 when the string gives none
-    QStringList secrets;    // every password of the string
+    QStringList secrets; // every password of the string
 
     // The ODBC connection text the driver manager receives (QODBC only).
     QString odbcText() const;
