@@ -79,6 +79,8 @@ void TestHelpers::gate_data()
     QTest::newRow("text file") << "text" << false;
     QTest::newRow("SQLite header, broken body") << "header" << false;
     QTest::newRow("folder in its place") << "folder" << false;
+    QTest::newRow("page size not a power of two") << "pagesize" << false;
+    QTest::newRow("unknown file format version") << "version" << false;
 }
 
 void TestHelpers::gate()
@@ -88,8 +90,16 @@ void TestHelpers::gate()
     TempAppDir app;
     QVERIFY(app.isValid());
     const QString file = app.databaseFile();
-    if (state != QStringLiteral("database"))
+    if (state == QStringLiteral("pagesize") || state == QStringLiteral("version")) {
+        // A real database with one header field spoilt.
+        QFile patch(file);
+        QVERIFY(patch.open(QIODevice::ReadWrite));
+        QVERIFY(patch.seek(state == QStringLiteral("pagesize") ? 16 : 18));
+        QVERIFY(
+            patch.write(state == QStringLiteral("pagesize") ? QByteArray("\x03\xE8", 2) : QByteArray("\x03", 1)) > 0);
+    } else if (state != QStringLiteral("database")) {
         QVERIFY(QFile::remove(file));
+    }
     if (state == QStringLiteral("empty"))
         QVERIFY(writeFile(file, QByteArray()));
     else if (state == QStringLiteral("text"))

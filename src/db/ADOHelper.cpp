@@ -338,7 +338,6 @@ bool TestConnection(int timeoutSeconds, const QString &kind)
     try {
         Connection connection(connectionString, timeoutSeconds);
         connection.open(Connection::Use::Probe);
-        connection.probe();
         return connection.isOpen();
     } catch (...) {
         return false; // the gate is silent

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -43,17 +42,28 @@ QString serverAttributes(const QString &dataSource)
     return QStringLiteral("SERVER=") + odbcValue(dataSource);
 }
 
+// The file must be there and start with a header SQLite accepts: its magic
+// text, a page size that is a power of two from 512 to 65536, file format
+// versions 1 or 2 and the fixed payload fractions 64/32/32. An empty file
+// is refused too (SQLite would take it for a new database).
 void checkSqliteFile(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        throw DatabaseError(QStringLiteral("数据库文件不存在：%1").arg(shown));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DatabaseError(QStringLiteral("无法读取数据库文件：%1").arg(shown));
-    static const QByteArray header("SQLite format 3\0", 16);
-    if (file.read(header.size()) != header)
+    if (!file.open(QIODevice::ReadOnly)) { // also refuses a folder
+        throw DatabaseError(file.exists() ? QStringLiteral("无法读取数据库文件：%1").arg(shown)
+                                          : QStringLiteral("数据库文件不存在：%1").arg(shown));
+    }
+    const QByteArray header = file.read(100);
+    const auto byte = [&header](int i) { return quint8(header.at(i)); };
+    bool valid = header.size() == 100 && header.startsWith(QByteArray("SQLite format 3\0", 16));
+    if (valid) {
+        const int pageSize = byte(16) << 8 | byte(17);
+        valid = (pageSize == 1 || (pageSize >= 512 && pageSize <= 32768 && (pageSize & (pageSize - 1)) == 0))
+            && (byte(18) == 1 || byte(18) == 2) && (byte(19) == 1 || byte(19) == 2) && byte(21) == 64 && byte(22) == 32
+            && byte(23) == 32;
+    }
+    if (!valid)
         throw DatabaseError(QStringLiteral("不是数据库文件：%1").arg(shown));
 }
 
@@ -346,17 +356,6 @@ void Connection::open(Use use)
 bool Connection::isOpen() const
 {
     return m_db.isOpen();
-}
-
-void Connection::probe()
-{
-    if (!m_db.isOpen())
-        throw DatabaseError(QStringLiteral("连接未打开"));
-    if (m_db.driverName() != sqliteDriver)
-        return; // an open ODBC connection has reached its server
-    QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("PRAGMA schema_version")) || !query.next())
-        throw DatabaseError(scrub(query.lastError().text()));
 }
 
 void Connection::beginTransaction()

@@ -85,13 +85,13 @@ public:
     enum class Use { Statements, Probe };
 
     // Opens (or raises DatabaseError); a second call on an open one does
-    // nothing. A connection opened only to be probed skips the settings
-    // that statements need.
+    // nothing. An ODBC connection is open once its server accepted the
+    // login. A SQLite file is first checked to be there and to carry a
+    // header SQLite accepts (the checks SQLite makes of it), then opened
+    // read-write without the right to create it. A connection opened only
+    // to be probed skips the settings that statements need.
     void open(Use use = Use::Statements);
     bool isOpen() const;
-    // Proves that the open connection reaches a database: for SQLite a read
-    // of the file's header page, which a file that is no database fails.
-    void probe();
 
     QSqlDatabase &database() { return m_db; }
 
