@@ -1,6 +1,9 @@
 #include "ufrmEditMath.h"
 
+#include "GuaranteeJob.h"
+#include "GuaranteeText.h"
 #include "core/errors.h"
+#include "core/formulatext.h"
 #include "db/ADOHelper.h"
 #include "widgets/DigitCellEditor.h"
 #include "widgets/MenuIcons.h"
@@ -9,6 +12,7 @@
 #include "widgets/StringGrid.h"
 #include "widgets/UiFont.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -37,6 +41,20 @@ const QString kMsgStored = QStringLiteral("提示: 执行成功！");
 // 1,107,568 different tickets of six out of 33, and a wheel is meant to need
 // few of them); a larger 注数 would only exhaust the memory, so it is refused.
 constexpr int kMaxTicketRows = 100000;
+
+// The guarantee line is checked this long after the last change, so that a
+// burst of changes (a paste, quick typing) is checked once.
+constexpr int kGuaranteeDelayMs = 120;
+// It starts right of the message line's usual texts and never left of this.
+constexpr int kGuaranteeLeft = 480;
+
+// A field or cell text as a number; false when it is not one.
+bool readNumber(const QString &text, int &value)
+{
+    bool ok = false;
+    value = text.trimmed().toInt(&ok);
+    return ok;
+}
 
 QFont windowFont(int pixelSize, bool bold = false)
 {
@@ -129,6 +147,11 @@ void TfrmEditMath::FormCreate()
 
     lblMsg = makeLabel(QStringLiteral("提示:"), 49, 123, 40, 19);
     lblMsg->setFont(windowFont(16, true));
+    lblGuarantee = new QLabel(this);
+    lblGuarantee->setObjectName(QStringLiteral("lblGuarantee"));
+    lblGuarantee->setFont(windowFont(14));
+    lblGuarantee->setTextFormat(Qt::PlainText);
+    lblGuarantee->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setMessage(QStringLiteral("提示:"));
 
     btnAdd = makeButton(QStringLiteral("增加"), 579, 27, MenuIcon::Add);
@@ -166,6 +189,22 @@ void TfrmEditMath::FormCreate()
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     m_lastZhuText = edtZhu->text();
     connect(edtZhu, &QLineEdit::textChanged, this, [this] { edtZhuChange(); });
+
+    m_guaranteeJob = new GuaranteeJob(this);
+    m_guaranteeTimer = new QTimer(this);
+    m_guaranteeTimer->setSingleShot(true);
+    m_guaranteeTimer->setInterval(kGuaranteeDelayMs);
+    connect(m_guaranteeTimer, &QTimer::timeout, this, [this] { guarded([&] { runGuaranteeCheck(); }); });
+    const auto changed = [this] { scheduleGuaranteeCheck(); };
+    QAbstractItemModel *model = sgMathContent->model();
+    connect(model, &QAbstractItemModel::dataChanged, this, changed);
+    connect(model, &QAbstractItemModel::rowsInserted, this, changed);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(model, &QAbstractItemModel::modelReset, this, changed);
+    for (QLineEdit *field : { static_cast<QLineEdit *>(edtXuan), static_cast<QLineEdit *>(edtZhong),
+             static_cast<QLineEdit *>(edtBao) })
+        connect(field, &QLineEdit::textChanged, this, changed);
+    placeGuaranteeLine();
 
     tmrAutoClearMsg = new QTimer(this);
     tmrAutoClearMsg->setInterval(1000);
@@ -214,7 +253,83 @@ void TfrmEditMath::watchKeys(QWidget *widget)
 void TfrmEditMath::setMessage(const QString &text)
 {
     lblMsg->setText(text);
+    lblMsg->setToolTip(QString());
     lblMsg->adjustSize();
+    placeGuaranteeLine();
+}
+
+// ---- the guarantee line ------------------------------------------------------------
+
+void TfrmEditMath::scheduleGuaranteeCheck()
+{
+    if (m_guaranteeTimer)
+        m_guaranteeTimer->start();
+}
+
+void TfrmEditMath::runGuaranteeCheck()
+{
+    int v = 0;
+    int zhong = 0;
+    int bao = 0;
+    readNumber(edtXuan->text(), v);
+    readNumber(edtZhong->text(), zhong);
+    readNumber(edtBao->text(), bao);
+
+    // Only rows with all six cells filled take part; the others are counted.
+    QList<WheelRow> rows;
+    QList<int> rowNumbers;
+    int incomplete = 0;
+    bool anyTyped = false;
+    for (int r = 1; r < sgMathContent->RowCount(); ++r) {
+        WheelRow row {};
+        bool complete = true;
+        for (int c = 1; c <= kDrawnReds; ++c) {
+            const QString cell = sgMathContent->Cells(c, r);
+            anyTyped = anyTyped || !cell.trimmed().isEmpty();
+            complete = readNumber(cell, row[c - 1]) && complete;
+        }
+        if (complete) {
+            rows.append(row);
+            rowNumbers.append(r);
+        } else {
+            ++incomplete;
+        }
+    }
+
+    disconnect(m_guaranteeJob, nullptr, this, nullptr);
+    if (!anyTyped) {
+        m_guaranteeJob->cancel();
+        setGuaranteeText(QString());
+        emit guaranteeShown();
+        return;
+    }
+    connect(m_guaranteeJob, &GuaranteeJob::finished, this,
+        [this, zhong, bao, incomplete, rowNumbers](const GuaranteeReport &report) {
+            guarded([&] {
+                setGuaranteeText(editorGuaranteeText(report, zhong, bao, incomplete, rowNumbers));
+                emit guaranteeShown();
+            });
+        });
+    m_guaranteeJob->start(v, rows, 1);
+}
+
+void TfrmEditMath::setGuaranteeText(const QString &text)
+{
+    m_guaranteeText = text;
+    lblGuarantee->setToolTip(text);
+    lblGuarantee->setAccessibleName(text);
+    placeGuaranteeLine();
+}
+
+void TfrmEditMath::placeGuaranteeLine()
+{
+    if (!lblGuarantee)
+        return;
+    // On the message line's row, right of whatever the message line shows.
+    const int left = std::max(kGuaranteeLeft, lblMsg->geometry().right() + 16);
+    const int room = std::max(0, width() - 10 - left);
+    lblGuarantee->setGeometry(left, 123, room, 19);
+    lblGuarantee->setText(lblGuarantee->fontMetrics().elidedText(m_guaranteeText, Qt::ElideRight, room));
 }
 
 // ---- keys -------------------------------------------------------------------
@@ -250,6 +365,11 @@ bool TfrmEditMath::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             FormKeyDown(keyEvent);
+            return true;
+        }
+        // A block of rows pasted onto the grid; inside an open cell the cell editor takes the paste.
+        if (isGrid && !m_cellEditor->currentEditor() && keyEvent->matches(QKeySequence::Paste)) {
+            guarded([&] { pasteRows(); });
             return true;
         }
         if (watched != edtTitle && !edtXuanKeyPress(keyEvent))
@@ -299,6 +419,53 @@ void TfrmEditMath::edtZhuChange()
         for (int r = 1; r <= n; ++r)
             sgMathContent->setCells(0, r, QString::number(r));
     });
+}
+
+void TfrmEditMath::pasteRows()
+{
+    restartCountdown();
+    int v = 0;
+    if (!readNumber(edtXuan->text(), v) || v <= 0) {
+        setMessage(QStringLiteral("提示: 请先填写【选】（心水号码数量），再粘贴公式"));
+        return;
+    }
+    const FormulaParse parse = parseFormulaText(QGuiApplication::clipboard()->text(), v);
+    if (!parse.isClean()) {
+        QStringList all;
+        for (const auto &error : parse.errors)
+            all.append(error.second);
+        QString text = kMsgEmpty + parse.errors.first().second;
+        if (parse.errors.size() > 1)
+            text += QStringLiteral("（共 %1 行有误）").arg(parse.errors.size());
+        setMessage(text);
+        lblMsg->setToolTip(all.join(u'\n'));
+        return;
+    }
+    const int n = int(parse.rows.size());
+    if (n == 0) {
+        setMessage(QStringLiteral("提示: 剪贴板中没有公式的行"));
+        return;
+    }
+    if (n > kMaxTicketRows) {
+        setMessage(QStringLiteral("提示: 【注数】不能大于 %1").arg(kMaxTicketRows));
+        return;
+    }
+
+    // 注数 sizes the grid; then the rows go in as one change.
+    if (edtZhu->text() == QString::number(n))
+        edtZhuChange();
+    else
+        edtZhu->setText(QString::number(n));
+    if (sgMathContent->RowCount() != n + 1)
+        return;
+    {
+        StringGrid::UpdateBlock block(sgMathContent);
+        for (int r = 1; r <= n; ++r) {
+            for (int c = 1; c <= kDrawnReds; ++c)
+                sgMathContent->setCells(c, r, QString::number(parse.rows.at(r - 1)[c - 1]));
+        }
+    }
+    scheduleGuaranteeCheck();
 }
 
 void TfrmEditMath::sgMathContentKeyUp()
@@ -551,6 +718,7 @@ void TfrmEditMath::resizeEvent(QResizeEvent *event)
     // The grid is docked to the bottom edge and takes the whole width.
     if (sgMathContent)
         sgMathContent->setGeometry(0, 144, width(), std::max(0, height() - 144));
+    placeGuaranteeLine();
 }
 
 void TfrmEditMath::tmrAutoClearMsgTimer()

@@ -16,6 +16,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class DigitCellEditor;
+class GuaranteeJob;
 class NumberEdit;
 class StringGrid;
 class UpDown;
@@ -48,6 +49,8 @@ public:
     NumberEdit *edtZhu = nullptr;
     UpDown *udZhu = nullptr;
     QLabel *lblMsg = nullptr;
+    // Right of the message line: what the complete rows typed so far guarantee against 中 and 保.
+    QLabel *lblGuarantee = nullptr;
     QPushButton *btnAdd = nullptr;
     QPushButton *btnUpdate = nullptr;
     QPushButton *btnCleanInput = nullptr;
@@ -75,9 +78,17 @@ public:
     // Writes a text on the message line (the line grows with it).
     void setMessage(const QString &text);
 
+    // The whole text of the guarantee line (the label elides it when short of room).
+    QString guaranteeText() const { return m_guaranteeText; }
+
+    // Ctrl+V on the grid: fills 注数 and the rows from formula rows on the clipboard.
+    void pasteRows();
+
 signals:
     // A formula was stored; the main window reloads its list.
     void mathSaved();
+    // The guarantee line has caught up with the grid and the fields.
+    void guaranteeShown();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -108,9 +119,18 @@ private:
     void commitPendingEdit();
     void watchKeys(QWidget *widget);
 
+    // The guarantee line: checked a moment after the grid or a field changes.
+    void scheduleGuaranteeCheck();
+    void runGuaranteeCheck();
+    void setGuaranteeText(const QString &text);
+    void placeGuaranteeLine();
+
     DigitCellEditor *m_cellEditor = nullptr;
     int m_countdown = 6;
     QString m_lastZhuText;
+    GuaranteeJob *m_guaranteeJob = nullptr;
+    QTimer *m_guaranteeTimer = nullptr;
+    QString m_guaranteeText;
 
     SqlText FSqlText;
     QString FTitle;

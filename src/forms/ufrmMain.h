@@ -20,6 +20,7 @@ class QSplitter;
 class QTabWidget;
 class QWidget;
 class BallPicture;
+class GuaranteeJob;
 class StringGrid;
 
 class TfrmMain final : public QMainWindow
@@ -100,6 +101,10 @@ public:
     Qt::Alignment sgMathTitleGetAlignment(int row, int col) const;
     Qt::Alignment sgResultGetAlignment(int row, int col) const;
 
+signals:
+    // The guarantee line under the formula grid shows its final text for the formula taken last.
+    void guaranteeShown();
+
 protected:
     // Closing the main window ends the program at once, without a question,
     // whatever other window is open.
@@ -127,6 +132,7 @@ private:
         const QString &red4, const QString &red5, const QString &red6, const QString &blue);
     // Starts the guarantee check of the current formula off the interface thread.
     void startGuaranteeCheck();
+    GuaranteeJob *m_guaranteeJob = nullptr;
 };
 
 // The one main window, created first at start-up.
