@@ -35,8 +35,8 @@ using Rows = QList<QList<int>>;
 // A table passed around as 选10 中6保5: 8 of its 210 draws of six meet no row in five positions.
 const Rows kSharedTen = { { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 7, 8, 9 }, { 1, 2, 4, 7, 9, 10 }, { 1, 2, 5, 8, 9, 10 },
     { 1, 3, 4, 6, 7, 9 }, { 1, 3, 5, 6, 8, 10 }, { 1, 4, 5, 6, 7, 8 }, { 1, 4, 6, 8, 9, 10 }, { 1, 5, 7, 8, 9, 10 },
-    { 2, 3, 4, 5, 7, 10 }, { 2, 3, 4, 6, 8, 10 }, { 2, 3, 5, 6, 7, 8 }, { 2, 4, 5, 6, 9, 10 },
-    { 2, 6, 7, 8, 9, 10 }, { 3, 4, 5, 7, 9, 10 }, { 3, 4, 6, 7, 8, 9 } };
+    { 2, 3, 4, 5, 7, 10 }, { 2, 3, 4, 6, 8, 10 }, { 2, 3, 5, 6, 7, 8 }, { 2, 4, 5, 6, 9, 10 }, { 2, 6, 7, 8, 9, 10 },
+    { 3, 4, 5, 7, 9, 10 }, { 3, 4, 6, 7, 8, 9 } };
 
 const QString kNote = QStringLiteral("旋转矩阵只改变中奖的分布，不改变每注的平均价值。");
 
@@ -183,9 +183,10 @@ private slots:
                 + kNote;
         QTest::newRow("中5 premise counts at least five of the six")
             << 12 << 5 << 5 << Rows { { 1, 2, 3, 4, 5, 6 }, { 7, 8, 9, 10, 11, 12 } }
-            << QStringLiteral("公式标注 中5保5，实测有 780/792 种开奖未保5（最少只保3），例如序数 1 2 3 4 7\n"
-                              "实测: 中6保3 ✔  中5保3 ✔  中4保2 ✔  中3保2 ✔\n"
-                              "中5 的前提（开奖的 6 个红球至少有 5 个在 12 个心水号码中）的概率约 1.59 %，约 63 期一次\n")
+            << QStringLiteral(
+                   "公式标注 中5保5，实测有 780/792 种开奖未保5（最少只保3），例如序数 1 2 3 4 7\n"
+                   "实测: 中6保3 ✔  中5保3 ✔  中4保2 ✔  中3保2 ✔\n"
+                   "中5 的前提（开奖的 6 个红球至少有 5 个在 12 个心水号码中）的概率约 1.59 %，约 63 期一次\n")
                 + kNote;
     }
 
@@ -212,12 +213,12 @@ private slots:
         QTest::addColumn<QStringList>("secondRow");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("position above 选") << cells("1 2 3 4 5 12")
-                                          << QStringLiteral("实测: 公式第 2 行：序数 12 超出 1 到 10，无法检查");
-        QTest::newRow("repeated position") << cells("1 2 3 3 5 6")
-                                          << QStringLiteral("实测: 公式第 2 行：序数 3 重复，无法检查");
+        QTest::newRow("position above 选")
+            << cells("1 2 3 4 5 12") << QStringLiteral("实测: 公式第 2 行：序数 12 超出 1 到 10，无法检查");
+        QTest::newRow("repeated position")
+            << cells("1 2 3 3 5 6") << QStringLiteral("实测: 公式第 2 行：序数 3 重复，无法检查");
         QTest::newRow("not a number") << cells("1 x 3 4 5 6")
-                                     << QStringLiteral("实测: 公式第 2 行第 2 列“x”不是数字，无法检查");
+                                      << QStringLiteral("实测: 公式第 2 行第 2 列“x”不是数字，无法检查");
     }
 
     void badStoredRowsAreNamedNotChecked()
@@ -318,7 +319,8 @@ private slots:
 
         // Against the fields as they change.
         w.edtBao->setText(QStringLiteral("6"));
-        QTRY_COMPARE(w.guaranteeText(), QStringLiteral("实测: 中6保6：6/7 种开奖未达到（实保5）（1 行未填完，未计入）"));
+        QTRY_COMPARE(
+            w.guaranteeText(), QStringLiteral("实测: 中6保6：6/7 种开奖未达到（实保5）（1 行未填完，未计入）"));
         w.edtZhu->setText(QStringLiteral("1"));
         QTRY_COMPARE(w.guaranteeText(), QStringLiteral("实测: 中6保6：6/7 种开奖未达到（实保5）"));
         QVERIFY(w.lblGuarantee->isVisible());
@@ -392,7 +394,7 @@ private slots:
         QTest::newRow("short line") << QStringLiteral("1 2 3 4 5 6\n2 3 4 5 6 7\n1 2 3 4 5\n")
                                     << QStringLiteral("提示: 第 3 行：应有 6 个数，实有 5 个");
         QTest::newRow("above 选, twice") << QStringLiteral("1 2 3 4 5 11\n1 2 3 4 5 6\n1 2 3 4 5 12\n")
-                                        << QStringLiteral("提示: 第 1 行：序数 11 超出 1 到 10（共 2 行有误）");
+                                         << QStringLiteral("提示: 第 1 行：序数 11 超出 1 到 10（共 2 行有误）");
         QTest::newRow("no rows at all") << QStringLiteral("\n \n") << QStringLiteral("提示: 剪贴板中没有公式的行");
     }
 

@@ -30,8 +30,9 @@ bool checkable(const GuaranteeReport &report, int m, int t)
 QString premiseText(int v, int m)
 {
     const double p = premiseProbability(v, m);
-    const QString which = m >= kDrawnReds ? QStringLiteral("开奖的 6 个红球全在 %1 个心水号码中").arg(v)
-                                          : QStringLiteral("开奖的 6 个红球至少有 %1 个在 %2 个心水号码中").arg(m).arg(v);
+    const QString which = m >= kDrawnReds
+        ? QStringLiteral("开奖的 6 个红球全在 %1 个心水号码中").arg(v)
+        : QStringLiteral("开奖的 6 个红球至少有 %1 个在 %2 个心水号码中").arg(m).arg(v);
     QString text = QStringLiteral("中%1 的前提（%2）的概率约 %3 %").arg(m).arg(which, percentText(p));
     if (p > 0.0 && p < 0.5)
         text += QStringLiteral("，约 %1 期一次").arg(std::llround(1.0 / p));
@@ -124,7 +125,9 @@ QString editorGuaranteeText(
     if (report.checkedRows == 0)
         return incompleteRows > 0 ? QStringLiteral("实测: 尚无填完的行") : QString();
     if (!checkable(report, zhong, bao))
-        return QStringLiteral("实测: %1 无法检查：中应在 1 到 %2，保在 1 到中之间").arg(levelText(zhong, bao)).arg(report.maxM);
+        return QStringLiteral("实测: %1 无法检查：中应在 1 到 %2，保在 1 到中之间")
+            .arg(levelText(zhong, bao))
+            .arg(report.maxM);
     const quint64 holes = report.holes(zhong, bao);
     if (holes == 0)
         return QStringLiteral("实测: ") + levelText(zhong, bao) + QStringLiteral(" ✔") + left;

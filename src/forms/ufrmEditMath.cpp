@@ -201,8 +201,8 @@ void TfrmEditMath::FormCreate()
     connect(model, &QAbstractItemModel::rowsInserted, this, changed);
     connect(model, &QAbstractItemModel::rowsRemoved, this, changed);
     connect(model, &QAbstractItemModel::modelReset, this, changed);
-    for (QLineEdit *field : { static_cast<QLineEdit *>(edtXuan), static_cast<QLineEdit *>(edtZhong),
-             static_cast<QLineEdit *>(edtBao) })
+    for (QLineEdit *field :
+        { static_cast<QLineEdit *>(edtXuan), static_cast<QLineEdit *>(edtZhong), static_cast<QLineEdit *>(edtBao) })
         connect(field, &QLineEdit::textChanged, this, changed);
     placeGuaranteeLine();
 
