@@ -73,7 +73,7 @@ void TestSeed::parsesFormulas()
     const QList<SeedFormula> f = parseSeedText(QStringLiteral("# library\r\n"
                                                               "\n"
                                                               "formula 7 6 5 选7 中6保5 (1注)\r\n"
-                                                              "  6 5 4 3 2 1  \n"
+                                                              "  06，5、4 3-2 1  \n"
                                                               "formula 8 3 3 it's  eight\n"
                                                               "1 2 3 4 5 6\n"
                                                               "3 4 5 6 7 8\n"));
@@ -94,17 +94,18 @@ void TestSeed::malformedLines_data()
     QTest::addColumn<QString>("message");
     const QString head = QStringLiteral("formula 8 4 3 t\n");
     QTest::newRow("row before header") << QStringLiteral("1 2 3 4 5 6\n") << QStringLiteral("line 1: a row before");
-    QTest::newRow("five positions") << head + QStringLiteral("1 2 3 4 5\n") << QStringLiteral("line 2: a row needs 6");
+    QTest::newRow("five positions") << head + QStringLiteral("1 2 3 4 5\n") << QStringLiteral("line 2: 应有 6 个数，实有 5 个");
     QTest::newRow("seven positions") << head + QStringLiteral("1 2 3 4 5 6 7\n")
-                                     << QStringLiteral("line 2: a row needs 6");
+                                     << QStringLiteral("line 2: 应有 6 个数，实有 7 个");
     QTest::newRow("position above v") << head + QStringLiteral("1 2 3 4 5 9\n")
-                                      << QStringLiteral("line 2: position 9 is outside 1 to 8");
-    QTest::newRow("position zero") << head + QStringLiteral("0 2 3 4 5 6\n") << QStringLiteral("line 2: position 0");
+                                      << QStringLiteral("line 2: 序数 9 超出 1 到 8");
+    QTest::newRow("position zero") << head + QStringLiteral("0 2 3 4 5 6\n") << QStringLiteral("line 2: 序数 0 超出 1 到 8");
     QTest::newRow("repeated position") << head + QStringLiteral("1 2 3 3 5 6\n")
-                                       << QStringLiteral("line 2: position 3 appears twice");
+                                       << QStringLiteral("line 2: 序数 3 重复");
     QTest::newRow("not a number") << head + QStringLiteral("1 2 x 4 5 6\n")
-                                  << QStringLiteral("line 2: position \"x\" is not a whole number");
-    QTest::newRow("comma separated") << head + QStringLiteral("1,2,3,4,5,6\n") << QStringLiteral("line 2:");
+                                  << QStringLiteral("line 2: “x” 不是数字");
+    QTest::newRow("row after a good one") << head + QStringLiteral("1 2 3 4 5 6\n\n1 2 3 4 5 6 7 8\n")
+                                          << QStringLiteral("line 4: 应有 6 个数");
     QTest::newRow("header without title") << QStringLiteral("formula 8 4 3\n1 2 3 4 5 6\n")
                                           << QStringLiteral("line 1: a header needs");
     QTest::newRow("header v not a number") << QStringLiteral("formula x 4 3 t\n")

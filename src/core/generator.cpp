@@ -641,53 +641,13 @@ qint64 subsetCount(int v, int m)
 
 bool verifyCovering(int v, const QList<WheelRow> &rows, int m, int t)
 {
-    if (v < 1 || v > 63 || m < 1 || m > v || t < 1 || t > m)
-        return false;
-    std::vector<Mask> masks;
-    masks.reserve(std::size_t(rows.size()));
-    for (const WheelRow &row : rows) {
-        const Mask mask = maskOf(row, v);
-        if (mask == 0)
-            return false;
-        masks.push_back(mask);
-    }
-    if (masks.empty())
-        return false;
-    // Walk every m-subset in lexicographic order; the row that met the last
-    // subset is tried first, since neighbours usually share it.
-    int s[RowSize];
-    for (int i = 0; i < m; ++i)
-        s[i] = i;
-    std::size_t last = 0;
-    for (;;) {
-        Mask subset = 0;
-        for (int i = 0; i < m; ++i)
-            subset |= Mask(1) << s[i];
-        if (std::popcount(masks[last] & subset) < t) {
-            bool met = false;
-            for (std::size_t i = 0; i < masks.size(); ++i) {
-                if (std::popcount(masks[i] & subset) >= t) {
-                    last = i;
-                    met = true;
-                    break;
-                }
-            }
-            if (!met)
-                return false;
-        }
-        int i = m - 1;
-        while (i >= 0 && s[i] == v - m + i)
-            --i;
-        if (i < 0)
-            return true;
-        ++s[i];
-        for (int j = i + 1; j < m; ++j)
-            s[j] = s[j - 1] + 1;
-    }
+    return !rows.isEmpty() && holdsGuarantee(v, rows, m, t);
 }
 
 int wheelLowerBound(int v, int m, int t)
 {
+    if (v < RowSize || v > 63 || t < 1 || t > m || m > RowSize)
+        return 0;
     if (m == t) {
         // Schönheim: L = ceil(v/k * ceil((v-1)/(k-1) * ... ceil((v-t+1)/(k-t+1)))).
         std::uint64_t bound = 1;

@@ -16,6 +16,8 @@
 // the smallest formula wins. Every returned formula has passed
 // verifyCovering().
 
+#include "guarantee.h"
+
 #include <QList>
 #include <QString>
 
@@ -23,8 +25,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-
-using WheelRow = std::array<int, 6>;
 
 struct GeneratorProgress
 {
@@ -67,11 +67,11 @@ qint64 subsetCount(int v, int m);
 // a verified formula (at worst the greedy one).
 GeneratorResult generateWheel(const GeneratorOptions &options);
 
-// Checks the guarantee directly, independently of the search's bookkeeping:
-// every row has six distinct positions in 1..v and every m-subset meets some
-// row in at least t positions.
+// The guarantee check every result passes, independent of the search's
+// bookkeeping: at least one row, every row six distinct positions in 1..v,
+// and every m-subset met by some row in at least t positions (holdsGuarantee).
 bool verifyCovering(int v, const QList<WheelRow> &rows, int m, int t);
 
 // A lower bound on the size of any formula for (v, m, t): the Schönheim bound
-// when m == t, the counting bound otherwise.
+// when m == t, the counting bound otherwise; 0 for parameters out of range.
 int wheelLowerBound(int v, int m, int t);

@@ -1,11 +1,11 @@
 #include "wheelseed.h"
 
 #include "errors.h"
+#include "formulatext.h"
 
 #include <QFile>
 #include <QRegularExpression>
 
-#include <algorithm>
 
 namespace {
 
@@ -69,22 +69,15 @@ QList<SeedFormula> parseSeedText(const QString &text)
         if (formulas.isEmpty())
             failAt(lineNo, QStringLiteral("a row before the first \"formula\" header"));
         SeedFormula &f = formulas.last();
-        const QStringList fields = trimmed.split(blanks);
-        if (fields.size() != 6)
-            failAt(lineNo, QStringLiteral("a row needs 6 positions, found %1").arg(fields.size()));
-        WheelRow row {};
-        for (int k = 0; k < 6; ++k) {
-            const int p = numberAt(fields[k], lineNo, QStringLiteral("position"));
-            if (p < 1 || p > f.v)
-                failAt(lineNo, QStringLiteral("position %1 is outside 1 to %2").arg(p).arg(f.v));
-            row[std::size_t(k)] = p;
+        // Rows are read exactly as the editor and "wheeltool check" read them.
+        const FormulaParse parsed = parseFormulaText(line, f.v);
+        if (!parsed.isClean()) {
+            static const QRegularExpression ownLine(QStringLiteral("^第\\s*\\d+\\s*行[：:]\\s*"));
+            failAt(lineNo, QString(parsed.errors.first().second).remove(ownLine));
         }
-        WheelRow sorted = row;
-        std::sort(sorted.begin(), sorted.end());
-        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
-            failAt(lineNo, QStringLiteral("position %1 appears twice in one row")
-                               .arg(*std::adjacent_find(sorted.begin(), sorted.end())));
-        f.rows.append(row);
+        if (parsed.rows.size() != 1)
+            failAt(lineNo, QStringLiteral("a row needs 6 positions"));
+        f.rows.append(parsed.rows.first());
     }
     finish(formulas);
     return formulas;
@@ -98,24 +91,12 @@ QList<SeedFormula> readSeedFile(const QString &path)
     return parseSeedText(QString::fromUtf8(file.readAll()));
 }
 
-QString formatRow(const WheelRow &row)
-{
-    QString text;
-    for (std::size_t k = 0; k < row.size(); ++k) {
-        if (k > 0)
-            text += u' ';
-        text += QString::number(row[k]);
-    }
-    return text;
-}
-
 QString formatSeedText(const QList<SeedFormula> &formulas, const QString &preamble)
 {
     QString text = preamble;
     for (const SeedFormula &f : formulas) {
         text += QStringLiteral("formula %1 %2 %3 %4\n").arg(f.v).arg(f.m).arg(f.t).arg(f.title);
-        for (const WheelRow &row : f.rows)
-            text += formatRow(row) + u'\n';
+        text += formatFormulaRows(f.rows);
         text += u'\n';
     }
     return text;

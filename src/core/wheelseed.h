@@ -9,8 +9,8 @@
 //   ...
 //
 // A header line "formula v m t title" starts each formula; the lines after
-// it, up to the next header, are its rows, six positions 1..v each, separated
-// by blanks. Blank lines and lines starting with '#' are skipped. Formulas
+// it, up to the next header, are its rows, one a line, in the formula text
+// form (formulatext.h) with positions 1..v. Blank lines and lines starting with '#' are skipped. Formulas
 // are listed in the order the formula list shows them, top first.
 
 #include "generator.h"
@@ -39,9 +39,6 @@ QString formatSeedText(const QList<SeedFormula> &formulas, const QString &preamb
 
 // The title a player looks for: "选10 中6保5 (14注)".
 QString seedTitle(int v, int m, int t, qsizetype rows);
-
-// One row in its text form: six positions separated by blanks.
-QString formatRow(const WheelRow &row);
 
 struct SeedCell
 {

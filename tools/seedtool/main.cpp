@@ -4,7 +4,6 @@
 //                    the file unless --fresh, and keeps the smaller; rewrites the file after every cell.
 //   seedtool verify  [--seed-file F]        checks every formula against its 中 and 保; exit 1 on a failure.
 //   seedtool report  [--seed-file F] [--records R] [--runs T] [--bench B] [--output docs/wheel_quality.md]
-//   seedtool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N]
 // Paths default to the repository layout, relative to the working directory.
 
 #include "core/errors.h"
@@ -23,8 +22,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <tuple>
-
-int runGenerate(const QStringList &args);
 
 namespace {
 
@@ -298,12 +295,10 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: seedtool make|verify|report|generate ...\n");
+        std::fprintf(stderr, "usage: seedtool make|verify|report ...\n");
         return 2;
     }
     const QString command = args.takeFirst();
-    if (command == QStringLiteral("generate"))
-        return runGenerate(args);
     Args a;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &s = args[i];
