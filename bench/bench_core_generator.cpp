@@ -17,10 +17,10 @@ namespace {
 struct Cell
 {
     int v, m, t;
-    int best;        // best known size (records table)
-    int target;      // what we must reach
-    double seconds;  // wall-clock budget
-    bool quick;      // part of the --quick run
+    int best; // best known size (records table)
+    int target; // what we must reach
+    double seconds; // wall-clock budget
+    bool quick; // part of the --quick run
 };
 
 // Peak resident memory in MiB, where the platform tells it.
@@ -48,25 +48,25 @@ int main(int argc, char *argv[])
     const int threads = threadsAt > 0 && threadsAt + 1 < args.size() ? args[threadsAt + 1].toInt() : 2;
 
     const Cell cells[] = {
-        {10, 4, 4, 20, 20, 10, true},       // optimal
-        {13, 3, 3, 21, 21, 10, true},       // optimal
-        {10, 5, 4, 7, 7, 10, true},         // public wheel, optimal
-        {9, 6, 4, 3, 3, 10, true},          // public wheel
-        {12, 6, 4, 6, 6, 10, true},         // public wheel
-        {16, 6, 3, 6, 6, 10, true},         // public wheel
-        {10, 6, 5, 14, 14, 10, true},       // public wheel table
-        {12, 6, 5, 42, 42, 20, true},       // public wheel table
-        {11, 5, 5, 100, 100, 20, true},     // La Jolla
-        {12, 4, 4, 41, 41, 20, true},       // La Jolla
-        {16, 3, 3, 38, 40, 20, true},       // La Jolla; 5% slack
-        {14, 4, 4, 80, 88, 30, false},      // La Jolla; 10% slack
-        {14, 5, 5, 371, 408, 30, false},    // La Jolla; 10% slack
-        {20, 3, 3, 71, 78, 30, false},      // La Jolla; 10% slack
-        {20, 4, 4, 382, 440, 40, false},    // La Jolla; 15% slack
-        {27, 4, 3, 86, 95, 40, false},      // public wheel file; 10% slack
-        {33, 6, 3, 79, 79, 60, false},      // construction bound
-        {33, 3, 3, 333, 370, 60, false},    // La Jolla; 11% slack
-        {33, 4, 4, 3310, 3800, 90, false},  // La Jolla; 15% slack
+        { 10, 4, 4, 20, 20, 10, true }, // optimal
+        { 13, 3, 3, 21, 21, 10, true }, // optimal
+        { 10, 5, 4, 7, 7, 10, true }, // public wheel, optimal
+        { 9, 6, 4, 3, 3, 10, true }, // public wheel
+        { 12, 6, 4, 6, 6, 10, true }, // public wheel
+        { 16, 6, 3, 6, 6, 10, true }, // public wheel
+        { 10, 6, 5, 14, 14, 10, true }, // public wheel table
+        { 12, 6, 5, 42, 42, 20, true }, // public wheel table
+        { 11, 5, 5, 100, 100, 20, true }, // La Jolla
+        { 12, 4, 4, 41, 41, 20, true }, // La Jolla
+        { 16, 3, 3, 38, 40, 20, true }, // La Jolla; 5% slack
+        { 14, 4, 4, 80, 88, 30, false }, // La Jolla; 10% slack
+        { 14, 5, 5, 371, 408, 30, false }, // La Jolla; 10% slack
+        { 20, 3, 3, 71, 78, 30, false }, // La Jolla; 10% slack
+        { 20, 4, 4, 382, 440, 40, false }, // La Jolla; 15% slack
+        { 27, 4, 3, 86, 95, 40, false }, // public wheel file; 10% slack
+        { 33, 6, 3, 79, 79, 60, false }, // construction bound
+        { 33, 3, 3, 333, 370, 60, false }, // La Jolla; 11% slack
+        { 33, 4, 4, 3310, 3800, 90, false }, // La Jolla; 15% slack
     };
 
     QString tsv = QStringLiteral("v\tm\tt\tours\tbest\ttarget\tbudget\ttime\tresult\n");
@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
         missed += ok ? 0 : 1;
         const QString result = ok ? QStringLiteral("ok") : QStringLiteral("MISSED");
         std::printf("%3d %3d/%d %6d %6d %6d %6.0fs %6.1fs  %s\n", c.v, c.m, c.t, ours, c.best, c.target, c.seconds,
-                    r.seconds, qPrintable(result));
+            r.seconds, qPrintable(result));
         std::fflush(stdout);
         tsv += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9\n")
                    .arg(c.v)

@@ -48,7 +48,7 @@ void TestGenerator::reachesKnownOptimum()
     o.v = v;
     o.m = m;
     o.t = t;
-    o.seconds = 20;  // a ceiling; these cells take well under a second
+    o.seconds = 20; // a ceiling; these cells take well under a second
     o.threads = 2;
     o.seed = 7;
     o.targetRows = optimum;
@@ -97,7 +97,7 @@ void TestGenerator::startRowsAreImprovedNotLost()
     o.t = 4;
     o.seconds = 20;
     o.threads = 1;
-    o.targetRows = 7;  // C(8,6,4) = 7
+    o.targetRows = 7; // C(8,6,4) = 7
     o.startRows = all;
     const GeneratorResult r = generateWheel(o);
     QCOMPARE(r.rows.size(), 7);
@@ -139,15 +139,15 @@ void TestGenerator::verifyCoveringFindsHoles_data()
     QTest::addColumn<int>("m");
     QTest::addColumn<int>("t");
     QTest::addColumn<bool>("holds");
-    const QList<WheelRow> twoDisjoint {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};
+    const QList<WheelRow> twoDisjoint { { 1, 2, 3, 4, 5, 6 }, { 7, 8, 9, 10, 11, 12 } };
     QTest::newRow("12 中5保3 two disjoint rows") << 12 << twoDisjoint << 5 << 3 << true;
     QTest::newRow("12 中5保4 two disjoint rows") << 12 << twoDisjoint << 5 << 4 << false;
     QTest::newRow("13 中5保3 misses 13") << 13 << twoDisjoint << 5 << 3 << false;
-    QTest::newRow("7 中6保5 one row") << 7 << QList<WheelRow> {{1, 2, 3, 4, 5, 6}} << 6 << 5 << true;
-    QTest::newRow("7 中6保6 one row") << 7 << QList<WheelRow> {{1, 2, 3, 4, 5, 6}} << 6 << 6 << false;
-    QTest::newRow("position above v") << 7 << QList<WheelRow> {{1, 2, 3, 4, 5, 8}} << 1 << 1 << false;
-    QTest::newRow("position zero") << 7 << QList<WheelRow> {{0, 2, 3, 4, 5, 6}} << 1 << 1 << false;
-    QTest::newRow("repeated position") << 7 << QList<WheelRow> {{1, 1, 3, 4, 5, 6}} << 1 << 1 << false;
+    QTest::newRow("7 中6保5 one row") << 7 << QList<WheelRow> { { 1, 2, 3, 4, 5, 6 } } << 6 << 5 << true;
+    QTest::newRow("7 中6保6 one row") << 7 << QList<WheelRow> { { 1, 2, 3, 4, 5, 6 } } << 6 << 6 << false;
+    QTest::newRow("position above v") << 7 << QList<WheelRow> { { 1, 2, 3, 4, 5, 8 } } << 1 << 1 << false;
+    QTest::newRow("position zero") << 7 << QList<WheelRow> { { 0, 2, 3, 4, 5, 6 } } << 1 << 1 << false;
+    QTest::newRow("repeated position") << 7 << QList<WheelRow> { { 1, 1, 3, 4, 5, 6 } } << 1 << 1 << false;
     QTest::newRow("no rows") << 7 << QList<WheelRow> {} << 1 << 1 << false;
 }
 

@@ -42,12 +42,12 @@ MakeDbRun runMakeDb(const QByteArray &seedText)
     const QString output = dir.filePath(QStringLiteral("Data.mdb"));
     QProcess p;
     p.start(qEnvironmentVariable("WHEEL_TOOLS_DIR") + QStringLiteral("/makedb"),
-            {QStringLiteral("--schema"), sourceFile(QStringLiteral("Data/schema.sql")), QStringLiteral("--seed-dir"),
-             dir.filePath(QStringLiteral("seed")), QStringLiteral("--output"), output});
+        { QStringLiteral("--schema"), sourceFile(QStringLiteral("Data/schema.sql")), QStringLiteral("--seed-dir"),
+            dir.filePath(QStringLiteral("seed")), QStringLiteral("--output"), output });
     if (!p.waitForFinished(60000))
         return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError()),
-            QFile::exists(output)};
+    return { p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError()),
+        QFile::exists(output) };
 }
 
 } // namespace
@@ -82,7 +82,7 @@ void TestSeed::parsesFormulas()
     QCOMPARE(f[0].m, 6);
     QCOMPARE(f[0].t, 5);
     QCOMPARE(f[0].title, QStringLiteral("选7 中6保5 (1注)"));
-    QCOMPARE(f[0].rows, (QList<WheelRow> {{6, 5, 4, 3, 2, 1}}));
+    QCOMPARE(f[0].rows, (QList<WheelRow> { { 6, 5, 4, 3, 2, 1 } }));
     QCOMPARE(f[0].line, 3);
     QCOMPARE(f[1].title, QStringLiteral("it's  eight"));
     QCOMPARE(f[1].rows.size(), 2);
@@ -94,22 +94,23 @@ void TestSeed::malformedLines_data()
     QTest::addColumn<QString>("message");
     const QString head = QStringLiteral("formula 8 4 3 t\n");
     QTest::newRow("row before header") << QStringLiteral("1 2 3 4 5 6\n") << QStringLiteral("line 1: a row before");
-    QTest::newRow("five positions") << head + QStringLiteral("1 2 3 4 5\n") << QStringLiteral("line 2: 应有 6 个数，实有 5 个");
+    QTest::newRow("five positions") << head + QStringLiteral("1 2 3 4 5\n")
+                                    << QStringLiteral("line 2: 应有 6 个数，实有 5 个");
     QTest::newRow("seven positions") << head + QStringLiteral("1 2 3 4 5 6 7\n")
                                      << QStringLiteral("line 2: 应有 6 个数，实有 7 个");
     QTest::newRow("position above v") << head + QStringLiteral("1 2 3 4 5 9\n")
                                       << QStringLiteral("line 2: 序数 9 超出 1 到 8");
-    QTest::newRow("position zero") << head + QStringLiteral("0 2 3 4 5 6\n") << QStringLiteral("line 2: 序数 0 超出 1 到 8");
+    QTest::newRow("position zero") << head + QStringLiteral("0 2 3 4 5 6\n")
+                                   << QStringLiteral("line 2: 序数 0 超出 1 到 8");
     QTest::newRow("repeated position") << head + QStringLiteral("1 2 3 3 5 6\n")
                                        << QStringLiteral("line 2: 序数 3 重复");
-    QTest::newRow("not a number") << head + QStringLiteral("1 2 x 4 5 6\n")
-                                  << QStringLiteral("line 2: “x” 不是数字");
-    QTest::newRow("row after a good one") << head + QStringLiteral("1 2 3 4 5 6\n\n1 2 3 4 5 6 7 8\n")
-                                          << QStringLiteral("line 4: 应有 6 个数");
-    QTest::newRow("header without title") << QStringLiteral("formula 8 4 3\n1 2 3 4 5 6\n")
-                                          << QStringLiteral("line 1: a header needs");
-    QTest::newRow("header v not a number") << QStringLiteral("formula x 4 3 t\n")
-                                           << QStringLiteral("line 1: 选 \"x\" is not a whole number");
+    QTest::newRow("not a number") << head + QStringLiteral("1 2 x 4 5 6\n") << QStringLiteral("line 2: “x” 不是数字");
+    QTest::newRow("row after a good one")
+        << head + QStringLiteral("1 2 3 4 5 6\n\n1 2 3 4 5 6 7 8\n") << QStringLiteral("line 4: 应有 6 个数");
+    QTest::newRow("header without title")
+        << QStringLiteral("formula 8 4 3\n1 2 3 4 5 6\n") << QStringLiteral("line 1: a header needs");
+    QTest::newRow("header v not a number")
+        << QStringLiteral("formula x 4 3 t\n") << QStringLiteral("line 1: 选 \"x\" is not a whole number");
     QTest::newRow("header v too large") << QStringLiteral("formula 34 4 3 t\n") << QStringLiteral("line 1: 选 34");
     QTest::newRow("header t above m") << QStringLiteral("formula 9 3 4 t\n") << QStringLiteral("line 1: 中 3 保 4");
     QTest::newRow("unknown word") << QStringLiteral("formulas 9 3 3 t\n")
@@ -139,9 +140,9 @@ void TestSeed::formatReadsBack()
     a.m = 5;
     a.t = 4;
     a.title = seedTitle(9, 5, 4, 3);
-    a.rows = {{1, 2, 3, 4, 5, 6}, {1, 2, 3, 7, 8, 9}, {4, 5, 6, 7, 8, 9}};
+    a.rows = { { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 7, 8, 9 }, { 4, 5, 6, 7, 8, 9 } };
     QCOMPARE(a.title, QStringLiteral("选9 中5保4 (3注)"));
-    const QList<SeedFormula> back = parseSeedText(formatSeedText({a, a}, QStringLiteral("# x\n")));
+    const QList<SeedFormula> back = parseSeedText(formatSeedText({ a, a }, QStringLiteral("# x\n")));
     QCOMPARE(back.size(), 2);
     QCOMPARE(back[1].title, a.title);
     QCOMPARE(back[1].rows, a.rows);
@@ -220,8 +221,8 @@ void TestSeed::makedbRefuses_data()
 {
     QTest::addColumn<QByteArray>("seed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("formula that does not hold") << QByteArray("formula 8 4 4 x\n1 2 3 4 5 6\n")
-                                                << QStringLiteral("line 1: \"x\" does not hold 中4保4");
+    QTest::newRow("formula that does not hold")
+        << QByteArray("formula 8 4 4 x\n1 2 3 4 5 6\n") << QStringLiteral("line 1: \"x\" does not hold 中4保4");
     QTest::newRow("malformed row") << QByteArray("formula 8 4 4 x\n1 2 3 4 5\n") << QStringLiteral("line 2:");
     QTest::newRow("second formula fails") << QByteArray("formula 7 6 5 ok\n1 2 3 4 5 6\n"
                                                         "formula 12 5 4 bad\n1 2 3 4 5 6\n7 8 9 10 11 12\n")

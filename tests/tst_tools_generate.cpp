@@ -60,24 +60,22 @@ void TestGenerateTool::generatedRowsPassCheck()
     QFETCH(QString, m);
     QFETCH(QString, t);
     QFETCH(int, rows);
-    const Run gen = runTool({QStringLiteral("generate"), v, m, t, QStringLiteral("--seconds"), QStringLiteral("30"),
-                             QStringLiteral("--steps"), QStringLiteral("300000"), QStringLiteral("--seed"),
-                             QStringLiteral("5")});
+    const Run gen = runTool({ QStringLiteral("generate"), v, m, t, QStringLiteral("--seconds"), QStringLiteral("30"),
+        QStringLiteral("--steps"), QStringLiteral("300000"), QStringLiteral("--seed"), QStringLiteral("5") });
     QCOMPARE(gen.exitCode, 0);
     const QStringList lines = gen.out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), rows);
-    const Run check = runTool({QStringLiteral("check"), QStringLiteral("-"), QStringLiteral("--v"), v,
-                               QStringLiteral("--claim"), QStringLiteral("中%1保%2").arg(m, t)},
-                              gen.out.toUtf8());
+    const Run check = runTool({ QStringLiteral("check"), QStringLiteral("-"), QStringLiteral("--v"), v,
+                                  QStringLiteral("--claim"), QStringLiteral("中%1保%2").arg(m, t) },
+        gen.out.toUtf8());
     QVERIFY2(check.exitCode == 0, qPrintable(check.out + check.err));
 }
 
 void TestGenerateTool::sameSeedSameRows()
 {
-    const QStringList args {QStringLiteral("generate"), QStringLiteral("12"), QStringLiteral("4"),
-                            QStringLiteral("4"),        QStringLiteral("--steps"), QStringLiteral("100000"),
-                            QStringLiteral("--seconds"), QStringLiteral("60"), QStringLiteral("--seed"),
-                            QStringLiteral("9")};
+    const QStringList args { QStringLiteral("generate"), QStringLiteral("12"), QStringLiteral("4"), QStringLiteral("4"),
+        QStringLiteral("--steps"), QStringLiteral("100000"), QStringLiteral("--seconds"), QStringLiteral("60"),
+        QStringLiteral("--seed"), QStringLiteral("9") };
     const Run a = runTool(args);
     const Run b = runTool(args);
     QCOMPARE(a.exitCode, 0);
@@ -88,16 +86,15 @@ void TestGenerateTool::sameSeedSameRows()
 void TestGenerateTool::usageErrors_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("missing t") << QStringList {QStringLiteral("generate"), QStringLiteral("10"), QStringLiteral("5")};
-    QTest::newRow("v too large") << QStringList {QStringLiteral("generate"), QStringLiteral("34"),
-                                                 QStringLiteral("5"), QStringLiteral("4")};
-    QTest::newRow("t above m") << QStringList {QStringLiteral("generate"), QStringLiteral("10"), QStringLiteral("3"),
-                                               QStringLiteral("4")};
-    QTest::newRow("seconds not a number") << QStringList {QStringLiteral("generate"), QStringLiteral("10"),
-                                                          QStringLiteral("5"), QStringLiteral("4"),
-                                                          QStringLiteral("--seconds"), QStringLiteral("x")};
-    QTest::newRow("unknown option") << QStringList {QStringLiteral("generate"), QStringLiteral("10"),
-                                                    QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("--fast")};
+    QTest::newRow("missing t") << QStringList { QStringLiteral("generate"), QStringLiteral("10"), QStringLiteral("5") };
+    QTest::newRow("v too large") << QStringList { QStringLiteral("generate"), QStringLiteral("34"), QStringLiteral("5"),
+        QStringLiteral("4") };
+    QTest::newRow("t above m") << QStringList { QStringLiteral("generate"), QStringLiteral("10"), QStringLiteral("3"),
+        QStringLiteral("4") };
+    QTest::newRow("seconds not a number") << QStringList { QStringLiteral("generate"), QStringLiteral("10"),
+        QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("--seconds"), QStringLiteral("x") };
+    QTest::newRow("unknown option") << QStringList { QStringLiteral("generate"), QStringLiteral("10"),
+        QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("--fast") };
 }
 
 void TestGenerateTool::usageErrors()

@@ -57,8 +57,7 @@ inline std::uint32_t rankOf(Mask mask)
 }
 
 // Calls f(mask) for every k-subset of the points of pool.
-template<class F>
-inline void forEachSubset(Mask pool, int k, F &&f)
+template <class F> inline void forEachSubset(Mask pool, int k, F &&f)
 {
     int points[64];
     int n = 0;
@@ -90,13 +89,11 @@ inline void forEachSubset(Mask pool, int k, F &&f)
 }
 
 // Calls f(S) for every m-subset S that meets row in at least t points.
-template<class F>
-inline void forEachCovered(Mask row, Mask all, int m, int t, F &&f)
+template <class F> inline void forEachCovered(Mask row, Mask all, int m, int t, F &&f)
 {
     for (int j = t; j <= std::min(m, RowSize); ++j)
-        forEachSubset(row, j, [&](Mask inside) {
-            forEachSubset(all & ~row, m - j, [&](Mask outside) { f(inside | outside); });
-        });
+        forEachSubset(
+            row, j, [&](Mask inside) { forEachSubset(all & ~row, m - j, [&](Mask outside) { f(inside | outside); }); });
 }
 
 std::uint64_t choose(int n, int k)
@@ -156,9 +153,9 @@ struct Problem
 {
     int v, m, t;
     Mask all;
-    std::uint32_t subsets;            // C(v, m)
-    std::vector<Mask> subsetMasks;    // by rank
-    std::uint64_t coverSize;          // m-subsets met by one row in >= t points
+    std::uint32_t subsets; // C(v, m)
+    std::vector<Mask> subsetMasks; // by rank
+    std::uint64_t coverSize; // m-subsets met by one row in >= t points
 
     Problem(int v_, int m_, int t_)
         : v(v_)
@@ -179,13 +176,13 @@ struct Problem
 struct SearchReport
 {
     std::mutex mutex;
-    std::vector<Mask> best;  // guarded by mutex
-    int greedyRows = 0;      // guarded by mutex
-    std::atomic<int> bestRows{0};
-    std::atomic<int> workingRows{0};
-    std::atomic<int> uncovered{0};
-    std::atomic<qint64> steps{0};
-    std::atomic<bool> done{false};
+    std::vector<Mask> best; // guarded by mutex
+    int greedyRows = 0; // guarded by mutex
+    std::atomic<int> bestRows { 0 };
+    std::atomic<int> workingRows { 0 };
+    std::atomic<int> uncovered { 0 };
+    std::atomic<qint64> steps { 0 };
+    std::atomic<bool> done { false };
 };
 
 struct StopRule
@@ -195,7 +192,7 @@ struct StopRule
     qint64 maxSteps = 0;
     int targetRows = 0;
     const std::atomic<bool> *cancel = nullptr;
-    std::atomic<bool> *othersFinished = nullptr;  // set when one search reached the target (timed runs only)
+    std::atomic<bool> *othersFinished = nullptr; // set when one search reached the target (timed runs only)
 };
 
 // One annealing search: the rows, and for every m-subset how many rows meet
@@ -460,8 +457,8 @@ private:
                     // s is covered from now on: no candidate gains it any more.
                     for (int j = P.t; j <= std::min(P.m, RowSize); ++j)
                         forEachSubset(s, j, [&](Mask inside) {
-                            forEachSubset(P.all & ~s, RowSize - j,
-                                          [&](Mask outside) { --gain[rankOf(inside | outside)]; });
+                            forEachSubset(
+                                P.all & ~s, RowSize - j, [&](Mask outside) { --gain[rankOf(inside | outside)]; });
                         });
                 }
                 increment(r);
@@ -497,8 +494,8 @@ private:
     Random m_random;
     std::vector<Mask> m_rows;
     std::vector<std::uint32_t> m_count;
-    std::vector<std::int32_t> m_position;  // index in m_uncovered, or -1
-    std::vector<std::vector<std::uint32_t>> m_rowsHolding;  // by rank of a (t-1)-subset: rows holding it
+    std::vector<std::int32_t> m_position; // index in m_uncovered, or -1
+    std::vector<std::vector<std::uint32_t>> m_rowsHolding; // by rank of a (t-1)-subset: rows holding it
     std::vector<std::uint32_t> m_uncovered;
     std::vector<Mask> m_inner;
     std::vector<Mask> m_outer;
@@ -535,7 +532,7 @@ private:
 };
 
 void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mask> &start, const StopRule &stop,
-               SearchReport &report)
+    SearchReport &report)
 {
     Search search(problem, seed);
     if (start.empty()) {
@@ -679,10 +676,11 @@ GeneratorResult generateWheel(const GeneratorOptions &options)
     const Problem problem(options.v, options.m, options.t);
     const int threads = std::clamp(options.threads, 1, 64);
 
-    std::atomic<bool> finished{false};
+    std::atomic<bool> finished { false };
     StopRule stop;
     stop.timed = options.seconds > 0;
-    stop.deadline = started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.seconds));
+    stop.deadline
+        = started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.seconds));
     stop.maxSteps = options.maxSteps;
     stop.targetRows = options.targetRows;
     stop.cancel = options.cancel;
@@ -696,8 +694,8 @@ GeneratorResult generateWheel(const GeneratorOptions &options)
         reports.push_back(std::make_unique<SearchReport>());
     for (int i = 0; i < threads; ++i) {
         const std::uint64_t seed = options.seed * 0x100000001B3ull + std::uint64_t(i) * 0x9E3779B97F4A7C15ull;
-        workers.emplace_back(runSearch, std::cref(problem), seed, std::cref(start), std::cref(stop),
-                             std::ref(*reports[std::size_t(i)]));
+        workers.emplace_back(
+            runSearch, std::cref(problem), seed, std::cref(start), std::cref(stop), std::ref(*reports[std::size_t(i)]));
     }
 
     auto progressNow = [&] {

@@ -28,11 +28,11 @@
 
 struct GeneratorProgress
 {
-    int bestRows = 0;      // smallest formula found so far (0: none yet)
-    int workingRows = 0;   // size the searches are now trying
-    int uncovered = 0;     // m-subsets not yet met by the current trial (smallest over the threads)
-    qint64 steps = 0;      // annealing steps over all threads
-    double seconds = 0.0;  // since the start
+    int bestRows = 0; // smallest formula found so far (0: none yet)
+    int workingRows = 0; // size the searches are now trying
+    int uncovered = 0; // m-subsets not yet met by the current trial (smallest over the threads)
+    qint64 steps = 0; // annealing steps over all threads
+    double seconds = 0.0; // since the start
 };
 
 struct GeneratorOptions
@@ -40,22 +40,22 @@ struct GeneratorOptions
     int v = 0;
     int m = 0;
     int t = 0;
-    double seconds = 10.0;      // wall-clock budget; <= 0 means no time limit (then maxSteps must be set)
-    qint64 maxSteps = 0;        // annealing steps per thread; 0 means no step limit
-    quint64 seed = 1;           // the same seed, thread count and step budget give the same formula
-    int threads = 2;            // independent searches run side by side
-    int targetRows = 0;         // stop as soon as a formula this small is found (e.g. a known lower bound)
-    QList<WheelRow> startRows;  // a formula to start from instead of the greedy one (must hold the guarantee)
+    double seconds = 10.0; // wall-clock budget; <= 0 means no time limit (then maxSteps must be set)
+    qint64 maxSteps = 0; // annealing steps per thread; 0 means no step limit
+    quint64 seed = 1; // the same seed, thread count and step budget give the same formula
+    int threads = 2; // independent searches run side by side
+    int targetRows = 0; // stop as soon as a formula this small is found (e.g. a known lower bound)
+    QList<WheelRow> startRows; // a formula to start from instead of the greedy one (must hold the guarantee)
     // Called on the calling thread about five times a second and once at the end.
     std::function<void(const GeneratorProgress &)> progress;
-    const std::atomic<bool> *cancel = nullptr;  // set from anywhere to stop early
+    const std::atomic<bool> *cancel = nullptr; // set from anywhere to stop early
 };
 
 struct GeneratorResult
 {
-    QList<WheelRow> rows;  // sorted rows, each ascending, 1-based
-    int greedyRows = 0;    // size of the starting formula
-    qint64 steps = 0;      // annealing steps over all threads
+    QList<WheelRow> rows; // sorted rows, each ascending, 1-based
+    int greedyRows = 0; // size of the starting formula
+    qint64 steps = 0; // annealing steps over all threads
     double seconds = 0.0;
 };
 

@@ -23,10 +23,8 @@ QList<WheelRecord> readWheelRecords(const QString &path)
             bool ok = false;
             const int value = text.toInt(&ok);
             if (!ok)
-                throw WheelError(QStringLiteral("line %1: field %2 \"%3\" is not a whole number")
-                                     .arg(i + 1)
-                                     .arg(k + 1)
-                                     .arg(text));
+                throw WheelError(
+                    QStringLiteral("line %1: field %2 \"%3\" is not a whole number").arg(i + 1).arg(k + 1).arg(text));
             return value;
         };
         if (f.size() < 5)

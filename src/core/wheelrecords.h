@@ -11,8 +11,8 @@ struct WheelRecord
     int v = 0;
     int m = 0;
     int t = 0;
-    int best = 0;   // best known size
-    int lower = 0;  // proven lower bound, 0 when none is given
+    int best = 0; // best known size
+    int lower = 0; // proven lower bound, 0 when none is given
     QString source;
 
     // La Jolla covering records, well searched: not worth chasing below.

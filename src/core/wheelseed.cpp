@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-
 namespace {
 
 [[noreturn]] void failAt(int line, const QString &message)
@@ -109,10 +108,11 @@ QString seedTitle(int v, int m, int t, qsizetype rows)
 
 QList<SeedCell> seedCells()
 {
-    static const int guarantees[][2] = {{6, 5}, {6, 4}, {6, 3}, {5, 5}, {5, 4}, {5, 3}, {4, 4}, {4, 3}, {3, 3}};
+    static const int guarantees[][2]
+        = { { 6, 5 }, { 6, 4 }, { 6, 3 }, { 5, 5 }, { 5, 4 }, { 5, 3 }, { 4, 4 }, { 4, 3 }, { 3, 3 } };
     QList<SeedCell> cells;
     for (int v = 7; v <= 20; ++v)
         for (const auto &g : guarantees)
-            cells.append({v, g[0], g[1]});
+            cells.append({ v, g[0], g[1] });
     return cells;
 }

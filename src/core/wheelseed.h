@@ -25,7 +25,7 @@ struct SeedFormula
     int t = 0;
     QString title;
     QList<WheelRow> rows;
-    int line = 0;  // line of the header, for messages
+    int line = 0; // line of the header, for messages
 };
 
 // Parses the text; throws WheelError "line N: ..." on the first malformed line.

@@ -56,7 +56,7 @@ QList<SeedFormula> seedFormulas(const QString &dir)
     QList<SeedFormula> all;
     if (dir.isEmpty())
         return all;
-    const QStringList files = QDir(dir).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    const QStringList files = QDir(dir).entryList({ QStringLiteral("*.txt") }, QDir::Files, QDir::Name);
     for (const QString &name : files) {
         const QString path = QDir(dir).filePath(name);
         QList<SeedFormula> formulas;
@@ -87,7 +87,8 @@ bool insertSeed(QSqlDatabase &db, const QList<SeedFormula> &formulas, QString *e
 {
     QSqlQuery header(db);
     QSqlQuery row(db);
-    if (!header.prepare(QStringLiteral("insert into tb_MathTitle (title, xuan, zhong, bao, zhu) values (?, ?, ?, ?, ?)"))
+    if (!header.prepare(
+            QStringLiteral("insert into tb_MathTitle (title, xuan, zhong, bao, zhu) values (?, ?, ?, ?, ?)"))
         || !row.prepare(QStringLiteral("insert into tb_MathContent (TitleID, zhu, red1, red2, red3, red4, red5, red6) "
                                        "values (?, ?, ?, ?, ?, ?, ?, ?)"))) {
         *error = db.lastError().text();
@@ -124,9 +125,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("schema"), QStringLiteral("Schema script."), QStringLiteral("file")});
-    parser.addOption({QStringLiteral("seed-dir"), QStringLiteral("Folder of seed files."), QStringLiteral("dir")});
-    parser.addOption({QStringLiteral("output"), QStringLiteral("Database file to make."), QStringLiteral("file")});
+    parser.addOption({ QStringLiteral("schema"), QStringLiteral("Schema script."), QStringLiteral("file") });
+    parser.addOption({ QStringLiteral("seed-dir"), QStringLiteral("Folder of seed files."), QStringLiteral("dir") });
+    parser.addOption({ QStringLiteral("output"), QStringLiteral("Database file to make."), QStringLiteral("file") });
     parser.process(app);
 
     const QString schemaPath = parser.value(QStringLiteral("schema"));
