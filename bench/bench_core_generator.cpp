@@ -2,6 +2,8 @@
 //   bench_core_generator [--quick] [--out docs/bench_generator.tsv] [--threads N]
 // Prints a table; exits 1 when a cell misses its target (the record where
 // it is known to be reachable quickly, a stated slack over it otherwise).
+// A search stops early only at a La Jolla record or at the lower bound, so
+// the sizes show what the budget buys, not just whether the target was met.
 
 #include "core/generator.h"
 
@@ -21,6 +23,7 @@ struct Cell
     int target; // what we must reach
     double seconds; // wall-clock budget
     bool quick; // part of the --quick run
+    bool record; // a La Jolla record: not worth searching below
 };
 
 // Peak resident memory in MiB, where the platform tells it.
@@ -48,25 +51,25 @@ int main(int argc, char *argv[])
     const int threads = threadsAt > 0 && threadsAt + 1 < args.size() ? args[threadsAt + 1].toInt() : 2;
 
     const Cell cells[] = {
-        { 10, 4, 4, 20, 20, 10, true }, // optimal
-        { 13, 3, 3, 21, 21, 10, true }, // optimal
-        { 10, 5, 4, 7, 7, 10, true }, // public wheel, optimal
-        { 9, 6, 4, 3, 3, 10, true }, // public wheel
-        { 12, 6, 4, 6, 6, 10, true }, // public wheel
-        { 16, 6, 3, 6, 6, 10, true }, // public wheel
-        { 10, 6, 5, 14, 14, 10, true }, // public wheel table
-        { 12, 6, 5, 42, 42, 20, true }, // public wheel table
-        { 11, 5, 5, 100, 100, 20, true }, // La Jolla
-        { 12, 4, 4, 41, 41, 20, true }, // La Jolla
-        { 16, 3, 3, 38, 40, 20, true }, // La Jolla; 5% slack
-        { 14, 4, 4, 80, 88, 30, false }, // La Jolla; 10% slack
-        { 14, 5, 5, 371, 408, 30, false }, // La Jolla; 10% slack
-        { 20, 3, 3, 71, 78, 30, false }, // La Jolla; 10% slack
-        { 20, 4, 4, 382, 440, 40, false }, // La Jolla; 15% slack
-        { 27, 4, 3, 86, 95, 40, false }, // public wheel file; 10% slack
-        { 33, 6, 3, 79, 79, 60, false }, // construction bound
-        { 33, 3, 3, 333, 370, 60, false }, // La Jolla; 11% slack
-        { 33, 4, 4, 3310, 3800, 90, false }, // La Jolla; 15% slack
+        { 10, 4, 4, 20, 20, 10, true, true }, // La Jolla, optimal
+        { 13, 3, 3, 21, 21, 10, true, true }, // La Jolla, optimal
+        { 10, 5, 4, 7, 7, 10, true, false }, // public wheel, optimal
+        { 9, 6, 4, 3, 3, 10, true, false }, // public wheel
+        { 12, 6, 4, 6, 6, 10, true, false }, // public wheel
+        { 16, 6, 3, 6, 6, 10, true, false }, // public wheel
+        { 10, 6, 5, 14, 14, 10, true, false }, // public wheel table
+        { 12, 6, 5, 42, 42, 20, true, false }, // public wheel table
+        { 11, 5, 5, 100, 100, 20, true, true }, // La Jolla
+        { 12, 4, 4, 41, 41, 20, true, true }, // La Jolla
+        { 16, 3, 3, 38, 40, 20, true, true }, // La Jolla; 5% slack
+        { 14, 4, 4, 80, 88, 30, false, true }, // La Jolla; 10% slack
+        { 14, 5, 5, 371, 408, 30, false, true }, // La Jolla; 10% slack
+        { 20, 3, 3, 71, 78, 30, false, true }, // La Jolla; 10% slack
+        { 20, 4, 4, 382, 440, 40, false, true }, // La Jolla; 15% slack
+        { 27, 4, 3, 86, 95, 30, false, false }, // public wheel file; 10% slack
+        { 33, 6, 3, 79, 79, 30, false, false }, // construction bound
+        { 33, 3, 3, 333, 370, 40, false, true }, // La Jolla; 11% slack
+        { 33, 4, 4, 3310, 3800, 60, false, true }, // La Jolla; 15% slack
     };
 
     QString tsv = QStringLiteral("v\tm\tt\tours\tbest\ttarget\tbudget\ttime\tresult\n");
@@ -82,7 +85,7 @@ int main(int argc, char *argv[])
         o.seconds = c.seconds;
         o.threads = threads;
         o.seed = 1;
-        o.targetRows = c.target;
+        o.targetRows = c.record ? c.best : wheelLowerBound(c.v, c.m, c.t);
         const GeneratorResult r = generateWheel(o);
         const int ours = int(r.rows.size());
         const bool ok = ours <= c.target;

@@ -218,6 +218,8 @@ int report(const Args &a)
         "construction bounds otherwise); *lower bound* is the records' bound or the Schönheim/counting\n"
         "bound. *Seed time* is the total search time spent on the cell, one core.\n\n");
     int shipped = 0, atBest = 0, belowBest = 0, aboveBest = 0, missing = 0;
+    double totalSeconds = 0;
+    QStringList farOff;
     QString table = QStringLiteral("| 选 | 中/保 | shipped | best known | lower bound | seed time | note |\n"
                                    "|---:|:---:|---:|---:|---:|---:|---|\n");
     for (const SeedCell &c : seedCells()) {
@@ -225,6 +227,7 @@ int report(const Args &a)
         const WheelRecord *rec = bestRecord(records, c.v, c.m, c.t);
         const int lower = std::max(wheelLowerBound(c.v, c.m, c.t), rec ? rec->lower : 0);
         const Run run = runs.value(key);
+        totalSeconds += run.seconds;
         QString note;
         int ours = 0;
         if (library.contains(key)) {
@@ -240,6 +243,13 @@ int report(const Args &a)
                 } else {
                     ++aboveBest;
                     note = QStringLiteral("+%1 over best known").arg(ours - rec->best);
+                    if (ours > rec->best * 1.1)
+                        farOff.append(QStringLiteral("选%1 中%2保%3 (%4 vs %5)")
+                                          .arg(c.v)
+                                          .arg(c.m)
+                                          .arg(c.t)
+                                          .arg(ours)
+                                          .arg(rec->best));
                 }
             }
             if (ours == lower)
@@ -267,6 +277,11 @@ int report(const Args &a)
                .arg(belowBest)
                .arg(aboveBest)
                .arg(missing);
+    out += QStringLiteral("Search time for the seed: %1 minutes on one core in all.\n\n")
+               .arg(totalSeconds / 60.0, 0, 'f', 1);
+    if (!farOff.isEmpty())
+        out += QStringLiteral("More than 10% over the best known size: %1.\n\n")
+                   .arg(farOff.join(QStringLiteral(", ")));
     out += QStringLiteral("## Shipped formulas\n\n") + table;
 
     QFile bench(a.bench);
