@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include "core/apppaths.h"
+#include "db/ADOHelper.h"
+#include "db/Connection.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -52,6 +54,9 @@ bool makeDatabaseFromSchema(const QString &file)
     const QString script = QString::fromUtf8(schema.readAll());
     return withDatabase(file, [&](QSqlDatabase &db) {
         QSqlQuery q(db);
+        // Like the build's database: WAL mode, schema in one transaction.
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !db.transaction())
+            return false;
         QString current;
         for (QString line : script.split(u'\n')) {
             const qsizetype comment = line.indexOf(QStringLiteral("--"));
@@ -61,12 +66,13 @@ bool makeDatabaseFromSchema(const QString &file)
             if (line.trimmed().endsWith(u';')) {
                 if (!q.exec(current)) {
                     qWarning("fixture schema: %s", qPrintable(q.lastError().text()));
+                    db.rollback();
                     return false;
                 }
                 current.clear();
             }
         }
-        return true;
+        return db.commit();
     });
 }
 
@@ -87,6 +93,7 @@ TempAppDir::TempAppDir(bool withPictures)
 
 TempAppDir::~TempAppDir()
 {
+    releaseDatabaseFiles(); // before the folder goes
     AppPaths::setApplicationDirOverride(QString());
 }
 
@@ -132,4 +139,29 @@ void TempAppDir::writeConfig(const QByteArray &contents) const
     QFile f(dataPath() + QStringLiteral("Config.ini"));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(contents);
+}
+
+DbWatch::DbWatch()
+{
+    setMessageReporter([this](const QString &text) { messages.append(text); });
+    setStatementRecorder([this](const QString &text) { statements.append(text); });
+}
+
+DbWatch::~DbWatch()
+{
+    setMessageReporter({});
+    setStatementRecorder({});
+}
+
+void DbWatch::clear()
+{
+    messages.clear();
+    statements.clear();
+}
+
+QStringList helperConnectionNames()
+{
+    QStringList names = QSqlDatabase::connectionNames();
+    names.removeIf([](const QString &name) { return name.startsWith(QStringLiteral("ssqwheel-keeper-")); });
+    return names;
 }
