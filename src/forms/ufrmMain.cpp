@@ -693,6 +693,7 @@ void TfrmMain::btnComputeClick()
         }
     }
 
+    // The red numbers in decimal without leading zeros ("%.d" of a number >= 1).
     {
         StringGrid::UpdateBlock block(sgResult);
         for (int c = 1; c < cols; ++c) {
