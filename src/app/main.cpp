@@ -3,6 +3,7 @@
 
 #include "core/apppaths.h"
 #include "db/ADOHelper.h"
+#include "forms/ufrmAboutMatrix.h"
 #include "forms/ufrmEditMath.h"
 #include "forms/ufrmMain.h"
 #include "widgets/MessageBoxes.h"
@@ -32,9 +33,8 @@ int main(int argc, char *argv[])
     QObject::connect(editWindow.get(), &TfrmEditMath::mathSaved, mainWindow.get(),
         [window = mainWindow.get()] { guarded([&] { window->LoadMathTitles(); }); });
 
-    // TODO(lead): the explanation window, created hidden, once TfrmAboutMatrix is on main:
-    //     #include "forms/ufrmAboutMatrix.h"
-    //     auto aboutWindow = std::make_unique<TfrmAboutMatrix>(); // sets frmAboutMatrix
+    // The explanation window, hidden until the main menu shows it.
+    auto aboutWindow = std::make_unique<TfrmAboutMatrix>();
 
     mainWindow->showMaximized();
     return QApplication::exec();
