@@ -1,0 +1,231 @@
+// wheeltool check, run as players run it: a formula from a file or the
+// standard input, its guarantee table and holes, and its refusals.
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const char kSharedTen[] = "1 2 3 4 5 6\n1 2 3 7 8 9\n1 2 4 7 9 10\n1 2 5 8 9 10\n"
+                          "1 3 4 6 7 9\n1 3 5 6 8 10\n1 4 5 6 7 8\n1 4 6 8 9 10\n"
+                          "1 5 7 8 9 10\n2 3 4 5 7 10\n2 3 4 6 8 10\n2 3 5 6 7 8\n"
+                          "2 4 5 6 9 10\n2 6 7 8 9 10\n3 4 5 7 9 10\n3 4 6 7 8 9\n";
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runTool(const QStringList &args, const QByteArray &input = {})
+{
+    QProcess process;
+    process.start(qEnvironmentVariable("WHEEL_TOOLS_DIR") + QStringLiteral("/wheeltool"), args);
+    Run run;
+    if (!process.waitForStarted())
+        return run;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+class TestWheelTool final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void checkPrintsGuaranteesAndHoles();
+    void inputFromStandardInput_data();
+    void inputFromStandardInput();
+    void separatorStylesReadAlike();
+    void claims_data();
+    void claims();
+    void malformedInputIsRefused_data();
+    void malformedInputIsRefused();
+    void usageErrors_data();
+    void usageErrors();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_tenFile;
+};
+
+void TestWheelTool::initTestCase()
+{
+    QVERIFY2(QFileInfo::exists(qEnvironmentVariable("WHEEL_TOOLS_DIR") + QStringLiteral("/wheeltool")),
+        "wheeltool is not built in WHEEL_TOOLS_DIR");
+    QVERIFY(m_dir.isValid());
+    m_tenFile = m_dir.filePath(QStringLiteral("ten.txt"));
+    QFile file(m_tenFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(kSharedTen), qint64(sizeof(kSharedTen) - 1));
+}
+
+void TestWheelTool::checkPrintsGuaranteesAndHoles()
+{
+    const Run run = runTool({ QStringLiteral("check"), m_tenFile });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QString());
+    const QStringList lines = run.out.split(u'\n');
+    QCOMPARE(lines.value(0), QStringLiteral("选 10，共 16 注（选 取最大序数；可用 --v 指定）"));
+    QCOMPARE(lines.mid(1, 6),
+        (QStringList { QStringLiteral("  中1保1 ✔"), QStringLiteral("  中2保2 ✔"), QStringLiteral("  中3保3 ✔"),
+            QStringLiteral("  中4保3 ✔   中4保4 ✘ 40/210 种开奖只保3"),
+            QStringLiteral("  中5保4 ✔   中5保5 ✘ 159/252 种开奖只保4"),
+            QStringLiteral("  中6保4 ✔   中6保5 ✘ 8/210 种开奖只保4") }));
+    const qsizetype holes = lines.indexOf(QStringLiteral("中6保5 的漏洞，共 8 种，前 5 种："));
+    QVERIFY(holes > 0);
+    QCOMPARE(lines.mid(holes + 1, 5),
+        (QStringList { QStringLiteral("  1 2 3 6 7 10"), QStringLiteral("  1 2 3 6 9 10"),
+            QStringLiteral("  1 2 5 6 7 9"), QStringLiteral("  1 2 5 6 7 10"), QStringLiteral("  1 3 4 5 8 9") }));
+    QVERIFY(run.out.contains(QStringLiteral("中6 0.019%")));
+}
+
+void TestWheelTool::inputFromStandardInput_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("dash") << QStringList { QStringLiteral("check"), QStringLiteral("-") };
+    QTest::newRow("no file") << QStringList { QStringLiteral("check") };
+}
+
+void TestWheelTool::inputFromStandardInput()
+{
+    QFETCH(QStringList, args);
+    const Run fromFile = runTool({ QStringLiteral("check"), m_tenFile });
+    const Run fromInput = runTool(args, kSharedTen);
+    QCOMPARE(fromInput.exitCode, 0);
+    QCOMPARE(fromInput.out, fromFile.out);
+}
+
+void TestWheelTool::separatorStylesReadAlike()
+{
+    // The same table with leading zeros and every separator style, in CRLF lines.
+    QString text = QString::fromUtf8(kSharedTen);
+    const QString separators[] = { QStringLiteral(","), QStringLiteral("、"), QStringLiteral("-"), QStringLiteral("，"),
+        QStringLiteral("\t"), QStringLiteral(" , ") };
+    QStringList lines = text.trimmed().split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QStringList numbers = lines[i].split(u' ');
+        for (QString &n : numbers)
+            n = n.rightJustified(2, u'0');
+        lines[i] = numbers.join(separators[i % std::size(separators)]);
+    }
+    const Run styled = runTool({ QStringLiteral("check"), QStringLiteral("--v"), QStringLiteral("10") },
+        lines.join(QStringLiteral("\r\n")).toUtf8());
+    const Run plain = runTool({ QStringLiteral("check"), QStringLiteral("--v"), QStringLiteral("10"), m_tenFile });
+    QCOMPARE(styled.exitCode, 0);
+    QCOMPARE(styled.err, QString());
+    QCOMPARE(styled.out, plain.out);
+    QVERIFY(plain.out.startsWith(QStringLiteral("选 10，共 16 注\n")));
+}
+
+void TestWheelTool::claims_data()
+{
+    QTest::addColumn<QString>("claim");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("label of the table") << QStringLiteral("6,5") << 3
+                                        << QStringLiteral("公式标注 中6保5，实测有 8/210 种开奖只保4");
+    QTest::newRow("written in Chinese") << QStringLiteral("中6保5") << 3
+                                        << QStringLiteral("公式标注 中6保5，实测有 8/210 种开奖只保4");
+    QTest::newRow("what it holds") << QStringLiteral("中5保4") << 0 << QStringLiteral("公式标注 中5保4 ✔");
+    QTest::newRow("two levels short") << QStringLiteral("6:6") << 3
+                                      << QStringLiteral("公式标注 中6保6，实测有 194/210 种开奖保不到6，最少只保4");
+}
+
+void TestWheelTool::claims()
+{
+    QFETCH(QString, claim);
+    QFETCH(int, exitCode);
+    QFETCH(QString, line);
+    const Run run = runTool({ QStringLiteral("check"), m_tenFile, QStringLiteral("--claim"), claim });
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.out.split(u'\n').contains(line), qPrintable(run.out));
+}
+
+void TestWheelTool::malformedInputIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("errors");
+
+    const QStringList plain = { QStringLiteral("check") };
+    QTest::newRow("short line and a word")
+        << QByteArray("1 2 3 4 5 6\n\n1,2,3,4,5\n1 2 3 4 5 x\n") << plain
+        << QStringList { QStringLiteral("第 3 行：应有 6 个数，实有 5 个"), QStringLiteral("第 4 行：“x” 不是数字"),
+               QStringLiteral("公式文本有 2 行无法读取，未检查。") };
+    QTest::newRow("repeated position") << QByteArray("1 2 3 4 5 6\n1 2 3 3 5 6\n") << plain
+                                       << QStringList { QStringLiteral("第 2 行：序数 3 重复"),
+                                              QStringLiteral("公式文本有 1 行无法读取，未检查。") };
+    QTest::newRow("beyond the given v") << QByteArray("1 2 3 4 5 6\n1 2 3 4 5 10\n")
+                                        << QStringList { QStringLiteral("check"), QStringLiteral("--v"),
+                                               QStringLiteral("9") }
+                                        << QStringList { QStringLiteral("第 2 行：序数 10 超出 1 到 9"),
+                                               QStringLiteral("公式文本有 1 行无法读取，未检查。") };
+    QTest::newRow("nothing") << QByteArray("\n\n") << plain
+                             << QStringList { QStringLiteral("没有读到任何公式行，未检查。") };
+}
+
+void TestWheelTool::malformedInputIsRefused()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, errors);
+    const Run run = runTool(args, input);
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, errors.join(u'\n') + u'\n');
+}
+
+void TestWheelTool::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no command") << QStringList {} << QByteArray() << QStringLiteral("usage: wheeltool");
+    QTest::newRow("unknown command") << QStringList { QStringLiteral("chek") } << QByteArray()
+                                     << QStringLiteral("unknown command \"chek\"");
+    QTest::newRow("v zero") << QStringList { QStringLiteral("check"), QStringLiteral("--v"), QStringLiteral("0") }
+                            << QByteArray(kSharedTen) << QStringLiteral("--v 应为 1 到 33 之间的整数");
+    QTest::newRow("v 34") << QStringList { QStringLiteral("check"), QStringLiteral("--v"), QStringLiteral("34") }
+                          << QByteArray(kSharedTen) << QStringLiteral("--v 应为 1 到 33 之间的整数");
+    QTest::newRow("claim beyond six") << QStringList { QStringLiteral("check"), QStringLiteral("--claim"),
+        QStringLiteral("7,5") } << QByteArray(kSharedTen)
+                                      << QStringLiteral("中7保5 不成立");
+    QTest::newRow("claim not a claim") << QStringList { QStringLiteral("check"), QStringLiteral("--claim"),
+        QStringLiteral("6") } << QByteArray(kSharedTen)
+                                       << QStringLiteral("--claim 的写法是 M,T 或 中M保T");
+    QTest::newRow("missing file") << QStringList { QStringLiteral("check"), QStringLiteral("/nonexistent/f.txt") }
+                                  << QByteArray() << QStringLiteral("无法读取 /nonexistent/f.txt");
+    QTest::newRow("not UTF-8") << QStringList { QStringLiteral("check") } << QByteArray("1\xff 2 3 4 5 6\n")
+                               << QStringLiteral("不是 UTF-8 文本");
+    QTest::newRow("two files") << QStringList { QStringLiteral("check"), QStringLiteral("a"), QStringLiteral("b") }
+                               << QByteArray() << QStringLiteral("只能给一个文件");
+}
+
+void TestWheelTool::usageErrors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, message);
+    const Run run = runTool(args, input);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+}
+
+QTEST_GUILESS_MAIN(TestWheelTool)
+#include "tst_tools_wheeltool.moc"

@@ -1,0 +1,131 @@
+#include "core/apppaths.h"
+#include "core/errors.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/Seam.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+class TestMessageBoxes final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void boxes_data();
+    void boxes();
+    void askConfirmAnswers_data();
+    void askConfirmAnswers();
+    void guardShowsExceptionAndGoesOn_data();
+    void guardShowsExceptionAndGoesOn();
+    void realBoxIsModalWithItsCaption();
+};
+
+void TestMessageBoxes::boxes_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<int>("buttons");
+
+    QTest::newRow("notice") << 0 << QStringLiteral("提示") << int(Seam::Icon::Information) << int(Seam::Buttons::Ok);
+    QTest::newRow("done") << 1 << QStringLiteral("完成") << int(Seam::Icon::Information) << int(Seam::Buttons::Ok);
+    QTest::newRow("confirm") << 2 << QStringLiteral("确认") << int(Seam::Icon::Question) << int(Seam::Buttons::YesNo);
+    QTest::newRow("error") << 3 << AppPaths::applicationTitle() << int(Seam::Icon::Critical) << int(Seam::Buttons::Ok);
+}
+
+void TestMessageBoxes::boxes()
+{
+    QFETCH(int, which);
+    QFETCH(QString, caption);
+    QFETCH(int, icon);
+    QFETCH(int, buttons);
+
+    Seam::Recorder recorder;
+    const QString text = QStringLiteral("第一行\r\r第二行");
+    switch (which) {
+    case 0: ShowNotice(text); break;
+    case 1: ShowDone(text); break;
+    case 2: AskConfirm(text); break;
+    case 3: ShowErrorBox(text); break;
+    }
+    QCOMPARE(recorder.boxes.size(), 1);
+    const Seam::Box &box = recorder.boxes.first();
+    QCOMPARE(box.caption, caption);
+    QCOMPARE(box.text, text); // passed exactly, carriage returns included
+    QCOMPARE(int(box.icon), icon);
+    QCOMPARE(int(box.buttons), buttons);
+}
+
+void TestMessageBoxes::askConfirmAnswers_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("yes") << int(Seam::Answer::Yes) << true;
+    QTest::newRow("no") << int(Seam::Answer::No) << false;
+}
+
+void TestMessageBoxes::askConfirmAnswers()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, expected);
+    Seam::Recorder recorder;
+    recorder.queueAnswer(Seam::Answer(answer));
+    QCOMPARE(AskConfirm(QStringLiteral("删除？")), expected);
+}
+
+void TestMessageBoxes::guardShowsExceptionAndGoesOn_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("conversion") << 0 << QStringLiteral("“abc” 不是有效的整数");
+    QTest::newRow("std") << 1 << QStringLiteral("out of range");
+}
+
+void TestMessageBoxes::guardShowsExceptionAndGoesOn()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    Seam::Recorder recorder;
+    bool after = false;
+    guarded([&] {
+        if (kind == 0)
+            toIntStrict(QStringLiteral("abc"));
+        else
+            throw std::out_of_range("out of range");
+        after = true;
+    });
+    QVERIFY(!after);
+    QCOMPARE(recorder.boxes.size(), 1);
+    QCOMPARE(recorder.boxes.first().text, message);
+    QCOMPARE(recorder.boxes.first().caption, AppPaths::applicationTitle());
+    QCOMPARE(int(recorder.boxes.first().icon), int(Seam::Icon::Critical));
+
+    // The next handler runs normally.
+    bool ran = false;
+    guarded([&] { ran = true; });
+    QVERIFY(ran);
+    QCOMPARE(recorder.boxes.size(), 1);
+}
+
+void TestMessageBoxes::realBoxIsModalWithItsCaption()
+{
+    // Without a recorder the real box opens; answer it from the event loop.
+    QString seenCaption;
+    bool modal = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seenCaption = box->windowTitle();
+        modal = box->windowModality() == Qt::ApplicationModal;
+        box->button(QMessageBox::No)->click();
+    });
+    QVERIFY(!AskConfirm(QStringLiteral("确定吗？")));
+    QCOMPARE(seenCaption, QStringLiteral("确认"));
+    QVERIFY(modal);
+}
+
+QTEST_MAIN(TestMessageBoxes)
+#include "tst_widgets_messageboxes.moc"
