@@ -2,6 +2,7 @@
 // report engine. What is drawn where is read from the prepared pages (in
 // millimetres on the sheet), not from pixels.
 
+#include "RecordingPrinter.h"
 #include "TestSupport.h"
 
 #include "core/apppaths.h"
@@ -452,6 +453,45 @@ private slots:
         QFile pdf(dir.filePath(QStringLiteral("slip.pdf")));
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QCOMPARE(pdfPageCount(pdf.readAll()), 2);
+    }
+
+    // The printer draws exactly the prepared pages: every text in order and every line where the list puts it.
+    void paintDrawsThePreparedPages()
+    {
+        ReportEngine engine;
+        prepareSlip(engine, 40);
+        RecordingPrinter printer;
+        engine.paint(&printer);
+        QCOMPARE(printer.pages().size(), engine.pageCount());
+        QCOMPARE(engine.pageCount(), 2);
+
+        // The painter's origin is the corner of the printable area, 10 mm in from the sheet's.
+        const qreal dotsPerMm = RecordingPrinter::kDpi / 25.4;
+        const auto device = [&](QPointF mm) { return (mm - QPointF(kMargin, kMargin)) * dotsPerMm; };
+        for (int p = 0; p < engine.pageCount(); ++p) {
+            const ReportPage &prepared = engine.pages().at(p);
+            const RecordingPrinter::Page &drawn = printer.pages().at(p);
+            QString texts;
+            for (const ReportTextItem &t : prepared.texts)
+                texts += t.text;
+            QCOMPARE(printer.pageTexts().at(p), texts);
+            QCOMPARE(drawn.lines.size(), prepared.lines.size());
+            for (int i = 0; i < drawn.lines.size(); ++i) {
+                const QLineF expected(device(prepared.lines.at(i).line.p1()), device(prepared.lines.at(i).line.p2()));
+                QVERIFY2(std::abs(drawn.lines.at(i).x1() - expected.x1()) < 0.5
+                        && std::abs(drawn.lines.at(i).y1() - expected.y1()) < 0.5
+                        && std::abs(drawn.lines.at(i).x2() - expected.x2()) < 0.5
+                        && std::abs(drawn.lines.at(i).y2() - expected.y2()) < 0.5,
+                    qPrintable(QStringLiteral("page %1 line %2").arg(p + 1).arg(i)));
+            }
+            // Each text starts inside its box.
+            for (const RecordingPrinter::Text &t : drawn.texts) {
+                const QPointF mm = t.at / dotsPerMm + QPointF(kMargin, kMargin);
+                const bool inABox = std::any_of(prepared.texts.cbegin(), prepared.texts.cend(),
+                    [&](const ReportTextItem &item) { return item.rect.contains(mm); });
+                QVERIFY2(inABox, qPrintable(t.text));
+            }
+        }
     }
 
     void exportPdfWritesEveryPage()
