@@ -41,9 +41,11 @@ int GetMaxID(const QString &table, const QString &column, const QString &kind);
 // (which is reported under "DecryptString").
 QString DecryptString(const QString &s, const QString &key);
 
-// The other half: scrambles a plain text with the key and a starting value
-// (0..255). DecryptString(EncryptString(p, key, seed), key) == p for every
-// p whose characters are codes 1..254.
+// The other half, for the scrambler tool: scrambles a plain text with the
+// key and a starting value (0..255). DecryptString(EncryptString(p, key,
+// seed), key) == p for every non-empty p whose characters are codes 1..255;
+// any other character raises ConversionError (naming its position, never
+// the text). The empty text gives the empty text (no password).
 QString EncryptString(const QString &plain, const QString &key, int seed);
 
 // ---- reporting -------------------------------------------------------------
@@ -61,12 +63,19 @@ void setStatementRecorder(StatementRecorder recorder);
 
 // ---- groups of statements ------------------------------------------------------
 
-// Runs the helper calls made while it lives (same statement texts, still one
-// helper call per statement) on one connection in one transaction: the gate
-// runs once when the group starts; the first failing statement rolls the
-// group back and every later call in it does nothing and returns false (or
-// leaves its query closed). commit() ends it; destruction without commit()
-// rolls back. Groups do not nest; only one is active at a time.
+// Runs the helper calls of its kind made while it lives (same statement
+// texts, still one helper call per statement) on one connection in one
+// transaction. The gate runs once, when the group starts; the calls in it
+// run no gate of their own. The first failing statement is reported as a
+// single call reports it, rolls the group back, and every later call in it
+// does nothing and returns false (or leaves its query closed, or -1 for
+// GetMaxID), silently. A statement that merely affects no row is no failure.
+// commit() ends the group; destruction without commit() rolls back. Calls
+// after commit(), and calls of another kind, run on their own as usual.
+// Groups do not nest: a group started while one of the same kind is active
+// joins it (its commit() only reports the state, its destruction without
+// commit() fails the whole); while a group of another kind is active a new
+// one is refused (not open, failed, and it takes no calls).
 class TransactionGroup final
 {
 public:
@@ -77,7 +86,8 @@ public:
 
     // False when the gate or the transaction could not start.
     bool isOpen() const;
-    // True once a statement in the group failed (the group is rolled back then).
+    // True when the group could not start or a statement in it failed: then
+    // nothing of it is stored.
     bool failed() const;
     // Commits; false (and rolled back) when anything failed.
     bool commit();

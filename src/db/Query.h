@@ -4,13 +4,21 @@
 // (not a connection), it opens a connection of its own, named uniquely, that
 // lives as long as the query. The whole result set is read when it opens, so
 // the record count is known at once. Column names are matched without regard
-// to letter case. Errors raise DatabaseError.
+// to letter case. The statement text reaches the database exactly as given:
+// nothing is prepared or bound, so a colon never marks a parameter (the
+// ParamCheck flag is kept for callers and changes nothing). Errors raise
+// DatabaseError; reading a field that holds no integer as one raises
+// ConversionError.
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QList>
+
+#include <memory>
+
+class Connection;
 
 class Query final : public QObject
 {
@@ -22,18 +30,23 @@ public:
     ~Query() override;
 
     void setParamCheck(bool on);
+    bool paramCheck() const { return m_paramCheck; }
     void setConnectionString(const QString &connectionString);
     QString connectionString() const;
+    // Runs the next statements on a connection someone else owns and keeps
+    // open (a transaction group); nullptr returns to the query's own.
+    void useConnection(Connection *connection);
     // Setting the statement text closes the query if it was open.
     void setSql(const QString &text);
     QString sql() const;
 
     void open();     // runs the statement and reads every record
-    int execSql();   // runs the statement; rows affected
+    int execSql();   // runs the statement; rows affected (-1 for a statement that returns rows)
     void close();
     bool isActive() const;
 
-    // Reading an open result set; each raises DatabaseError when not open.
+    // Reading an open result set; each raises DatabaseError when not open,
+    // and field reads also when the current record is past the end.
     int recordCount() const;
     void first();
     void next();
@@ -47,7 +60,9 @@ public:
 
 private:
     int fieldIndex(const QString &name) const;
+    const QVariant &fieldValue(const QString &name) const;
     void ensureOpen() const;
+    Connection &connection();
 
     QString m_connectionString;
     QString m_sql;
@@ -56,4 +71,6 @@ private:
     QStringList m_fieldNames;
     QList<QVariantList> m_records;
     int m_row = 0;
+    std::unique_ptr<Connection> m_own;
+    Connection *m_shared = nullptr;
 };

@@ -1,20 +1,693 @@
+// The main window: its layout, the formula list and the current formula, the
+// ball board and the expansion of the formula into tickets.
+
 #include "ufrmMain.h"
 
+#include "core/apppaths.h"
+#include "core/errors.h"
+#include "db/ADOHelper.h"
+#include "db/Query.h"
+#include "widgets/BallPicture.h"
+#include "widgets/DrawnIcons.h"
+#include "widgets/LabelText.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/StringGrid.h"
+#include "widgets/UiFont.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QThread>
+#include <QTime>
+#include <QVBoxLayout>
+
+#include <array>
+
 TfrmMain *frmMain = nullptr;
+
+namespace {
+
+const QString kAccess = QStringLiteral("access");
+
+constexpr int kBallCell = 38; // the ball board's cells are 38 x 38
+constexpr int kRedBalls = 33;
+constexpr int kBlueBalls = 16;
+
+// The pop-up menu shows its icons at 24 x 24.
+class MenuIconStyle final : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_SmallIconSize)
+            return 24;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
+// A result set read by column name: the names are matched (without regard to
+// letter case) once, then every record is read by position.
+class NamedFields final
+{
+public:
+    NamedFields(const Query &query, const QStringList &names)
+        : m_records(query.records())
+    {
+        const QStringList available = query.fieldNames();
+        for (const QString &name : names) {
+            qsizetype at = 0;
+            while (at < available.size() && available.at(at).compare(name, Qt::CaseInsensitive) != 0)
+                ++at;
+            if (at == available.size())
+                throw DatabaseError(QStringLiteral("字段“%1”不存在").arg(name));
+            m_positions.append(at);
+        }
+    }
+
+    qsizetype count() const { return m_records.size(); }
+
+    // The i-th named field of record r as text; null reads as empty.
+    QString text(qsizetype r, qsizetype i) const
+    {
+        const QVariant &value = m_records.at(r).at(m_positions.at(i));
+        return value.isNull() ? QString() : value.toString();
+    }
+
+private:
+    const QList<QVariantList> &m_records;
+    QList<qsizetype> m_positions;
+};
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+QLabel *boldLabel(const QString &text, int pixelSize, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setFont(uiFont(pixelSize, true));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(palette);
+    label->setAlignment(Qt::AlignCenter);
+    setLabelText(label, text);
+    return label;
+}
+
+QPushButton *stepButton(const QString &text, const QIcon &icon, QWidget *parent)
+{
+    auto *button = new QPushButton(icon, text, parent);
+    button->setIconSize(QSize(24, 24));
+    button->setFixedSize(110, 44);
+    button->setAccessibleName(text);
+    return button;
+}
+
+} // namespace
+
+// ---- building the window ----------------------------------------------------
 
 TfrmMain::TfrmMain(QWidget *parent)
     : QMainWindow(parent)
 {
+    if (!frmMain)
+        frmMain = this;
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("川木万能旋转矩阵-双色球版 V2.0"));
+    setFont(uiFont(13));
+    createMenus();
+    createControls();
+    connectHandlers();
+    placeRestoredWindow();
+    FormCreate();
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    if (frmMain == this)
+        frmMain = nullptr;
+}
 
-void TfrmMain::LoadMathTitles() {}
-void TfrmMain::sgMathTitleClick() {}
-void TfrmMain::imgRed01Click(BallPicture *) {}
-void TfrmMain::btnCleanRedSelectedClick() {}
-void TfrmMain::btnCleanBlueSelectedClick() {}
-void TfrmMain::btnComputeClick() {}
-void TfrmMain::FormCreate() {}
-void TfrmMain::InitGrids() {}
-void TfrmMain::ResetBalls() {}
+void TfrmMain::createMenus()
+{
+    mm1 = menuBar();
+    mm1->setObjectName(QStringLiteral("mm1"));
+    mniAboutMatrix = mm1->addAction(QStringLiteral("什么是旋转矩阵"));
+    mniAboutMatrix->setObjectName(QStringLiteral("mniAboutMatrix"));
+    mniHomePage = mm1->addAction(QStringLiteral("官方网站"));
+    mniHomePage->setObjectName(QStringLiteral("mniHomePage"));
+
+    pmMath = new QMenu(this);
+    pmMath->setObjectName(QStringLiteral("pmMath"));
+    auto *iconStyle = new MenuIconStyle;
+    iconStyle->setParent(pmMath);
+    pmMath->setStyle(iconStyle);
+    pmMath->setSeparatorsCollapsible(false);
+    mniAddMath = pmMath->addAction(DrawnIcons::add(), QStringLiteral("增加公式"));
+    mniAddMath->setObjectName(QStringLiteral("mniAddMath"));
+    mniUpdateMath = pmMath->addAction(DrawnIcons::edit(), QStringLiteral("修改公式"));
+    mniUpdateMath->setObjectName(QStringLiteral("mniUpdateMath"));
+    mniDeleteMath = pmMath->addAction(DrawnIcons::remove(), QStringLiteral("删除公式"));
+    mniDeleteMath->setObjectName(QStringLiteral("mniDeleteMath"));
+    mniN1 = pmMath->addSeparator();
+    mniN1->setObjectName(QStringLiteral("mniN1"));
+    mniClearAll = pmMath->addAction(DrawnIcons::clearAll(), QStringLiteral("清空所有公式"));
+    mniClearAll->setObjectName(QStringLiteral("mniClearAll"));
+}
+
+void TfrmMain::setupGrid(StringGrid *grid)
+{
+    grid->setColCount(7);
+    grid->setRowCount(1);
+    grid->setDefaultRowHeight(28);
+    grid->setFont(uiFont(16));
+    QPalette palette = grid->palette();
+    palette.setColor(QPalette::Base, QColor(238, 239, 202));
+    palette.setColor(QPalette::AlternateBase, QColor(238, 239, 202));
+    grid->setPalette(palette);
+    grid->setShowGrid(true);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void TfrmMain::createControls()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("pnlClient"));
+    auto *outer = new QHBoxLayout(central);
+    outer->setContentsMargins(8, 8, 8, 8);
+    outer->setSpacing(0);
+
+    spltr1 = new QSplitter(Qt::Horizontal, central);
+    spltr1->setObjectName(QStringLiteral("spltr1"));
+    spltr1->setHandleWidth(8);
+    spltr1->setChildrenCollapsible(false);
+    outer->addWidget(spltr1);
+
+    // Step 1: the formula list.
+    grp1 = new QGroupBox(QStringLiteral("第一步: 选择旋转矩阵公式(右键修改)"), spltr1);
+    grp1->setObjectName(QStringLiteral("grp1"));
+    grp1->setAccessibleName(grp1->title());
+    auto *grp1Layout = new QVBoxLayout(grp1);
+    grp1Layout->setContentsMargins(2, 2, 2, 2);
+    sgMathTitle = new StringGrid(grp1);
+    sgMathTitle->setObjectName(QStringLiteral("sgMathTitle"));
+    setupGrid(sgMathTitle);
+    sgMathTitle->setColumnsResizable(true);
+    sgMathTitle->setAlignmentCallback([this](int row, int col) { return sgMathTitleGetAlignment(row, col); });
+    sgMathTitle->setToolTip(withLineFeeds(QStringLiteral("单击: 选用公式\r\n右键: 增加、修改、删除公式")));
+    sgMathTitle->setAccessibleName(QStringLiteral("旋转矩阵公式列表"));
+    sgMathTitle->setAccessibleDescription(sgMathTitle->toolTip());
+    sgMathTitle->setContextMenuPolicy(Qt::CustomContextMenu);
+    grp1Layout->addWidget(sgMathTitle);
+    spltr1->addWidget(grp1);
+
+    // Steps 2 and 3 share the rest of the width.
+    auto *rest = new QWidget(spltr1);
+    rest->setObjectName(QStringLiteral("pnlSteps"));
+    auto *restLayout = new QHBoxLayout(rest);
+    restLayout->setContentsMargins(8, 0, 0, 0);
+    restLayout->setSpacing(8);
+    restLayout->addWidget(createBallBoard());
+    restLayout->addWidget(createResultPanel(), 1);
+    spltr1->addWidget(rest);
+
+    spltr1->setStretchFactor(0, 0);
+    spltr1->setStretchFactor(1, 1);
+    grp1->resize(500, grp1->height());
+    spltr1->setSizes({ 500, 460 });
+
+    setCentralWidget(central);
+}
+
+QWidget *TfrmMain::createBallBoard()
+{
+    grpAllBalls = new QGroupBox(QStringLiteral("第二步: 选择心水号码"));
+    grpAllBalls->setObjectName(QStringLiteral("grpAllBalls"));
+    grpAllBalls->setAccessibleName(grpAllBalls->title());
+    grpAllBalls->setFixedWidth(210);
+    auto *layout = new QVBoxLayout(grpAllBalls);
+    layout->setContentsMargins(5, 4, 5, 5);
+    layout->setSpacing(4);
+
+    lblCopy1 = boldLabel(QStringLiteral("红 球"), 24, grpAllBalls);
+    lblCopy1->setObjectName(QStringLiteral("lblCopy1"));
+    layout->addWidget(lblCopy1);
+
+    // The red board: 5 columns by 8 rows of 38-pixel cells, balls 01..33 in
+    // row order, the clear button in row 6, column 4; row 7 stays empty.
+    gpnlRedBalls = new QWidget(grpAllBalls);
+    gpnlRedBalls->setObjectName(QStringLiteral("gpnlRedBalls"));
+    gpnlRedBalls->setFixedSize(5 * kBallCell, 8 * kBallCell);
+    auto *redGrid = new QGridLayout(gpnlRedBalls);
+    redGrid->setContentsMargins(0, 0, 0, 0);
+    redGrid->setSpacing(0);
+    for (int n = 1; n <= kRedBalls; ++n) {
+        auto *ball = new BallPicture(QStringLiteral("imgRed") + twoDigits(n), gpnlRedBalls);
+        ball->setFixedSize(kBallCell, kBallCell);
+        redGrid->addWidget(ball, (n - 1) / 5, (n - 1) % 5);
+        imgRed.append(ball);
+    }
+    btnCleanRedSelected = new QPushButton(QStringLiteral("清空"), gpnlRedBalls);
+    btnCleanRedSelected->setObjectName(QStringLiteral("btnCleanRedSelected"));
+    btnCleanRedSelected->setToolTip(QStringLiteral("清空所选的红球"));
+    btnCleanRedSelected->setAccessibleName(btnCleanRedSelected->text());
+    btnCleanRedSelected->setAccessibleDescription(btnCleanRedSelected->toolTip());
+    btnCleanRedSelected->setFixedSize(kBallCell, kBallCell);
+    redGrid->addWidget(btnCleanRedSelected, 6, 4);
+    for (int i = 0; i < 5; ++i)
+        redGrid->setColumnMinimumWidth(i, kBallCell);
+    for (int i = 0; i < 8; ++i)
+        redGrid->setRowMinimumHeight(i, kBallCell);
+    layout->addWidget(gpnlRedBalls, 0, Qt::AlignHCenter);
+
+    lblRedBallMsg = boldLabel(QStringLiteral("已选择 0 个红球"), 19, grpAllBalls);
+    lblRedBallMsg->setObjectName(QStringLiteral("lblRedBallMsg"));
+    layout->addWidget(lblRedBallMsg);
+
+    // The blue board is there but stays hidden: the blue number is never chosen.
+    lbl1 = boldLabel(QStringLiteral("蓝 球"), 24, grpAllBalls);
+    lbl1->setObjectName(QStringLiteral("lbl1"));
+    lbl1->hide();
+    layout->addWidget(lbl1);
+    gpnlBlueBalls = new QWidget(grpAllBalls);
+    gpnlBlueBalls->setObjectName(QStringLiteral("gpnlBlueBalls"));
+    gpnlBlueBalls->setFixedSize(5 * kBallCell, 4 * kBallCell);
+    auto *blueGrid = new QGridLayout(gpnlBlueBalls);
+    blueGrid->setContentsMargins(0, 0, 0, 0);
+    blueGrid->setSpacing(0);
+    for (int n = 1; n <= kBlueBalls; ++n) {
+        auto *ball = new BallPicture(QStringLiteral("imgBlue") + twoDigits(n), gpnlBlueBalls);
+        ball->setFixedSize(kBallCell, kBallCell);
+        blueGrid->addWidget(ball, (n - 1) / 5, (n - 1) % 5);
+        imgBlue.append(ball);
+    }
+    btnCleanBlueSelected = new QPushButton(QStringLiteral("清空"), gpnlBlueBalls);
+    btnCleanBlueSelected->setObjectName(QStringLiteral("btnCleanBlueSelected"));
+    btnCleanBlueSelected->setToolTip(QStringLiteral("清空所选的蓝球"));
+    btnCleanBlueSelected->setAccessibleName(btnCleanBlueSelected->text());
+    btnCleanBlueSelected->setAccessibleDescription(btnCleanBlueSelected->toolTip());
+    btnCleanBlueSelected->setFixedSize(kBallCell, kBallCell);
+    blueGrid->addWidget(btnCleanBlueSelected, 3, 4);
+    gpnlBlueBalls->hide();
+    layout->addWidget(gpnlBlueBalls, 0, Qt::AlignHCenter);
+
+    layout->addStretch(1);
+    return grpAllBalls;
+}
+
+QWidget *TfrmMain::createResultPanel()
+{
+    grp3 = new QGroupBox(QStringLiteral("第三步: 计算结果"));
+    grp3->setObjectName(QStringLiteral("grp3"));
+    grp3->setAccessibleName(grp3->title());
+    auto *layout = new QVBoxLayout(grp3);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(2);
+
+    // The button panel: 50 pixels high, taller only when the two-line totals
+    // need it with the fonts found on this machine.
+    spnl1 = new QWidget(grp3);
+    spnl1->setObjectName(QStringLiteral("spnl1"));
+    spnl1->setMinimumHeight(50);
+    auto *buttons = new QHBoxLayout(spnl1);
+    buttons->setContentsMargins(5, 3, 5, 3);
+    buttons->setSpacing(5);
+    btnCompute = stepButton(QStringLiteral("开始计算"), DrawnIcons::compute(), spnl1);
+    btnCompute->setObjectName(QStringLiteral("btnCompute"));
+    btnPrintResult = stepButton(QStringLiteral("打印结果"), DrawnIcons::print(), spnl1);
+    btnPrintResult->setObjectName(QStringLiteral("btnPrintResult"));
+    btnExport = stepButton(QStringLiteral("导出结果"), DrawnIcons::exportText(), spnl1);
+    btnExport->setObjectName(QStringLiteral("btnExport"));
+    buttons->addWidget(btnCompute);
+    buttons->addWidget(btnPrintResult);
+    buttons->addWidget(btnExport);
+    buttons->addSpacing(10 - buttons->spacing());
+    lblMsg = new QLabel(spnl1);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblMsg->setFont(uiFont(19, true));
+    lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblMsg->setTextFormat(Qt::PlainText);
+    // The totals take the room the buttons leave and wrap when it is short,
+    // so they never widen the window.
+    lblMsg->setWordWrap(true);
+    lblMsg->setMinimumWidth(120);
+    setLabelText(lblMsg, QStringLiteral("共计 0 注，金额 0 元"));
+    buttons->addWidget(lblMsg, 1);
+    layout->addWidget(spnl1);
+
+    pgResult = new QTabWidget(grp3);
+    pgResult->setObjectName(QStringLiteral("pgResult"));
+    stbshtMathContent = new QWidget;
+    stbshtMathContent->setObjectName(QStringLiteral("stbshtMathContent"));
+    auto *contentLayout = new QVBoxLayout(stbshtMathContent);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    contentLayout->setSpacing(2);
+    sgMathContent = new StringGrid(stbshtMathContent);
+    sgMathContent->setObjectName(QStringLiteral("sgMathContent"));
+    setupGrid(sgMathContent);
+    sgMathContent->setAlignmentCallback([this](int row, int col) { return sgResultGetAlignment(row, col); });
+    sgMathContent->setAccessibleName(QStringLiteral("当前旋转矩阵公式"));
+    contentLayout->addWidget(sgMathContent, 1);
+    lblGuarantee = new QLabel(stbshtMathContent);
+    lblGuarantee->setObjectName(QStringLiteral("lblGuarantee"));
+    lblGuarantee->setWordWrap(true);
+    lblGuarantee->hide(); // shown by the guarantee check once it has something to say
+    contentLayout->addWidget(lblGuarantee);
+    pgResult->addTab(stbshtMathContent, QStringLiteral("当前旋转矩阵公式"));
+    stbshtMathContent->setAccessibleName(pgResult->tabText(0));
+
+    stbshtResult = new QWidget;
+    stbshtResult->setObjectName(QStringLiteral("stbshtResult"));
+    auto *resultLayout = new QVBoxLayout(stbshtResult);
+    resultLayout->setContentsMargins(0, 0, 0, 0);
+    sgResult = new StringGrid(stbshtResult);
+    sgResult->setObjectName(QStringLiteral("sgResult"));
+    setupGrid(sgResult);
+    sgResult->setAlignmentCallback([this](int row, int col) { return sgResultGetAlignment(row, col); });
+    sgResult->setAccessibleName(QStringLiteral("缩水计算结果"));
+    resultLayout->addWidget(sgResult);
+    pgResult->addTab(stbshtResult, QStringLiteral("缩水计算结果"));
+    stbshtResult->setAccessibleName(pgResult->tabText(1));
+    pgResult->setCurrentWidget(stbshtMathContent);
+    layout->addWidget(pgResult, 1);
+    return grp3;
+}
+
+void TfrmMain::connectHandlers()
+{
+    // Every handler body runs inside the guard: an exception ends the handler
+    // and is shown in the error box.
+    const auto on = [this](auto handler) { return [this, handler] { guarded([&] { (this->*handler)(); }); }; };
+
+    connect(sgMathTitle, &StringGrid::gridClicked, this, on(&TfrmMain::sgMathTitleClick));
+    connect(sgMathTitle, &StringGrid::gridDoubleClicked, this, on(&TfrmMain::mniUpdateMathClick));
+    connect(sgMathTitle, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &pos) { pmMath->popup(sgMathTitle->viewport()->mapToGlobal(pos)); });
+    connect(mniAddMath, &QAction::triggered, this, on(&TfrmMain::mniAddMathClick));
+    connect(mniUpdateMath, &QAction::triggered, this, on(&TfrmMain::mniUpdateMathClick));
+    connect(mniDeleteMath, &QAction::triggered, this, on(&TfrmMain::mniDeleteMathClick));
+    connect(mniClearAll, &QAction::triggered, this, on(&TfrmMain::mniClearAllClick));
+    connect(mniAboutMatrix, &QAction::triggered, this, on(&TfrmMain::mniAboutMatrixClick));
+    connect(mniHomePage, &QAction::triggered, this, on(&TfrmMain::mniHomePageClick));
+
+    for (BallPicture *ball : std::as_const(imgRed)) {
+        connect(ball, &BallPicture::clicked, this,
+            [this](BallPicture *sender) { guarded([&] { imgRed01Click(sender); }); });
+    }
+    connect(btnCleanRedSelected, &QPushButton::clicked, this, on(&TfrmMain::btnCleanRedSelectedClick));
+    connect(btnCleanBlueSelected, &QPushButton::clicked, this, on(&TfrmMain::btnCleanBlueSelectedClick));
+    connect(btnCompute, &QPushButton::clicked, this, on(&TfrmMain::btnComputeClick));
+    connect(btnPrintResult, &QPushButton::clicked, this, on(&TfrmMain::btnPrintResultClick));
+    connect(btnExport, &QPushButton::clicked, this, on(&TfrmMain::btnExportClick));
+}
+
+void TfrmMain::placeRestoredWindow()
+{
+    // Restored, the client area is 984 x 532, centred on the desktop.
+    const int menuHeight = mm1 ? mm1->sizeHint().height() : 0;
+    resize(984, 532 + menuHeight);
+    if (const QScreen *s = screen()) {
+        const QRect desktop = s->availableGeometry();
+        move(desktop.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    // No other window may keep the program alive or ask anything.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (w != this && w->isVisible())
+            w->hide();
+    }
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
+}
+
+// ---- start-up -----------------------------------------------------------------
+
+void TfrmMain::FormCreate()
+{
+    // One guard: the first failing step is shown and the steps after it are skipped.
+    guarded([&] {
+        FSqlText.Clear();
+        InitGrids();
+        ResetBalls();
+        LoadMathTitles();
+    });
+}
+
+void TfrmMain::InitGrids()
+{
+    const std::array<QString, 7> titleHeaders { QStringLiteral("序号"), QStringLiteral("名称"), QStringLiteral("选"),
+        QStringLiteral("中"), QStringLiteral("保"), QStringLiteral("注数"), QStringLiteral("id") };
+    for (int c = 0; c < 7; ++c)
+        sgMathTitle->setCells(c, 0, titleHeaders[c]);
+    sgMathTitle->setColWidths(0, 40);
+    sgMathTitle->setColWidths(1, 220);
+    sgMathTitle->setColWidths(6, 0);
+    for (int c = 2; c <= sgMathTitle->ColCount() - 2; ++c)
+        sgMathTitle->setColWidths(c, 50);
+
+    sgMathContent->setCells(0, 0, QStringLiteral("注数"));
+    for (int c = 1; c <= 6; ++c)
+        sgMathContent->setCells(c, 0, QStringLiteral("序数") + QString::number(c));
+    for (int c = 0; c < sgMathContent->ColCount(); ++c)
+        sgMathContent->setColWidths(c, 70);
+
+    sgResult->setCells(0, 0, QStringLiteral("注数"));
+    for (int c = 1; c <= 6; ++c)
+        sgResult->setCells(c, 0, QStringLiteral("红球") + QString::number(c));
+    for (int c = 0; c < sgResult->ColCount(); ++c)
+        sgResult->setColWidths(c, 70);
+}
+
+// ---- step 1: the formula list and the current formula ---------------------------
+
+void TfrmMain::LoadMathTitles()
+{
+    Query query;
+    FSqlText.Clear();
+    FSqlText.Add(QStringLiteral(" select * "));
+    FSqlText.Add(QStringLiteral(" from tb_MathTitle "));
+    FSqlText.Add(QStringLiteral(" order by id desc "));
+    GetQuery(query, FSqlText.Text(), kAccess);
+    // A query that could not be opened raises here, and the list stays as it was.
+    query.recordCount();
+    const NamedFields records(query,
+        { QStringLiteral("title"), QStringLiteral("xuan"), QStringLiteral("zhong"), QStringLiteral("bao"),
+            QStringLiteral("zhu"), QStringLiteral("id") });
+
+    StringGrid::UpdateBlock block(sgMathTitle);
+    sgMathTitle->setRowCount(int(records.count()) + 1);
+    for (int r = 1; r <= records.count(); ++r) {
+        sgMathTitle->setCells(0, r, QString::number(r));
+        for (int c = 1; c <= 6; ++c)
+            sgMathTitle->setCells(c, r, records.text(r - 1, c - 1));
+    }
+}
+
+void TfrmMain::sgMathTitleClick()
+{
+    const int row = sgMathTitle->Row();
+    if (row <= 0)
+        return;
+    pgResult->setCurrentWidget(stbshtMathContent);
+
+    // Everything is read before anything changes: when the formula's rows
+    // cannot be read, the window keeps the previous formula whole, its
+    // values and its grids together.
+    const QString title = sgMathTitle->Cells(1, row);
+    const int xuan = toIntStrict(sgMathTitle->Cells(2, row));
+    const QString zhong = sgMathTitle->Cells(3, row);
+    const QString bao = sgMathTitle->Cells(4, row);
+    const QString zhu = sgMathTitle->Cells(5, row);
+    const QString id = sgMathTitle->Cells(6, row);
+
+    Query query;
+    FSqlText.Clear();
+    FSqlText.Add(QStringLiteral(" select * "));
+    FSqlText.Add(QStringLiteral(" from tb_MathContent "));
+    FSqlText.Add(QStringLiteral(" where TitleID =") + SqlNumber(id));
+    FSqlText.Add(QStringLiteral(" order by zhu asc "));
+    GetQuery(query, FSqlText.Text(), kAccess);
+    query.recordCount(); // raises when the query could not be opened
+    const NamedFields rows(query,
+        { QStringLiteral("zhu"), QStringLiteral("red1"), QStringLiteral("red2"), QStringLiteral("red3"),
+            QStringLiteral("red4"), QStringLiteral("red5"), QStringLiteral("red6") });
+
+    FMathTitle = title;
+    FXuan = xuan;
+    FZhong = zhong;
+    FBao = bao;
+    FZhu = zhu;
+    FMathId = id;
+    {
+        StringGrid::UpdateBlock contentBlock(sgMathContent);
+        StringGrid::UpdateBlock resultBlock(sgResult);
+        sgMathContent->setRowCount(int(rows.count()) + 1);
+        sgResult->setRowCount(int(rows.count()) + 1);
+        for (int r = 1; r <= rows.count(); ++r) {
+            const QString zhu = rows.text(r - 1, 0);
+            sgResult->setCells(0, r, zhu);
+            sgMathContent->setCells(0, r, zhu);
+            for (int c = 1; c < 7; ++c)
+                sgMathContent->setCells(c, r, rows.text(r - 1, c));
+        }
+    }
+    startGuaranteeCheck();
+}
+
+Qt::Alignment TfrmMain::sgMathTitleGetAlignment(int, int) const
+{
+    return Qt::AlignHCenter | Qt::AlignVCenter;
+}
+
+Qt::Alignment TfrmMain::sgResultGetAlignment(int, int) const
+{
+    return Qt::AlignHCenter | Qt::AlignVCenter;
+}
+
+// ---- step 2: the ball board ----------------------------------------------------
+
+void TfrmMain::setBallPicture(BallPicture *ball, bool chosen)
+{
+    // Pictures are found beside the executable, wherever the program was started from.
+    const QString file = (chosen ? QStringLiteral("balls/red") : QStringLiteral("balls/white")) + ball->numberText()
+        + QStringLiteral(".png");
+    ball->loadPicture(AppPaths::dataFile(file));
+}
+
+void TfrmMain::syncSelectedReds()
+{
+    FSelectedReds.clear();
+    for (const BallPicture *ball : std::as_const(imgRed)) {
+        if (ball->Tag() != 0)
+            FSelectedReds.append(ball->Tag());
+    }
+    setLabelText(
+        lblRedBallMsg, QStringLiteral("已选择 ") + QString::number(FSelectedReds.size()) + QStringLiteral(" 个红球"));
+}
+
+void TfrmMain::imgRed01Click(BallPicture *sender)
+{
+    if (!sender || !imgRed.contains(sender))
+        return;
+    if (FXuan == 0) {
+        ShowNotice(QStringLiteral("请执行 第一步: 选择旋转矩阵公式"));
+        return;
+    }
+    if (sender->Tag() == 0 && FSelectedReds.size() == FXuan) {
+        ShowNotice(QStringLiteral("您选择的旋转矩阵公式只需要: ") + QString::number(FXuan) + QStringLiteral(" 个红球"));
+        return;
+    }
+    const QString nn = sender->numberText();
+    // The picture first: when it cannot be loaded the ball stays as it was.
+    if (sender->Tag() != 0) {
+        setBallPicture(sender, false);
+        sender->setTag(0);
+    } else {
+        setBallPicture(sender, true);
+        sender->setTag(toIntStrict(nn));
+    }
+    syncSelectedReds();
+}
+
+void TfrmMain::btnCleanRedSelectedClick()
+{
+    // However the walk ends, the list and the count line follow the board.
+    struct Sync
+    {
+        TfrmMain *window;
+        ~Sync() { window->syncSelectedReds(); }
+    } sync { this };
+    for (BallPicture *ball : std::as_const(imgRed)) {
+        setBallPicture(ball, false);
+        ball->setTag(0);
+    }
+}
+
+void TfrmMain::btnCleanBlueSelectedClick()
+{
+    for (BallPicture *ball : std::as_const(imgBlue)) {
+        setBallPicture(ball, false);
+        ball->setTag(0);
+    }
+}
+
+void TfrmMain::ResetBalls()
+{
+    for (BallPicture *ball : std::as_const(imgRed)) {
+        setBallPicture(ball, false);
+        ball->setTag(0);
+    }
+    for (BallPicture *ball : std::as_const(imgBlue)) {
+        setBallPicture(ball, false);
+        ball->setTag(0);
+    }
+}
+
+// ---- step 3: the expansion -------------------------------------------------------
+
+void TfrmMain::btnComputeClick()
+{
+    pgResult->setCurrentWidget(stbshtResult);
+    if (FSelectedReds.size() < FXuan) {
+        ShowNotice(
+            QStringLiteral("请继续选择: ") + QString::number(FXuan - FSelectedReds.size()) + QStringLiteral(" 个红球"));
+        return;
+    }
+
+    // Every ordinal is read and checked before anything is written, column
+    // by column, top to bottom; the first bad one ends the computation.
+    const int cols = sgMathContent->ColCount();
+    const int rows = sgMathContent->RowCount();
+    const int favourites = int(FSelectedReds.size());
+    QList<int> tickets(qsizetype(cols) * rows, 0);
+    for (int c = 1; c < cols; ++c) {
+        for (int r = 1; r < rows; ++r) {
+            const int k = toIntStrict(sgMathContent->Cells(c, r));
+            if (k < 1 || k > favourites) {
+                ShowNotice(QStringLiteral("公式第 %1 行第 %2 列（%3）的序数 %4 超出范围：只能是 1 到 %5，无法计算。")
+                               .arg(r)
+                               .arg(c)
+                               .arg(sgMathContent->Cells(c, 0))
+                               .arg(k)
+                               .arg(favourites));
+                return;
+            }
+            tickets[qsizetype(r) * cols + c] = FSelectedReds.at(k - 1);
+        }
+    }
+
+    {
+        StringGrid::UpdateBlock block(sgResult);
+        for (int c = 1; c < cols; ++c) {
+            for (int r = 1; r < rows; ++r)
+                sgResult->setCells(c, r, QString::asprintf("%.d", tickets.at(qsizetype(r) * cols + c)));
+        }
+    }
+
+    const int n = rows - 1;
+    setLabelText(lblMsg,
+        QStringLiteral("计算成功 ") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + u'\r'
+            + QStringLiteral("共计 ") + QString::number(n) + QStringLiteral(" 注|金额 ") + QString::number(2 * n)
+            + QStringLiteral(" 元"));
+}

@@ -11,8 +11,10 @@
 
 class QAction;
 class QGroupBox;
+class QCloseEvent;
 class QLabel;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QSplitter;
 class QTabWidget;
@@ -52,18 +54,20 @@ public:
     QPushButton *btnCompute = nullptr;
     QPushButton *btnPrintResult = nullptr;
     QPushButton *btnExport = nullptr;
-    QLabel *lblMsg = nullptr;
+    QLabel *lblMsg = nullptr; // shown through setLabelText: labelText(lblMsg) is its text with the CR
     QTabWidget *pgResult = nullptr;
     QWidget *stbshtMathContent = nullptr;
     QWidget *stbshtResult = nullptr;
     StringGrid *sgMathContent = nullptr;
     StringGrid *sgResult = nullptr;
+    QMenuBar *mm1 = nullptr;
     QAction *mniAboutMatrix = nullptr;
     QAction *mniHomePage = nullptr;
     QMenu *pmMath = nullptr;
     QAction *mniAddMath = nullptr;
     QAction *mniUpdateMath = nullptr;
     QAction *mniDeleteMath = nullptr;
+    QAction *mniN1 = nullptr; // the separator
     QAction *mniClearAll = nullptr;
     // A line under the formula grid saying what the current formula really guarantees.
     QLabel *lblGuarantee = nullptr;
@@ -92,15 +96,35 @@ public:
     void mniClearAllClick();
     void mniAboutMatrixClick();
     void mniHomePageClick();
+    // Both answer centred, horizontally and vertically, for every cell.
+    Qt::Alignment sgMathTitleGetAlignment(int row, int col) const;
+    Qt::Alignment sgResultGetAlignment(int row, int col) const;
+
+protected:
+    // Closing the main window ends the program at once, without a question,
+    // whatever other window is open.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Building the window (ufrmMain.cpp).
+    void createMenus();
+    void createControls();
+    QWidget *createBallBoard();
+    QWidget *createResultPanel();
+    void setupGrid(StringGrid *grid);
+    void connectHandlers();
+    void placeRestoredWindow();
+    // The ball board.
+    void setBallPicture(BallPicture *ball, bool chosen);
+    void syncSelectedReds();
+
     void FormCreate();
     void InitGrids();
     void ResetBalls();
     void ClearTempResult();
     void FillTempResult();
     void InsertTempResult(const QString &zhu, const QString &red1, const QString &red2, const QString &red3,
-                          const QString &red4, const QString &red5, const QString &red6, const QString &blue);
+        const QString &red4, const QString &red5, const QString &red6, const QString &blue);
     // Starts the guarantee check of the current formula off the interface thread.
     void startGuaranteeCheck();
 };

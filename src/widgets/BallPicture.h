@@ -4,6 +4,10 @@
 
 // One ball of the board: shows Data/balls/<white|red>NN.png and carries its
 // number and a tag (0 free, the ball number when chosen).
+//
+// For screen readers and accessibility tools a ball is a checkable button
+// named after its colour, number and state ("红球 07 未选", "红球 07 已选");
+// its press action is a click.
 class BallPicture final : public QLabel
 {
     Q_OBJECT
@@ -11,19 +15,31 @@ class BallPicture final : public QLabel
 
 public:
     BallPicture(const QString &name, QWidget *parent = nullptr); // name "imgRed07"
-    int number() const;          // from the last two characters of the name
-    QString numberText() const;  // the two characters, "07"
+    int number() const; // from the last two characters of the name
+    QString numberText() const; // the two characters, "07"
+    bool isRed() const; // an imgRed.. ball (otherwise a blue one)
     int Tag() const { return m_tag; }
-    void setTag(int tag) { m_tag = tag; }
-    // Loads a picture file; raises FileError when it cannot be loaded.
+    void setTag(int tag);
+    // Loads a picture file, scaled down to fit the ball's cell when larger;
+    // raises FileError naming the file when it cannot be loaded, and then
+    // keeps the picture it showed.
     void loadPicture(const QString &file);
+    QString pictureFile() const { return m_pictureFile; }
+
+    // What the mouse and the accessible press action do: emits clicked.
+    void click();
 
 signals:
     void clicked(BallPicture *ball);
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    void updateAccessibleName();
+
     int m_tag = 0;
+    bool m_pressed = false;
+    QString m_pictureFile;
 };

@@ -1,12 +1,26 @@
 #pragma once
 
 // A string grid: cell texts addressed by (column, row) with row 0 the header
-// row and column 0 the fixed column, both always shown. Column width 0 hides
-// a column. Every cell asks an alignment callback how to align its text.
-// Built on QTableWidget (click and double-click are its cellClicked and
-// cellDoubleClicked); the header row and fixed column are ordinary rows and
-// columns drawn as fixed cells.
+// row and column 0 the fixed column, both always shown.
+//
+// How it sits on QTableWidget:
+// - row 0 is the table's horizontal header, so it stays in view while the
+//   data scroll, and (with setColumnsResizable) its borders can be dragged;
+//   grid row r >= 1 is table row r - 1. Prefer the grid's own functions
+//   (Cells, RowCount, Row...): QTableWidget's rowCount(), currentRow() and
+//   item() count data rows only.
+// - column 0 is an ordinary table column drawn as a fixed cell (bold, the
+//   header colour, never highlighted, never edited); a press on it does not
+//   move the current row. Grid column c is table column c.
+// - a column width of 0 hides the column.
+// Every cell, header row included, asks the alignment callback how to align
+// its text, when it is drawn and when the grid is saved as text.
+//
+// Clicks: gridClicked(col, row) when a data cell is clicked or the current
+// row moves by keyboard, gridDoubleClicked(col, row) on a double-click of a
+// data cell. Presses on the header row or the fixed column emit nothing.
 
+#include <QStringList>
 #include <QTableWidget>
 
 #include <functional>
@@ -20,33 +34,94 @@ public:
     explicit StringGrid(QWidget *parent = nullptr);
     ~StringGrid() override;
 
+    // Empty text outside the grid. Writing outside the grid raises
+    // std::out_of_range (a programming error, never silently dropped).
     QString Cells(int col, int row) const;
     void setCells(int col, int row, const QString &text);
 
-    int RowCount() const;              // the header row included
-    void setRowCount(int rows);        // at least 1; kept cells keep their texts
-    int ColCount() const;
-    void setColCount(int cols);
+    int RowCount() const; // the header row included; starts at 1
+    void setRowCount(int rows); // at least 1; kept cells keep their texts
+    int ColCount() const; // starts at 1
+    void setColCount(int cols); // at least 1
 
-    int ColWidths(int col) const;
+    int ColWidths(int col) const; // 0 while hidden
     void setColWidths(int col, int width); // 0 hides the column
-    void setDefaultRowHeight(int height);
+    int DefaultRowHeight() const;
+    void setDefaultRowHeight(int height); // every row, the header row too
 
-    int Row() const;                   // current row
-    int Col() const;                   // current column
-    void setRow(int row);
+    int Row() const; // current row; 0 when no data row is current
+    int Col() const; // current column; 0 when none
+    void setRow(int row); // 0 clears the current row
     void setCol(int col);
+
+    // Many cell writes in one go: between beginUpdate() and the matching
+    // endUpdate() the grid neither repaints per cell nor emits its change
+    // signals (itemChanged, cellChanged); endUpdate() repaints once. Nests.
+    void beginUpdate();
+    void endUpdate();
+    class UpdateBlock final
+    {
+    public:
+        explicit UpdateBlock(StringGrid *grid)
+            : m_grid(grid)
+        {
+            m_grid->beginUpdate();
+        }
+        ~UpdateBlock() { m_grid->endUpdate(); }
+        UpdateBlock(const UpdateBlock &) = delete;
+        UpdateBlock &operator=(const UpdateBlock &) = delete;
+
+    private:
+        StringGrid *m_grid;
+    };
 
     // Asked for every cell when it is drawn and when the grid is saved as text.
     using AlignmentCallback = std::function<Qt::Alignment(int row, int col)>;
     void setAlignmentCallback(AlignmentCallback callback);
-    Qt::Alignment cellAlignment(int row, int col) const;
+    Qt::Alignment cellAlignment(int row, int col) const; // left and centred vertically without a callback
 
     // Whether data cells can be edited (the fixed row and column never can).
     void setEditable(bool on);
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+    // Whether the user may drag the column borders of the header row.
+    void setColumnsResizable(bool on);
 
-    // Writes the grid as a fixed-width table (UTF-8 with BOM when unicode),
-    // see the implementation for the format. Raises FileError on failure and
-    // leaves no partial file.
+    // Writes the grid as a fixed-width table, one line per row (header row
+    // first), every line ending in CR LF. Column width W(c) is the longest
+    // cell text of column c; each cell is padded by its alignment (centred:
+    // a space on both sides while shorter than W; right: a space before;
+    // left: nothing), then, unless it overshot to W + 1, W - length + 1
+    // spaces are appended. unicode: UTF-8 with byte-order mark; otherwise the
+    // system's 8-bit encoding. Raises FileError naming the file and the
+    // reason; a failed write leaves no file behind and an existing file as
+    // it was. The wait cursor shows meanwhile.
     void SaveGridAsText(const QString &fileName, bool unicode);
+
+    // The lines SaveGridAsText writes, without their CR LF.
+    QStringList textLines() const;
+
+    // Where a cell is drawn, in viewport coordinates (for tests and tools).
+    QRect cellRect(int col, int row) const;
+
+signals:
+    void gridClicked(int col, int row);
+    void gridDoubleClicked(int col, int row);
+
+protected:
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    class ModelSignalsOn;
+    bool isFixedColumnAt(const QPoint &pos) const;
+    void updateFixedFonts();
+
+    AlignmentCallback m_alignment;
+    int m_rowHeight = 24;
+    int m_updateDepth = 0;
+    bool m_modelSignalsWereBlocked = false;
 };

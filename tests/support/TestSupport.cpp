@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "core/apppaths.h"
+#include "db/ADOHelper.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -132,4 +133,22 @@ void TempAppDir::writeConfig(const QByteArray &contents) const
     QFile f(dataPath() + QStringLiteral("Config.ini"));
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(contents);
+}
+
+DbWatch::DbWatch()
+{
+    setMessageReporter([this](const QString &text) { messages.append(text); });
+    setStatementRecorder([this](const QString &text) { statements.append(text); });
+}
+
+DbWatch::~DbWatch()
+{
+    setMessageReporter({});
+    setStatementRecorder({});
+}
+
+void DbWatch::clear()
+{
+    messages.clear();
+    statements.clear();
 }

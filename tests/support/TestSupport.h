@@ -4,6 +4,7 @@
 // whose database is made from the schema, so each test starts clean.
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 class TempAppDir final
@@ -35,3 +36,19 @@ private:
 
 // Makes a database file from the schema at the given path.
 bool makeDatabaseFromSchema(const QString &file);
+
+// While one lives, the database helpers' messages and the statement texts
+// they hand to the database are collected here instead of being shown.
+class DbWatch final
+{
+public:
+    DbWatch();
+    ~DbWatch();
+    DbWatch(const DbWatch &) = delete;
+    DbWatch &operator=(const DbWatch &) = delete;
+
+    void clear();
+
+    QStringList messages;
+    QStringList statements;
+};

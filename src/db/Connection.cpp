@@ -1,0 +1,281 @@
+#include "Connection.h"
+
+#include "core/apppaths.h"
+#include "core/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+namespace {
+
+const QString sqliteDriver = QStringLiteral("QSQLITE");
+const QString odbcDriver = QStringLiteral("QODBC");
+
+// An ODBC attribute value, in braces when it could be misread.
+QString odbcValue(const QString &value)
+{
+    const bool plain = !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}')
+        && value == value.trimmed();
+    if (plain)
+        return value;
+    QString escaped = value;
+    escaped.replace(u'}', QStringLiteral("}}"));
+    return u'{' + escaped + u'}';
+}
+
+// "host", "host,port" or "host:port" as FreeTDS attributes.
+QString serverAttributes(const QString &dataSource)
+{
+    static const QRegularExpression withPort(QStringLiteral("^(.+)[,:]\\s*(\\d+)$"));
+    const QRegularExpressionMatch m = withPort.match(dataSource);
+    if (m.hasMatch())
+        return QStringLiteral("SERVER=") + odbcValue(m.captured(1).trimmed()) + QStringLiteral(";PORT=")
+            + m.captured(2);
+    return QStringLiteral("SERVER=") + odbcValue(dataSource);
+}
+
+void checkSqliteFile(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        throw DatabaseError(QStringLiteral("数据库文件不存在：%1").arg(shown));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw DatabaseError(QStringLiteral("无法读取数据库文件：%1").arg(shown));
+    static const QByteArray header("SQLite format 3\0", 16);
+    if (file.read(header.size()) != header)
+        throw DatabaseError(QStringLiteral("不是数据库文件：%1").arg(shown));
+}
+
+quint64 nextConnectionNumber()
+{
+    static quint64 number = 0;
+    return ++number;
+}
+
+} // namespace
+
+QString ConnectionTarget::odbcText() const
+{
+    // As the QODBC driver composes it.
+    QString text = databaseName.contains(QStringLiteral("DRIVER="), Qt::CaseInsensitive)
+        ? databaseName
+        : QStringLiteral("DSN=") + databaseName;
+    if (!userName.isEmpty())
+        text += QStringLiteral(";UID=") + userName;
+    if (!password.isEmpty())
+        text += QStringLiteral(";PWD=") + password;
+    return text;
+}
+
+QHash<QString, QString> parseConnectionString(const QString &s)
+{
+    QHash<QString, QString> properties;
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n) {
+        while (i < n && (s.at(i) == u';' || s.at(i).isSpace()))
+            ++i;
+        if (i >= n)
+            break;
+        const qsizetype equals = s.indexOf(u'=', i);
+        const qsizetype semicolon = s.indexOf(u';', i);
+        if (equals < 0 || (semicolon >= 0 && semicolon < equals)) {
+            i = semicolon < 0 ? n : semicolon + 1; // a word without a value
+            continue;
+        }
+        const QString key = s.mid(i, equals - i).trimmed().toCaseFolded();
+        i = equals + 1;
+        while (i < n && s.at(i).isSpace() && s.at(i) != u';')
+            ++i;
+        QString value;
+        if (i < n && (s.at(i) == u'"' || s.at(i) == u'\'')) {
+            const QChar quote = s.at(i++);
+            while (i < n) {
+                if (s.at(i) == quote) {
+                    if (i + 1 < n && s.at(i + 1) == quote) {
+                        value += quote;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += s.at(i++);
+            }
+            while (i < n && s.at(i) != u';')
+                ++i;
+        } else {
+            qsizetype end = s.indexOf(u';', i);
+            if (end < 0)
+                end = n;
+            value = s.mid(i, end - i).trimmed();
+            i = end;
+        }
+        properties.insert(key, value);
+    }
+    return properties;
+}
+
+ConnectionTarget connectionTargetFor(const QString &connectionString)
+{
+    if (connectionString.trimmed().isEmpty())
+        throw DatabaseError(QStringLiteral("连接字符串为空"));
+
+    const QHash<QString, QString> p = parseConnectionString(connectionString);
+    ConnectionTarget target;
+    for (auto it = p.cbegin(); it != p.cend(); ++it) {
+        if ((it.key().contains(QStringLiteral("password")) || it.key() == QStringLiteral("pwd")) && !it->isEmpty())
+            target.secrets.append(*it);
+    }
+    bool timeoutOk = false;
+    const int timeout = p.value(QStringLiteral("connect timeout")).toInt(&timeoutOk);
+    if (timeoutOk && timeout > 0)
+        target.timeoutSeconds = timeout;
+
+    const QString provider = p.value(QStringLiteral("provider")).toCaseFolded();
+    const QString dataSource = p.value(QStringLiteral("data source"));
+    if (provider.startsWith(QStringLiteral("microsoft.jet.oledb"))
+        || provider.startsWith(QStringLiteral("microsoft.ace.oledb"))) {
+        if (dataSource.isEmpty())
+            throw DatabaseError(QStringLiteral("连接字符串中没有数据库文件（Data Source）"));
+        target.driver = sqliteDriver;
+        target.filePath = AppPaths::fromWindowsPath(dataSource);
+        // Opened read-write but never created.
+        target.databaseName = QUrl::fromLocalFile(target.filePath).toString(QUrl::FullyEncoded)
+            + QStringLiteral("?mode=rw");
+        return target;
+    }
+
+    const bool sqlServer = provider.startsWith(QStringLiteral("sqloledb"))
+        || provider.startsWith(QStringLiteral("sqlncli")) || provider.startsWith(QStringLiteral("msoledbsql"));
+    const bool sybase = provider.startsWith(QStringLiteral("sybase.aseoledbprovider"));
+    if (sqlServer || sybase) {
+        target.driver = odbcDriver;
+        target.databaseName = QStringLiteral("DRIVER={FreeTDS};") + serverAttributes(dataSource);
+        const QString catalog = p.value(QStringLiteral("initial catalog"));
+        if (sqlServer && !catalog.isEmpty())
+            target.databaseName += QStringLiteral(";DATABASE=") + odbcValue(catalog);
+        target.userName = odbcValue(p.value(QStringLiteral("user id")));
+        target.password = odbcValue(p.value(QStringLiteral("password")));
+        return target;
+    }
+
+    if (p.contains(QStringLiteral("dsn"))) {
+        target.driver = odbcDriver;
+        target.databaseName = odbcValue(p.value(QStringLiteral("dsn")));
+        target.userName = odbcValue(p.value(QStringLiteral("uid")));
+        target.password = odbcValue(p.value(QStringLiteral("pwd")));
+        return target;
+    }
+
+    throw DatabaseError(QStringLiteral("连接字符串的数据库提供程序无法识别：%1").arg(p.value(QStringLiteral("provider"))));
+}
+
+QString scrubSecrets(const QString &text, const QStringList &secrets)
+{
+    static const QRegularExpression assignment(
+        QStringLiteral("(pwd|password)(\\s*=\\s*)(\\{(?:[^}]|\\}\\})*\\}|\"[^\"]*\"|'[^']*'|[^;\\r\\n]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString result = text;
+    result.replace(assignment, QStringLiteral("\\1\\2***"));
+    for (const QString &secret : secrets) {
+        if (secret.size() >= 2)
+            result.replace(secret, QStringLiteral("***"));
+    }
+    return result;
+}
+
+Connection::Connection(const QString &connectionString, int timeoutSeconds)
+    : m_connectionString(connectionString)
+    , m_timeoutSeconds(timeoutSeconds)
+    , m_name(QStringLiteral("ssqwheel-db-") + QString::number(nextConnectionNumber()))
+{
+}
+
+Connection::~Connection()
+{
+    const bool added = m_db.isValid();
+    if (added)
+        m_db.close();
+    m_db = QSqlDatabase();
+    if (added)
+        QSqlDatabase::removeDatabase(m_name);
+}
+
+void Connection::open()
+{
+    if (m_db.isOpen())
+        return;
+    const ConnectionTarget target = connectionTargetFor(m_connectionString);
+    m_secrets = target.secrets;
+    const bool sqlite = target.driver == sqliteDriver;
+    if (sqlite)
+        checkSqliteFile(target.filePath);
+
+    if (!m_db.isValid())
+        m_db = QSqlDatabase::addDatabase(target.driver, m_name);
+    if (!m_db.isValid() || !m_db.driver())
+        throw DatabaseError(QStringLiteral("数据库驱动 %1 不可用").arg(target.driver));
+
+    const int timeout = m_timeoutSeconds >= 0 ? m_timeoutSeconds
+        : target.timeoutSeconds > 0           ? target.timeoutSeconds
+        : sqlite                              ? 3
+                                              : 0;
+    m_db.setDatabaseName(target.databaseName);
+    if (sqlite) {
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(timeout * 1000));
+    } else {
+        m_db.setUserName(target.userName);
+        m_db.setPassword(target.password);
+        if (timeout > 0)
+            m_db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(timeout));
+    }
+    if (!m_db.open())
+        throw DatabaseError(scrub(m_db.lastError().text()));
+}
+
+bool Connection::isOpen() const
+{
+    return m_db.isOpen();
+}
+
+void Connection::probe()
+{
+    if (!m_db.isOpen())
+        throw DatabaseError(QStringLiteral("连接未打开"));
+    if (m_db.driverName() != sqliteDriver)
+        return; // an open ODBC connection has reached its server
+    QSqlQuery query(m_db);
+    if (!query.exec(QStringLiteral("select count(*) from sqlite_master")))
+        throw DatabaseError(scrub(query.lastError().text()));
+}
+
+void Connection::beginTransaction()
+{
+    if (!m_db.transaction())
+        throw DatabaseError(scrub(m_db.lastError().text()));
+}
+
+void Connection::commit()
+{
+    if (!m_db.commit())
+        throw DatabaseError(scrub(m_db.lastError().text()));
+}
+
+void Connection::rollback()
+{
+    if (m_db.isOpen())
+        m_db.rollback();
+}
+
+QString Connection::scrub(const QString &text) const
+{
+    return scrubSecrets(text, m_secrets);
+}

@@ -1,0 +1,131 @@
+#pragma once
+
+// The formula editor: the header of a wheel formula (title, 选, 中, 保, 注数)
+// in five fields and its rows in a grid of 注数 rows by six ordinal positions.
+// It checks the grid while the user types, refuses a grid with empty cells,
+// stores the formula in one transaction and then tells the main window to
+// reload its list (mathSaved).
+
+#include "db/SqlText.h"
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class DigitCellEditor;
+class NumberEdit;
+class StringGrid;
+class UpDown;
+
+class TfrmEditMath final : public QWidget
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmEditMath)
+
+public:
+    explicit TfrmEditMath(QWidget *parent = nullptr);
+    ~TfrmEditMath() override;
+
+    // What every message restarts the message line's countdown at.
+    static constexpr int AutoClearMsgDelay = 5;
+
+    // ---- controls (named as the window's readers and tests look for them) ----
+    QLabel *lbl1 = nullptr;
+    QLineEdit *edtTitle = nullptr;
+    QLabel *lbl2 = nullptr;
+    NumberEdit *edtXuan = nullptr;
+    UpDown *udXuan = nullptr;
+    QLabel *lbl3 = nullptr;
+    NumberEdit *edtZhong = nullptr;
+    UpDown *udZhong = nullptr;
+    QLabel *lbl4 = nullptr;
+    NumberEdit *edtBao = nullptr;
+    UpDown *udBao = nullptr;
+    QLabel *lbl5 = nullptr;
+    NumberEdit *edtZhu = nullptr;
+    UpDown *udZhu = nullptr;
+    QLabel *lblMsg = nullptr;
+    QPushButton *btnAdd = nullptr;
+    QPushButton *btnUpdate = nullptr;
+    QPushButton *btnCleanInput = nullptr;
+    QPushButton *btnCancel = nullptr;
+    StringGrid *sgMathContent = nullptr;
+    QTimer *tmrAutoClearMsg = nullptr;
+
+    // The id of the formula the window works on, as decimal text: set by the
+    // main window's modify command, replaced by the new id after a formula
+    // has been stored, never cleared.
+    QString FMathId;
+
+    // The message line's countdown (the timer's tag): 6 at creation.
+    int countdown() const { return m_countdown; }
+
+    // ---- handlers (public so that the main window and tests can reach them) ----
+    void btnAddClick();
+    void btnUpdateClick();
+    void btnCleanInputClick();
+    void btnCancelClick();
+    void edtZhuChange();
+    void sgMathContentKeyUp();
+    void tmrAutoClearMsgTimer();
+
+    // Writes a text on the message line (the line grows with it).
+    void setMessage(const QString &text);
+
+signals:
+    // A formula was stored; the main window reloads its list.
+    void mathSaved();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void FormKeyDown(QKeyEvent *event);
+    // The key filter of the number fields and the grid: true when the key may pass.
+    bool edtXuanKeyPress(const QKeyEvent *event) const;
+    Qt::Alignment sgMathContentGetAlignment(int row, int col) const;
+
+    void InitContentGrid();
+    bool FindEmptyCell();
+    bool CheckMathTitle();
+    bool SaveMathTitle();
+    bool SaveMathContent();
+    bool DeleteMathTitle();
+    bool DeleteMathContent();
+
+    void restartCountdown() { m_countdown = AutoClearMsgDelay; }
+    // Empties the grid's current cell, and the text being typed into it.
+    void emptyCurrentCell();
+    // Ends an edit still open in the grid, keeping what was typed.
+    void commitPendingEdit();
+    void watchKeys(QWidget *widget);
+
+    DigitCellEditor *m_cellEditor = nullptr;
+    int m_countdown = 6;
+    QString m_lastZhuText;
+
+    SqlText FSqlText;
+    QString FTitle;
+    QString FXuan;
+    QString FZhong;
+    QString FBao;
+    QString FZhu;
+    QString FRed1;
+    QString FRed2;
+    QString FRed3;
+    QString FRed4;
+    QString FRed5;
+    QString FRed6;
+};
+
+// The one formula editor, created hidden at start-up after the main window;
+// the first TfrmEditMath made sets it, and its destruction clears it.
+extern TfrmEditMath *frmEditMath;

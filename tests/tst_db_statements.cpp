@@ -1,0 +1,361 @@
+// The statement buffer, the two ways a value enters a statement, and the
+// library's statement texts run in their sequences on a fresh database.
+
+#include "TestSupport.h"
+#include "core/errors.h"
+#include "db/ADOHelper.h"
+#include "db/SqlText.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString accessKind = QStringLiteral("access");
+
+struct Row
+{
+    QString zhu;
+    QStringList reds;
+};
+
+// "zhu red1 ... red6"
+Row makeRow(const QString &line)
+{
+    QStringList parts = line.split(u' ');
+    const QString zhu = parts.takeFirst();
+    return Row{zhu, parts};
+}
+
+// Statement 7: a formula header.
+QString insertTitle(SqlText &sql, const QString &title, const QString &xuan, const QString &zhong,
+                    const QString &bao, const QString &zhu)
+{
+    sql.Clear();
+    sql.Add(QStringLiteral(" insert into tb_MathTitle"));
+    sql.Add(QStringLiteral("( title, xuan, zhong, bao, zhu ) values "));
+    sql.Add(QStringLiteral(" (") + QuotedStr(title) + u',' + SqlNumber(xuan));
+    sql.Add(u',' + SqlNumber(zhong) + u',' + SqlNumber(bao) + u',' + SqlNumber(zhu) + QStringLiteral(" ) "));
+    return sql.Text();
+}
+
+// Statement 9: a formula row.
+QString insertRow(SqlText &sql, const QString &titleId, const Row &row)
+{
+    sql.Clear();
+    sql.Add(QStringLiteral(" insert into tb_MathContent "));
+    sql.Add(QStringLiteral(" ( TitleID, zhu, red1, red2, red3, red4, red5, red6 ) values "));
+    QString values = QStringLiteral(" (") + SqlNumber(titleId) + u',' + SqlNumber(row.zhu);
+    for (const QString &red : row.reds)
+        values += u',' + SqlNumber(red);
+    sql.Add(values + u')');
+    return sql.Text();
+}
+
+// Statement 11: a ticket.
+QString insertTicket(SqlText &sql, const QString &zhu, const QStringList &reds)
+{
+    sql.Clear();
+    sql.Add(QStringLiteral(" insert into tb_TempResult "));
+    sql.Add(QStringLiteral(" (zhu,red1, red2, red3, red4, red5, red6, blue) values "));
+    sql.Add(QStringLiteral(" (") + SqlNumber(zhu) + u',' + QuotedStr(reds.at(0)) + u',' + QuotedStr(reds.at(1)) + u','
+            + QuotedStr(reds.at(2)) + u',');
+    sql.Add(QuotedStr(reds.at(3)) + u',' + QuotedStr(reds.at(4)) + u',' + QuotedStr(reds.at(5)) + u','
+            + QuotedStr(QString()) + QStringLiteral(" )"));
+    return sql.Text();
+}
+
+QString listTitles(SqlText &sql)
+{
+    sql.Clear();
+    sql.Add(QStringLiteral(" select * "));
+    sql.Add(QStringLiteral(" from tb_MathTitle "));
+    sql.Add(QStringLiteral(" order by id desc "));
+    return sql.Text();
+}
+
+QString listRows(SqlText &sql, const QString &id)
+{
+    sql.Clear();
+    sql.Add(QStringLiteral(" select * "));
+    sql.Add(QStringLiteral(" from tb_MathContent "));
+    sql.Add(QStringLiteral(" where TitleID =") + SqlNumber(id));
+    sql.Add(QStringLiteral(" order by zhu asc "));
+    return sql.Text();
+}
+
+// Adds a formula the way the editor stores one: 7, 8, 9 for each row.
+int addFormula(SqlText &sql, const QString &title, const QList<Row> &rows)
+{
+    if (!ExecInsert(insertTitle(sql, title, QStringLiteral("8"), QStringLiteral("6"), QStringLiteral("5"),
+                                QString::number(rows.size())),
+                    accessKind))
+        return -1;
+    const int id = GetMaxID(QStringLiteral("tb_Mathtitle"), QStringLiteral("id"), accessKind);
+    for (const Row &row : rows)
+        ExecInsert(insertRow(sql, QString::number(id), row), accessKind);
+    return id;
+}
+
+QStringList titlesNewestFirst()
+{
+    SqlText sql;
+    Query query;
+    GetQuery(query, listTitles(sql), accessKind);
+    QStringList titles;
+    for (query.first(); !query.eof(); query.next())
+        titles << query.fieldAsString(QStringLiteral("title")) + u'#' + query.fieldAsString(QStringLiteral("id"));
+    return titles;
+}
+
+} // namespace
+
+class TestStatements final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void textEndsEveryLineWithCrLf_data();
+    void textEndsEveryLineWithCrLf();
+    void quotedStr_data();
+    void quotedStr();
+    void sqlNumber_data();
+    void sqlNumber();
+    void addShowAndDeleteFormulas();
+    void rowsComeBackOrderedByZhu();
+    void printTickets_data();
+    void printTickets();
+    void badNumberRunsNothing();
+};
+
+void TestStatements::textEndsEveryLineWithCrLf_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("no lines") << QStringList() << "";
+    QTest::newRow("one line") << QStringList{QStringLiteral(" delete from tb_MathTitle ")}
+                              << " delete from tb_MathTitle \r\n";
+    QTest::newRow("three lines")
+        << QStringList{QStringLiteral(" select * "), QStringLiteral(" from tb_MathTitle "),
+                       QStringLiteral(" order by id desc ")}
+        << " select * \r\n from tb_MathTitle \r\n order by id desc \r\n";
+    QTest::newRow("empty line kept") << QStringList{QString(), QStringLiteral("x")} << "\r\nx\r\n";
+}
+
+void TestStatements::textEndsEveryLineWithCrLf()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, text);
+    SqlText sql;
+    sql.Add(QStringLiteral("left over"));
+    sql.Clear();
+    for (const QString &line : lines)
+        sql.Add(line);
+    QCOMPARE(sql.Count(), lines.size());
+    QCOMPARE(sql.Text(), text);
+    QCOMPARE(sql.lines(), lines);
+}
+
+void TestStatements::quotedStr_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("literal");
+
+    QTest::newRow("plain") << "中6保5" << "'中6保5'";
+    QTest::newRow("empty") << "" << "''";
+    QTest::newRow("inner quote") << "It's" << "'It''s'";
+    QTest::newRow("only a quote") << "'" << "''''";
+    QTest::newRow("quote at both ends") << "'x'" << "'''x'''";
+    QTest::newRow("double quote untouched") << "a\"b" << "'a\"b'";
+    QTest::newRow("statement end inside") << "x'); delete from tb_MathTitle; --"
+                                          << "'x''); delete from tb_MathTitle; --'";
+}
+
+void TestStatements::quotedStr()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, literal);
+    QCOMPARE(QuotedStr(text), literal);
+}
+
+void TestStatements::sqlNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("digits") << "42" << true;
+    QTest::newRow("zero") << "0" << true;
+    QTest::newRow("leading zeros kept") << "007" << true;
+    QTest::newRow("minus sign") << "-3" << true;
+    QTest::newRow("many digits") << "12345678901234567890" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("minus alone") << "-" << false;
+    QTest::newRow("plus sign") << "+3" << false;
+    QTest::newRow("leading blank") << " 3" << false;
+    QTest::newRow("trailing blank") << "3 " << false;
+    QTest::newRow("decimal point") << "3.5" << false;
+    QTest::newRow("hex") << "0x1F" << false;
+    QTest::newRow("exponent") << "1e3" << false;
+    QTest::newRow("full-width digits") << "３" << false;
+    QTest::newRow("Arabic-Indic digits") << "٣" << false;
+    QTest::newRow("injection") << "1 or 1=1" << false;
+    QTest::newRow("statement end") << "1; delete from tb_MathTitle" << false;
+    QTest::newRow("CR LF") << "1\r\n" << false;
+}
+
+void TestStatements::sqlNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    if (accepted) {
+        QCOMPARE(SqlNumber(text), text);
+        return;
+    }
+    try {
+        SqlNumber(text);
+        QFAIL("accepted");
+    } catch (const SqlValueError &e) {
+        QVERIFY2(e.message().contains(QStringLiteral("“") + text + QStringLiteral("”")), qPrintable(e.message()));
+        QCOMPARE(e.className(), QStringLiteral("SqlValueError"));
+    }
+}
+
+void TestStatements::addShowAndDeleteFormulas()
+{
+    TempAppDir app;
+    DbWatch watch;
+    SqlText sql;
+
+    const QList<Row> rows{makeRow(QStringLiteral("1 1 2 3 4 5 6")),
+                          makeRow(QStringLiteral("2 3 4 5 6 7 8"))};
+    const int first = addFormula(sql, QStringLiteral("It's 8 中6保5"), rows);
+    QCOMPARE(first, 1);
+    const int second = addFormula(sql, QStringLiteral("second"), rows);
+    QCOMPARE(second, 2);
+    QCOMPARE(titlesNewestFirst(), (QStringList{QStringLiteral("second#2"), QStringLiteral("It's 8 中6保5#1")}));
+
+    // The texts reached the database exactly as built.
+    QCOMPARE(watch.statements.at(0), QStringLiteral(" insert into tb_MathTitle\r\n( title, xuan, zhong, bao, zhu ) "
+                                                    "values \r\n ('It''s 8 中6保5',8\r\n,6,5,2 ) \r\n"));
+    QCOMPARE(watch.statements.at(1), QStringLiteral("select max(id) as MaxNum  from tb_Mathtitle"));
+    QCOMPARE(watch.statements.at(2), QStringLiteral(" insert into tb_MathContent \r\n ( TitleID, zhu, red1, red2, "
+                                                    "red3, red4, red5, red6 ) values \r\n (1,1,1,2,3,4,5,6)\r\n"));
+
+    // Modify: 3 and 4 with the old id, then add again; it gets a new id and goes to the top.
+    sql.Clear();
+    sql.Add(QStringLiteral(" delete from tb_MathTitle "));
+    sql.Add(QStringLiteral(" where id = ") + SqlNumber(QString::number(first)));
+    QVERIFY(ExecDelete(sql.Text(), accessKind));
+    sql.Clear();
+    sql.Add(QStringLiteral(" delete from tb_MathContent "));
+    sql.Add(QStringLiteral(" where TitleID = ") + SqlNumber(QString::number(first)));
+    QVERIFY(ExecDelete(sql.Text(), accessKind));
+    QCOMPARE(addFormula(sql, QStringLiteral("modified"), rows.mid(0, 1)), 3);
+    QCOMPARE(titlesNewestFirst(), (QStringList{QStringLiteral("modified#3"), QStringLiteral("second#2")}));
+
+    // Deleting the rows of a formula that has none changes nothing and shows nothing.
+    sql.Clear();
+    sql.Add(QStringLiteral(" delete from tb_MathContent "));
+    sql.Add(QStringLiteral(" where TitleID = 99"));
+    QVERIFY(!ExecDelete(sql.Text(), accessKind));
+
+    // Delete all: 5, 6; the list is empty afterwards.
+    sql.Clear();
+    sql.Add(QStringLiteral(" delete from tb_MathTitle "));
+    QVERIFY(ExecDelete(sql.Text(), accessKind));
+    sql.Clear();
+    sql.Add(QStringLiteral(" delete from tb_MathContent "));
+    QVERIFY(ExecDelete(sql.Text(), accessKind));
+    QCOMPARE(titlesNewestFirst(), QStringList());
+    QCOMPARE(GetMaxID(QStringLiteral("tb_Mathtitle"), QStringLiteral("id"), accessKind), 0);
+    QCOMPARE(watch.messages, QStringList());
+}
+
+void TestStatements::rowsComeBackOrderedByZhu()
+{
+    TempAppDir app;
+    DbWatch watch;
+    SqlText sql;
+    const QList<Row> rows{makeRow(QStringLiteral("3 1 2 3 4 5 9")),
+                          makeRow(QStringLiteral("1 1 2 3 4 5 6")),
+                          makeRow(QStringLiteral("2 1 2 3 4 5 7"))};
+    const int id = addFormula(sql, QStringLiteral("shuffled"), rows);
+    Query query;
+    GetQuery(query, listRows(sql, QString::number(id)), accessKind);
+    QCOMPARE(query.recordCount(), 3);
+    QStringList read;
+    for (query.first(); !query.eof(); query.next()) {
+        QString line = query.fieldAsString(QStringLiteral("zhu"));
+        for (int i = 1; i <= 6; ++i)
+            line += u' ' + query.fieldAsString(QStringLiteral("red") + QString::number(i));
+        read << line;
+    }
+    QCOMPARE(read, (QStringList{QStringLiteral("1 1 2 3 4 5 6"), QStringLiteral("2 1 2 3 4 5 7"),
+                                QStringLiteral("3 1 2 3 4 5 9")}));
+    QCOMPARE(watch.statements.last(), QStringLiteral(" select * \r\n from tb_MathContent \r\n where TitleID =1\r\n"
+                                                     " order by zhu asc \r\n"));
+}
+
+void TestStatements::printTickets_data()
+{
+    QTest::addColumn<int>("tickets");
+    QTest::newRow("empty result grid") << 0;
+    QTest::newRow("one ticket") << 1;
+    QTest::newRow("many tickets") << 25;
+}
+
+void TestStatements::printTickets()
+{
+    QFETCH(int, tickets);
+    TempAppDir app;
+    QVERIFY(app.exec(QStringLiteral("insert into tb_TempResult (zhu, red1) values (9, 'old print')")));
+    DbWatch watch;
+    SqlText sql;
+    // 10, 11 for each ticket, 12.
+    sql.Clear();
+    sql.Add(QStringLiteral(" delete from tb_TempResult "));
+    QVERIFY(ExecDelete(sql.Text(), accessKind));
+    for (int i = 1; i <= tickets; ++i) {
+        QStringList reds;
+        for (int r = 0; r < 6; ++r)
+            reds << QStringLiteral("%1").arg((i + r * 5) % 33 + 1, 2, 10, QLatin1Char('0'));
+        QVERIFY(ExecInsert(insertTicket(sql, QString::number(i), reds), accessKind));
+    }
+    sql.Clear();
+    sql.Add(QStringLiteral(" select * "));
+    sql.Add(QStringLiteral(" from tb_TempResult "));
+    sql.Add(QStringLiteral(" order by id asc "));
+    Query query;
+    GetQuery(query, sql.Text(), accessKind);
+    QCOMPARE(query.recordCount(), tickets);
+    int expected = 1;
+    for (query.first(); !query.eof(); query.next(), ++expected) {
+        QCOMPARE(query.fieldAsInteger(QStringLiteral("zhu")), expected);
+        QCOMPARE(query.fieldAsString(QStringLiteral("red1")),
+                 QStringLiteral("%1").arg(expected % 33 + 1, 2, 10, QLatin1Char('0')));
+        QCOMPARE(query.fieldAsString(QStringLiteral("blue")), QString());
+        QVERIFY(!query.records().at(expected - 1).last().isNull()); // the empty text, not null
+    }
+    QCOMPARE(watch.statements.size(), tickets + 2);
+    if (tickets > 0)
+        QCOMPARE(watch.statements.at(1), QStringLiteral(" insert into tb_TempResult \r\n (zhu,red1, red2, red3, red4, "
+                                                        "red5, red6, blue) values \r\n (1,'02','07','12',\r\n"
+                                                        "'17','22','27','' )\r\n"));
+    QCOMPARE(watch.messages, QStringList());
+}
+
+void TestStatements::badNumberRunsNothing()
+{
+    TempAppDir app;
+    DbWatch watch;
+    SqlText sql;
+    QVERIFY_THROWS_EXCEPTION(SqlValueError, insertTitle(sql, QStringLiteral("t"), QStringLiteral("8"),
+                                                        QStringLiteral("6 or 1=1"), QStringLiteral("5"),
+                                                        QStringLiteral("7")));
+    QVERIFY_THROWS_EXCEPTION(SqlValueError, listRows(sql, QStringLiteral("1 or 1=1")));
+    QCOMPARE(watch.statements, QStringList());
+    QCOMPARE(app.scalar(QStringLiteral("select count(*) from tb_MathTitle")), QStringLiteral("0"));
+}
+
+QTEST_GUILESS_MAIN(TestStatements)
+#include "tst_db_statements.moc"

@@ -1,0 +1,507 @@
+// The formula list's commands, driven on the real main window and editor
+// over the database of a temporary application folder.
+
+#include "TestSupport.h"
+
+#include "db/ADOHelper.h"
+#include "forms/ufrmEditMath.h"
+#include "forms/ufrmMain.h"
+#include "widgets/NumberEdit.h"
+#include "widgets/Seam.h"
+#include "widgets/StringGrid.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QString kDeleteOne
+    = QStringLiteral("此操作将删除选择的公式，删除后无法恢复！\r\r选【是】执行删除\r\r选【否】取消操作");
+const QString kDeleteAll
+    = QStringLiteral("此操作将删除所有公式，删除后无法恢复！\r\r选【是】执行删除\r\r选【否】取消操作");
+
+QString crlf(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+// The main window loads the ball pictures when it starts: the built ones when
+// there are, plain stand-ins otherwise.
+bool ensureBallPictures(const TempAppDir &dir)
+{
+    QDir().mkpath(dir.dataPath() + QStringLiteral("balls"));
+    for (int n = 1; n <= 33; ++n) {
+        for (const QString &kind : { QStringLiteral("red"), QStringLiteral("white") }) {
+            const QString file
+                = dir.dataPath() + QStringLiteral("balls/%1%2.png").arg(kind).arg(n, 2, 10, QLatin1Char('0'));
+            if (QFile::exists(file))
+                continue;
+            QImage image(36, 36, QImage::Format_ARGB32);
+            image.fill(kind == u"red" ? QColor(220, 30, 30) : QColor(240, 240, 240));
+            if (!image.save(file))
+                return false;
+        }
+    }
+    return true;
+}
+
+QList<QList<int>> rowsOf(int count, int xuan)
+{
+    QList<QList<int>> rows;
+    for (int r = 0; r < count; ++r) {
+        QList<int> row;
+        for (int c = 0; c < 6; ++c)
+            row.append((r + c) % xuan + 1);
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestFormsListCommands final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void editorButtonsBearTheMenuIcons();
+    void addShowsEditorUnchanged();
+    void addAfterModifySwitchesModeKeepingFormula();
+
+    void modifyBeforeTakingAFormula();
+    void modifyFillsEditor_data();
+    void modifyFillsEditor();
+    void modifyWithMoreThanHundredTickets();
+    void modifyWithoutListRowDoesNothing();
+    void modifySavedReloadsListOnly();
+    void addSavedReloadsListOnly();
+
+    void deleteOne_data();
+    void deleteOne();
+    void deleteCurrentKeepsItsRows();
+    void deleteAnotherThenModify();
+    void clearAll_data();
+    void clearAll();
+
+private:
+    int storeFormula(const QString &title, int xuan, const QList<QList<int>> &rows);
+    // Clicks a data row of the formula list: the formula becomes the current one.
+    void takeFormula(int listRow);
+    QString listTitles() const;
+    QString tableDump() const;
+
+    std::unique_ptr<TempAppDir> m_dir;
+    std::unique_ptr<Seam::Recorder> m_seam;
+    std::unique_ptr<TfrmMain> m_main;
+    std::unique_ptr<TfrmEditMath> m_editor;
+    QStringList m_statements;
+};
+
+int TestFormsListCommands::storeFormula(const QString &title, int xuan, const QList<QList<int>> &rows)
+{
+    m_dir->exec(QStringLiteral("insert into tb_MathTitle (title, xuan, zhong, bao, zhu) values ('%1', %2, 5, 4, %3)")
+                    .arg(title)
+                    .arg(xuan)
+                    .arg(rows.size()));
+    const int id = m_dir->scalar(QStringLiteral("select max(id) from tb_MathTitle")).toInt();
+    for (int r = 0; r < rows.size(); ++r) {
+        const QList<int> &p = rows.at(r);
+        m_dir->exec(QStringLiteral("insert into tb_MathContent values (%1, %2, %3, %4, %5, %6, %7, %8)")
+                        .arg(id)
+                        .arg(r + 1)
+                        .arg(p[0])
+                        .arg(p[1])
+                        .arg(p[2])
+                        .arg(p[3])
+                        .arg(p[4])
+                        .arg(p[5]));
+    }
+    return id;
+}
+
+void TestFormsListCommands::init()
+{
+    cleanup(); // a failed init is not followed by cleanup
+    m_dir = std::make_unique<TempAppDir>(true);
+    QVERIFY(m_dir->isValid());
+    QVERIFY(ensureBallPictures(*m_dir));
+    m_seam = std::make_unique<Seam::Recorder>();
+    storeFormula(QStringLiteral("甲"), 6, rowsOf(3, 6)); // id 1, list row 3
+    storeFormula(QStringLiteral("乙"), 8, rowsOf(12, 8)); // id 2, list row 2
+    storeFormula(QStringLiteral("丙"), 7, rowsOf(2, 7)); // id 3, list row 1
+
+    m_main = std::make_unique<TfrmMain>();
+    frmMain = m_main.get();
+    m_editor = std::make_unique<TfrmEditMath>();
+    frmEditMath = m_editor.get();
+    m_editor->tmrAutoClearMsg->stop();
+    connect(m_editor.get(), &TfrmEditMath::mathSaved, m_main.get(), [this] { m_main->LoadMathTitles(); });
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    QCOMPARE(listTitles(), QStringLiteral("丙,乙,甲"));
+    m_statements.clear();
+    setStatementRecorder([this](const QString &text) { m_statements.append(text); });
+}
+
+void TestFormsListCommands::cleanup()
+{
+    setStatementRecorder(nullptr);
+    frmEditMath = nullptr;
+    m_editor.reset();
+    frmMain = nullptr;
+    m_main.reset();
+    m_seam.reset();
+    m_dir.reset();
+}
+
+void TestFormsListCommands::takeFormula(int listRow)
+{
+    StringGrid *list = m_main->sgMathTitle;
+    const QRect cell = list->cellRect(1, listRow);
+    QVERIFY(cell.isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    QCOMPARE(list->Row(), listRow);
+    QCOMPARE(m_main->FMathTitle, list->Cells(1, listRow));
+}
+
+QString TestFormsListCommands::listTitles() const
+{
+    QStringList titles;
+    for (int r = 1; r < m_main->sgMathTitle->RowCount(); ++r)
+        titles.append(m_main->sgMathTitle->Cells(1, r));
+    return titles.join(u',');
+}
+
+QString TestFormsListCommands::tableDump() const
+{
+    return m_dir->scalar(QStringLiteral("select group_concat(v, ';') from (select id||'|'||title||'|'||xuan||'|'||zhu "
+                                        "as v from tb_MathTitle order by id)"))
+        + QStringLiteral(" / ")
+        + m_dir->scalar(QStringLiteral("select group_concat(v, ';') from (select TitleID||'|'||zhu||'|'||red1||'|'||"
+                                       "red6 as v from tb_MathContent order by TitleID, zhu)"));
+}
+
+void TestFormsListCommands::editorButtonsBearTheMenuIcons()
+{
+    const auto image = [](const QIcon &icon) {
+        return icon.pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    QVERIFY(!image(m_main->mniAddMath->icon()).isNull());
+    QCOMPARE(image(m_editor->btnAdd->icon()), image(m_main->mniAddMath->icon()));
+    QCOMPARE(image(m_editor->btnUpdate->icon()), image(m_main->mniUpdateMath->icon()));
+    QCOMPARE(image(m_editor->btnCleanInput->icon()), image(m_main->mniClearAll->icon()));
+}
+
+// ---- add ------------------------------------------------------------------------------
+
+void TestFormsListCommands::addShowsEditorUnchanged()
+{
+    m_editor->edtTitle->setText(QStringLiteral("正在写"));
+    m_editor->edtZhu->setText(QStringLiteral("4"));
+    m_editor->FMathId = QStringLiteral("2");
+    m_editor->btnUpdate->setEnabled(true);
+    m_main->mniAddMathClick();
+    QVERIFY(m_editor->isVisible());
+    QCOMPARE(m_editor->windowTitle(), QStringLiteral("增加旋转矩阵公式"));
+    QVERIFY(!m_editor->btnUpdate->isEnabled());
+    QCOMPARE(m_editor->edtTitle->text(), QStringLiteral("正在写"));
+    QCOMPARE(m_editor->sgMathContent->RowCount(), 5);
+    QCOMPARE(m_editor->FMathId, QStringLiteral("2"));
+    QVERIFY(m_seam->boxes.isEmpty());
+    QVERIFY(m_statements.isEmpty());
+}
+
+void TestFormsListCommands::addAfterModifySwitchesModeKeepingFormula()
+{
+    takeFormula(1); // 丙, 2 tickets
+    m_main->mniUpdateMathClick();
+    QCOMPARE(m_editor->windowTitle(), QStringLiteral("修改旋转矩阵公式"));
+    m_main->mniAddMathClick();
+    QCOMPARE(m_editor->windowTitle(), QStringLiteral("增加旋转矩阵公式"));
+    QVERIFY(!m_editor->btnUpdate->isEnabled());
+    QCOMPARE(m_editor->edtTitle->text(), QStringLiteral("丙"));
+    QCOMPARE(m_editor->sgMathContent->RowCount(), 3);
+
+    // "增加" stores the shown formula as a new one, next to the old.
+    QTest::mouseClick(m_editor->btnAdd, Qt::LeftButton);
+    QCOMPARE(listTitles(), QStringLiteral("丙,丙,乙,甲"));
+    QCOMPARE(
+        m_dir->scalar(QStringLiteral("select count(*) from tb_MathContent where TitleID = 4")), QStringLiteral("2"));
+}
+
+// ---- modify ------------------------------------------------------------------------------
+
+void TestFormsListCommands::modifyBeforeTakingAFormula()
+{
+    // A list row is current, but no formula has been taken.
+    m_main->sgMathTitle->setRow(2);
+    QCOMPARE(m_main->sgMathTitle->Row(), 2);
+    QCOMPARE(m_main->FXuan, 0);
+    m_editor->edtTitle->setText(QStringLiteral("别动"));
+    m_editor->edtXuan->setText(QStringLiteral("9"));
+    m_editor->edtZhu->setText(QStringLiteral("3"));
+    m_editor->sgMathContent->setCells(2, 2, QStringLiteral("8"));
+    m_editor->FMathId = QStringLiteral("1");
+    const bool updateEnabled = m_editor->btnUpdate->isEnabled();
+
+    m_main->mniUpdateMathClick();
+    QCOMPARE(m_seam->boxes.size(), 1);
+    QCOMPARE(m_seam->boxes.at(0).caption, QStringLiteral("提示"));
+    QCOMPARE(m_seam->boxes.at(0).text, QStringLiteral("请执行 第一步: 选择旋转矩阵公式"));
+    QCOMPARE(m_seam->boxes.at(0).icon, Seam::Icon::Information);
+    QVERIFY(!m_editor->isVisible());
+    QCOMPARE(m_editor->edtTitle->text(), QStringLiteral("别动"));
+    QCOMPARE(m_editor->edtXuan->text(), QStringLiteral("9"));
+    QCOMPARE(m_editor->edtZhu->text(), QStringLiteral("3"));
+    QCOMPARE(m_editor->sgMathContent->RowCount(), 4);
+    QCOMPARE(m_editor->sgMathContent->Cells(2, 2), QStringLiteral("8"));
+    QCOMPARE(m_editor->FMathId, QStringLiteral("1"));
+    QCOMPARE(m_editor->windowTitle(), QStringLiteral("增加旋转矩阵公式"));
+    QCOMPARE(m_editor->btnUpdate->isEnabled(), updateEnabled);
+}
+
+void TestFormsListCommands::modifyFillsEditor_data()
+{
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("menu command") << false;
+    QTest::newRow("double-click on the list") << true;
+}
+
+void TestFormsListCommands::modifyFillsEditor()
+{
+    QFETCH(bool, doubleClick);
+    StringGrid *list = m_main->sgMathTitle;
+    if (doubleClick) {
+        takeFormula(1); // another formula first: the double-click takes its own row
+        // A double-click reaches the list as a click, then the double-click.
+        const QPoint at = list->cellRect(1, 2).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        takeFormula(2);
+        m_main->mniUpdateMathClick();
+    }
+    QCOMPARE(m_main->FMathTitle, QStringLiteral("乙"));
+    QVERIFY(m_editor->isVisible());
+    QCOMPARE(m_editor->windowTitle(), QStringLiteral("修改旋转矩阵公式"));
+    QVERIFY(m_editor->btnUpdate->isEnabled());
+    QCOMPARE(m_editor->FMathId, QStringLiteral("2"));
+    QCOMPARE(m_editor->edtTitle->text(), QStringLiteral("乙"));
+    QCOMPARE(m_editor->edtXuan->text(), QStringLiteral("8"));
+    QCOMPARE(m_editor->edtZhong->text(), QStringLiteral("5"));
+    QCOMPARE(m_editor->edtBao->text(), QStringLiteral("4"));
+    QCOMPARE(m_editor->edtZhu->text(), QStringLiteral("12"));
+    QCOMPARE(m_editor->udXuan->position(), 8);
+    QCOMPARE(m_editor->udZhong->position(), 5);
+    QCOMPARE(m_editor->udBao->position(), 4);
+    QCOMPARE(m_editor->udZhu->position(), 12);
+    StringGrid *grid = m_editor->sgMathContent;
+    QCOMPARE(grid->RowCount(), 13);
+    const QList<QList<int>> rows = rowsOf(12, 8);
+    for (int r = 1; r <= 12; ++r) {
+        QCOMPARE(grid->Cells(0, r), QString::number(r));
+        for (int c = 1; c <= 6; ++c)
+            QCOMPARE(grid->Cells(c, r), QString::number(rows.at(r - 1).at(c - 1)));
+    }
+    QVERIFY(m_seam->boxes.isEmpty());
+}
+
+void TestFormsListCommands::modifyWithMoreThanHundredTickets()
+{
+    storeFormula(QStringLiteral("大"), 9, rowsOf(150, 9));
+    m_main->LoadMathTitles();
+    takeFormula(1);
+    m_main->mniUpdateMathClick();
+    QCOMPARE(m_editor->edtZhu->text(), QStringLiteral("150"));
+    QCOMPARE(m_editor->udZhu->position(), 100);
+    QCOMPARE(m_editor->sgMathContent->RowCount(), 151);
+    QCOMPARE(m_editor->sgMathContent->Cells(6, 150), QString::number((149 + 5) % 9 + 1));
+
+    // Storing it again keeps 150 tickets under a header of 150.
+    QTest::mouseClick(m_editor->btnUpdate, Qt::LeftButton);
+    QCOMPARE(m_dir->scalar(QStringLiteral("select zhu from tb_MathTitle where id = 5")), QStringLiteral("150"));
+    QCOMPARE(
+        m_dir->scalar(QStringLiteral("select count(*) from tb_MathContent where TitleID = 5")), QStringLiteral("150"));
+    QCOMPARE(m_dir->scalar(QStringLiteral("select count(*) from tb_MathTitle where id = 4")), QStringLiteral("0"));
+}
+
+void TestFormsListCommands::modifyWithoutListRowDoesNothing()
+{
+    takeFormula(1);
+    m_main->sgMathTitle->setRow(0);
+    m_main->mniUpdateMathClick();
+    QVERIFY(!m_editor->isVisible());
+    QCOMPARE(m_editor->edtTitle->text(), QString());
+    QVERIFY(m_seam->boxes.isEmpty());
+}
+
+void TestFormsListCommands::modifySavedReloadsListOnly()
+{
+    takeFormula(2); // 乙
+    const QString mathId = m_main->FMathId;
+    const int contentRows = m_main->sgMathContent->RowCount();
+    const QString firstCell = m_main->sgMathContent->Cells(3, 1);
+    m_main->mniUpdateMathClick();
+    m_editor->edtTitle->setText(QStringLiteral("乙改"));
+    m_editor->edtZhu->setText(QStringLiteral("2"));
+    QTest::mouseClick(m_editor->btnUpdate, Qt::LeftButton);
+
+    QCOMPARE(m_seam->boxes.size(), 1);
+    QCOMPARE(m_seam->boxes.at(0).text, QStringLiteral("提示: 执行成功！"));
+    QVERIFY(!m_editor->isVisible());
+    // The old one is gone from the list, the edited one is on top.
+    QCOMPARE(listTitles(), QStringLiteral("乙改,丙,甲"));
+    QCOMPARE(m_main->sgMathTitle->Cells(6, 1), QStringLiteral("4"));
+    // The current formula and its grid are untouched.
+    QCOMPARE(m_main->FMathId, mathId);
+    QCOMPARE(m_main->FMathTitle, QStringLiteral("乙"));
+    QCOMPARE(m_main->FXuan, 8);
+    QCOMPARE(m_main->sgMathContent->RowCount(), contentRows);
+    QCOMPARE(m_main->sgMathContent->Cells(3, 1), firstCell);
+}
+
+void TestFormsListCommands::addSavedReloadsListOnly()
+{
+    takeFormula(3); // 甲
+    m_main->mniAddMathClick();
+    m_editor->edtTitle->setText(QStringLiteral("丁"));
+    m_editor->edtXuan->setText(QStringLiteral("6"));
+    m_editor->edtZhu->setText(QStringLiteral("2"));
+    for (int r = 1; r <= 2; ++r) {
+        for (int c = 1; c <= 6; ++c)
+            m_editor->sgMathContent->setCells(c, r, QString::number(c));
+    }
+    QTest::mouseClick(m_editor->btnAdd, Qt::LeftButton);
+    QCOMPARE(listTitles(), QStringLiteral("丁,丙,乙,甲"));
+    QVERIFY(m_editor->isVisible());
+    QCOMPARE(m_main->FMathTitle, QStringLiteral("甲"));
+    QCOMPARE(m_main->sgMathContent->RowCount(), 4);
+}
+
+// ---- delete ------------------------------------------------------------------------------
+
+void TestFormsListCommands::deleteOne_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("titles");
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("No") << false << "丙,乙,甲"
+                        << "1|甲|6|3;2|乙|8|12;3|丙|7|2";
+    QTest::newRow("Yes") << true << "丙,甲"
+                         << "1|甲|6|3;3|丙|7|2";
+}
+
+void TestFormsListCommands::deleteOne()
+{
+    QFETCH(bool, yes);
+    QFETCH(QString, titles);
+    QFETCH(QString, stored);
+
+    m_main->sgMathTitle->setRow(2); // 乙, id 2
+    m_seam->queueAnswer(yes ? Seam::Answer::Yes : Seam::Answer::No);
+    m_main->mniDeleteMathClick();
+    QCOMPARE(m_seam->boxes.size(), 1);
+    QCOMPARE(m_seam->boxes.at(0).caption, QStringLiteral("确认"));
+    QCOMPARE(m_seam->boxes.at(0).text, kDeleteOne);
+    QCOMPARE(m_seam->boxes.at(0).buttons, Seam::Buttons::YesNo);
+    QCOMPARE(m_seam->boxes.at(0).icon, Seam::Icon::Question);
+    QCOMPARE(listTitles(), titles);
+    QCOMPARE(tableDump().section(QStringLiteral(" / "), 0, 0), stored);
+    const QString rowsOf2 = m_dir->scalar(QStringLiteral("select count(*) from tb_MathContent where TitleID = 2"));
+    QCOMPARE(rowsOf2, yes ? QStringLiteral("0") : QStringLiteral("12"));
+    if (yes) {
+        QCOMPARE(m_statements.mid(0, 2),
+            (QStringList { crlf({ QStringLiteral(" delete from tb_MathTitle "), QStringLiteral(" where id = 2") }),
+                crlf({ QStringLiteral(" delete from tb_MathContent "), QStringLiteral(" where TitleID = 2") }) }));
+        QCOMPARE(m_main->FMathId, QStringLiteral("2"));
+    } else {
+        QVERIFY(m_statements.isEmpty());
+        QCOMPARE(m_main->FMathId, QString());
+    }
+}
+
+void TestFormsListCommands::deleteCurrentKeepsItsRows()
+{
+    takeFormula(1); // 丙
+    m_main->mniDeleteMathClick();
+    QCOMPARE(listTitles(), QStringLiteral("乙,甲"));
+    QCOMPARE(m_main->FMathTitle, QStringLiteral("丙"));
+    QCOMPARE(m_main->FXuan, 7);
+    QCOMPARE(m_main->sgMathContent->RowCount(), 3);
+    QCOMPARE(m_main->sgMathContent->Cells(1, 2), QStringLiteral("2"));
+}
+
+void TestFormsListCommands::deleteAnotherThenModify()
+{
+    takeFormula(1); // 丙, id 3
+    m_main->sgMathTitle->setRow(3); // 甲, id 1, without taking it
+    m_main->mniDeleteMathClick();
+    QCOMPARE(listTitles(), QStringLiteral("丙,乙"));
+    // The current formula's id is now that of the deleted one; the rest stays 丙.
+    QCOMPARE(m_main->FMathId, QStringLiteral("1"));
+    QCOMPARE(m_main->FMathTitle, QStringLiteral("丙"));
+    QCOMPARE(m_main->sgMathContent->RowCount(), 3);
+
+    m_main->sgMathTitle->setRow(1);
+    m_main->mniUpdateMathClick();
+    QCOMPARE(m_editor->FMathId, QStringLiteral("1"));
+    QCOMPARE(m_editor->edtTitle->text(), QStringLiteral("丙"));
+    m_editor->edtTitle->setText(QStringLiteral("丙二"));
+    QTest::mouseClick(m_editor->btnUpdate, Qt::LeftButton);
+    // Nothing to delete under that id: the edited formula is stored as a new
+    // one, next to the unchanged 丙.
+    QCOMPARE(listTitles(), QStringLiteral("丙二,丙,乙"));
+    QCOMPARE(tableDump().section(QStringLiteral(" / "), 0, 0), QStringLiteral("2|乙|8|12;3|丙|7|2;4|丙二|7|2"));
+}
+
+void TestFormsListCommands::clearAll_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+void TestFormsListCommands::clearAll()
+{
+    QFETCH(bool, yes);
+    takeFormula(2);
+    m_statements.clear();
+    m_seam->queueAnswer(yes ? Seam::Answer::Yes : Seam::Answer::No);
+    m_main->mniClearAllClick();
+    QCOMPARE(m_seam->boxes.size(), 1);
+    QCOMPARE(m_seam->boxes.at(0).caption, QStringLiteral("确认"));
+    QCOMPARE(m_seam->boxes.at(0).text, kDeleteAll);
+    if (yes) {
+        QCOMPARE(m_main->sgMathTitle->RowCount(), 1);
+        QCOMPARE(tableDump(), QStringLiteral(" / "));
+        QCOMPARE(m_statements.mid(0, 2),
+            (QStringList { crlf({ QStringLiteral(" delete from tb_MathTitle ") }),
+                crlf({ QStringLiteral(" delete from tb_MathContent ") }) }));
+    } else {
+        QCOMPARE(listTitles(), QStringLiteral("丙,乙,甲"));
+        QVERIFY(m_statements.isEmpty());
+    }
+    // The formula grid still shows the last current formula.
+    QCOMPARE(m_main->FMathTitle, QStringLiteral("乙"));
+    QCOMPARE(m_main->sgMathContent->RowCount(), 13);
+}
+
+QTEST_MAIN(TestFormsListCommands)
+#include "tst_forms_listcommands.moc"
