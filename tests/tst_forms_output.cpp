@@ -13,15 +13,20 @@
 #include "widgets/Seam.h"
 #include "widgets/StringGrid.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -541,6 +546,46 @@ private slots:
         const QStringList pages = f.slipPages();
         QCOMPARE(pages.size(), 1);
         QVERIFY2(pages.first().endsWith(kHeader), qPrintable(pages.first()));
+    }
+
+    // A long copy shows a modal progress dialog: the window paints, and no other command can run meanwhile.
+    void longCopyShowsModalProgress()
+    {
+        Fixture f;
+        // Every insert takes a while, so the copy lasts well over the dialog's delay.
+        QVERIFY(f.dir.exec(QStringLiteral(
+            "CREATE TRIGGER slow_insert AFTER INSERT ON tb_TempResult BEGIN SELECT count(*) FROM (WITH RECURSIVE "
+            "c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000) SELECT x FROM c); END")));
+        // As many tickets as this machine copies in about a second and a half.
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(f.dir.exec(QStringLiteral("INSERT INTO tb_TempResult (zhu) SELECT x FROM (WITH RECURSIVE c(x) AS "
+                                          "(SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 40) SELECT x FROM c)")));
+        const double perTicketMs = std::max(0.05, clock.nsecsElapsed() / 1e6 / 40);
+        QVERIFY(f.dir.exec(QStringLiteral("DELETE FROM tb_TempResult")));
+        const int tickets = std::clamp(int(1500 / perTicketMs), 40, 5000);
+        f.addFormula(1, 8, someRows(tickets, 8));
+        f.open();
+        f.takeFormula();
+        f.compute(kFavourites);
+
+        QString label;
+        bool applicationModal = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget())) {
+                label = progress->labelText();
+                applicationModal = progress->windowModality() == Qt::ApplicationModal && progress->isVisible();
+            }
+        });
+        watch.start(20);
+        f.print();
+        watch.stop();
+        QCOMPARE(label, QStringLiteral("正在准备投注单……"));
+        QVERIFY(applicationModal);
+        QCOMPARE(f.scratchRows(), f.gridRows());
+        QCOMPARE(f.boxes.previews, 1);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // Without the template the preview opens with no page, and nothing is said.
