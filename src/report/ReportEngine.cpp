@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QVarLengthArray>
 
 namespace {
 
@@ -248,18 +249,28 @@ void ReportEngine::renderPage(QPainter *painter, const ReportPage &page, QPointF
     painter->setRenderHint(QPainter::TextAntialiasing, true);
     painter->setBrush(Qt::NoBrush);
 
+    // Lines that share a pen go to the device in one call.
     QPen pen(Qt::black);
     pen.setCapStyle(Qt::SquareCap); // the corners of a frame close
-    pen.setWidthF(0);
+    bool penSet = false;
+    QVarLengthArray<QLineF, 64> run;
+    const auto flush = [&] {
+        if (!run.isEmpty())
+            painter->drawLines(run.constData(), int(run.size()));
+        run.clear();
+    };
     for (const ReportLineItem &item : page.lines) {
         const qreal width = item.penWidth * sx;
-        if (pen.widthF() != width || pen.color() != item.color) {
+        if (!penSet || pen.widthF() != width || pen.color() != item.color) {
+            flush();
+            penSet = true;
             pen.setWidthF(width);
             pen.setColor(item.color);
             painter->setPen(pen);
         }
-        painter->drawLine(map(item.line.p1()), map(item.line.p2()));
+        run.append(QLineF(map(item.line.p1()), map(item.line.p2())));
     }
+    flush();
 
     const QFont *currentFont = nullptr;
     QColor currentColor;
