@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libqt6sql6-sqlite libqt6sql6-odbc
     unixodbc unixodbc-dev odbcinst libsqliteodbc tdsodbc
-    fonts-noto-cjk
+    fonts-noto-cjk fonts-dejavu-core
 )
 
 missing=()

@@ -36,7 +36,7 @@ QByteArray serverConfig()
                           "DataSource=ora.lan\r\n"
                           "Password=%1\r\n")
         .arg(EncryptString(QStringLiteral("s3cret"), key, 0x2B), EncryptString(QStringLiteral("ase pw"), key, 7),
-             EncryptString(QStringLiteral("odbc-pw"), key, 0x91))
+            EncryptString(QStringLiteral("odbc-pw"), key, 0x91))
         .toUtf8();
 }
 
@@ -87,9 +87,12 @@ void TestConnString::kinds_data()
                                          "Password=ase pw;User ID=ase;Connect Timeout=60;");
     const QString odbc = QStringLiteral("prodiver={Sybase ASE ODBC Driver};dsn=SsqDsn;uid=odbcuser;pwd=odbc-pw");
 
-    QTest::newRow("access") << "access" << "<access>";
-    QTest::newRow("Access is a section") << "Access" << "";
-    QTest::newRow("ACCESS is a section") << "ACCESS" << "";
+    QTest::newRow("access") << "access"
+                            << "<access>";
+    QTest::newRow("Access is a section") << "Access"
+                                         << "";
+    QTest::newRow("ACCESS is a section") << "ACCESS"
+                                         << "";
     QTest::newRow("mssql") << "mssql" << mssql;
     QTest::newRow("MSSQL") << "MSSQL" << mssql;
     QTest::newRow("MsSql") << "MsSql" << mssql;
@@ -97,9 +100,12 @@ void TestConnString::kinds_data()
     QTest::newRow("SYBASE_OLEDB") << "SYBASE_OLEDB" << oledb;
     QTest::newRow("sybase_odbc") << "sybase_odbc" << odbc;
     QTest::newRow("Sybase_ODBC") << "Sybase_ODBC" << odbc;
-    QTest::newRow("other section") << "oracle" << "";
-    QTest::newRow("no such section") << "nothing" << "";
-    QTest::newRow("empty kind") << "" << "";
+    QTest::newRow("other section") << "oracle"
+                                   << "";
+    QTest::newRow("no such section") << "nothing"
+                                     << "";
+    QTest::newRow("empty kind") << ""
+                                << "";
 }
 
 void TestConnString::kinds()
@@ -127,8 +133,10 @@ void TestConnString::withoutConfig_data()
     QTest::newRow("sybase_oledb") << "sybase_oledb"
                                   << "Provider=Sybase.ASEOLEDBProvider;Data Source=;Password=;User ID=;"
                                      "Connect Timeout=60;";
-    QTest::newRow("sybase_odbc") << "sybase_odbc" << "prodiver={Sybase ASE ODBC Driver};dsn=;uid=;pwd=";
-    QTest::newRow("other") << "oracle" << "";
+    QTest::newRow("sybase_odbc") << "sybase_odbc"
+                                 << "prodiver={Sybase ASE ODBC Driver};dsn=;uid=;pwd=";
+    QTest::newRow("other") << "oracle"
+                           << "";
 }
 
 void TestConnString::withoutConfig()
@@ -150,15 +158,22 @@ void TestConnString::passwords_data()
     QTest::addColumn<bool>("reported");
 
     const QString key = AppSettings::defaultScramblerKey();
-    QTest::newRow("absent") << "<none>" << "" << false;
-    QTest::newRow("empty") << "" << "" << false;
-    QTest::newRow("only blanks") << "   " << "" << false;
-    QTest::newRow("quoted blanks") << "\"   \"" << "" << false;
+    QTest::newRow("absent") << "<none>"
+                            << "" << false;
+    QTest::newRow("empty") << ""
+                           << "" << false;
+    QTest::newRow("only blanks") << "   "
+                                 << "" << false;
+    QTest::newRow("quoted blanks") << "\"   \""
+                                   << "" << false;
     QTest::newRow("scrambled") << EncryptString(QStringLiteral("p@ss"), key, 40) << "p@ss" << false;
     QTest::newRow("scrambled, odd tail") << EncryptString(QStringLiteral("p@ss"), key, 40) + u'7' << "p@ss" << false;
-    QTest::newRow("two characters") << "AB" << "" << true;
-    QTest::newRow("one character") << "A" << "" << true;
-    QTest::newRow("not hexadecimal") << "plaintext" << "" << true;
+    QTest::newRow("two characters") << "AB"
+                                    << "" << true;
+    QTest::newRow("one character") << "A"
+                                   << "" << true;
+    QTest::newRow("not hexadecimal") << "plaintext"
+                                     << "" << true;
     QTest::newRow("scrambled with another key")
         << EncryptString(QStringLiteral("p@ss"), QStringLiteral("ABCDEFGHIJKLM"), 40) << "<not p@ss>" << false;
 }
@@ -184,7 +199,8 @@ void TestConnString::passwords()
         QCOMPARE(result, prefix + expectedPwd);
     if (reported) {
         QCOMPARE(watch.messages.size(), 1);
-        QVERIFY(watch.messages.first().startsWith(QStringLiteral("函数名：DecryptString\r异常类名：ConversionError\r")));
+        QVERIFY(
+            watch.messages.first().startsWith(QStringLiteral("函数名：DecryptString\r异常类名：ConversionError\r")));
         QVERIFY(!watch.messages.first().contains(password));
     } else {
         QCOMPARE(watch.messages, QStringList());
@@ -249,7 +265,8 @@ void TestConnString::scramblerKeySetting()
     QCOMPARE(AppSettings::scramblerKey(), expected);
 
     // GetConnString unscrambles with the key in force.
-    app.writeConfig(config + "\n[mssql]\nPassword=" + EncryptString(QStringLiteral("pw!"), expected, 9).toUtf8() + "\n");
+    app.writeConfig(
+        config + "\n[mssql]\nPassword=" + EncryptString(QStringLiteral("pw!"), expected, 9).toUtf8() + "\n");
     if (warns)
         QTest::ignoreMessage(QtWarningMsg, warning);
     QVERIFY(GetConnString(QStringLiteral("mssql")).contains(QStringLiteral("PassWord = pw!;")));
@@ -287,35 +304,47 @@ void TestConnString::targets_data()
     QTest::newRow("Jet")
         << "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/opt/ssq/Data\\Data.mdb;Persist Security Info=False;"
            "Jet OLEDB:Database Password=\"mub#ket\";"
-        << "QSQLITE" << "/opt/ssq/Data/Data.mdb" << "" << 0;
-    QTest::newRow("Jet, provider in capitals")
-        << "PROVIDER=MICROSOFT.JET.OLEDB.4.0;DATA SOURCE=/a b/Data\\Data.mdb" << "QSQLITE" << "/a b/Data/Data.mdb"
+        << "QSQLITE"
+        << "/opt/ssq/Data/Data.mdb"
         << "" << 0;
-    QTest::newRow("mssql")
-        << "Provider= SQLOLEDB.1; PassWord = s3cret;Persist Security Info = True; User ID = sa; "
-           "Initial Catalog = Lottery; Data Source = db.lan;"
-        << "QODBC" << "DRIVER={FreeTDS};SERVER=db.lan;DATABASE=Lottery"
-        << "DRIVER={FreeTDS};SERVER=db.lan;DATABASE=Lottery;UID=sa;PWD=s3cret" << 0;
+    QTest::newRow("Jet, provider in capitals") << "PROVIDER=MICROSOFT.JET.OLEDB.4.0;DATA SOURCE=/a b/Data\\Data.mdb"
+                                               << "QSQLITE"
+                                               << "/a b/Data/Data.mdb"
+                                               << "" << 0;
+    QTest::newRow("mssql") << "Provider= SQLOLEDB.1; PassWord = s3cret;Persist Security Info = True; User ID = sa; "
+                              "Initial Catalog = Lottery; Data Source = db.lan;"
+                           << "QODBC"
+                           << "DRIVER={FreeTDS};SERVER=db.lan;DATABASE=Lottery"
+                           << "DRIVER={FreeTDS};SERVER=db.lan;DATABASE=Lottery;UID=sa;PWD=s3cret" << 0;
     QTest::newRow("mssql, port and no database")
         << "Provider= SQLOLEDB.1; PassWord = ;Persist Security Info = True; User ID = sa; "
            "Initial Catalog = ; Data Source = db.lan,1433;"
-        << "QODBC" << "DRIVER={FreeTDS};SERVER=db.lan;PORT=1433" << "DRIVER={FreeTDS};SERVER=db.lan;PORT=1433;UID=sa"
-        << 0;
+        << "QODBC"
+        << "DRIVER={FreeTDS};SERVER=db.lan;PORT=1433"
+        << "DRIVER={FreeTDS};SERVER=db.lan;PORT=1433;UID=sa" << 0;
     QTest::newRow("sybase_oledb")
         << "Provider=Sybase.ASEOLEDBProvider;Data Source=ase.lan:5000;Password=ase pw;User ID=ase;"
            "Connect Timeout=60;"
-        << "QODBC" << "DRIVER={FreeTDS};SERVER=ase.lan;PORT=5000"
+        << "QODBC"
+        << "DRIVER={FreeTDS};SERVER=ase.lan;PORT=5000"
         << "DRIVER={FreeTDS};SERVER=ase.lan;PORT=5000;UID=ase;PWD=ase pw" << 60;
     QTest::newRow("sybase_odbc") << "prodiver={Sybase ASE ODBC Driver};dsn=SsqDsn;uid=odbcuser;pwd=odbc-pw"
-                                 << "QODBC" << "SsqDsn" << "DSN=SsqDsn;UID=odbcuser;PWD=odbc-pw" << 0;
+                                 << "QODBC"
+                                 << "SsqDsn"
+                                 << "DSN=SsqDsn;UID=odbcuser;PWD=odbc-pw" << 0;
     QTest::newRow("sybase_odbc, no password") << "prodiver={Sybase ASE ODBC Driver};dsn=SsqDsn;uid=u;pwd="
-                                              << "QODBC" << "SsqDsn" << "DSN=SsqDsn;UID=u" << 0;
-    QTest::newRow("a semicolon ends the password")
-        << "prodiver={Sybase ASE ODBC Driver};dsn=My Dsn;uid=u;pwd=a;b" << "QODBC" << "My Dsn"
-        << "DSN=My Dsn;UID=u;PWD=a" << 0;
+                                              << "QODBC"
+                                              << "SsqDsn"
+                                              << "DSN=SsqDsn;UID=u" << 0;
+    QTest::newRow("a semicolon ends the password") << "prodiver={Sybase ASE ODBC Driver};dsn=My Dsn;uid=u;pwd=a;b"
+                                                   << "QODBC"
+                                                   << "My Dsn"
+                                                   << "DSN=My Dsn;UID=u;PWD=a" << 0;
     QTest::newRow("braces in a password")
-        << "Provider=Sybase.ASEOLEDBProvider;Data Source=h;Password=\"x}y;z\";User ID= u " << "QODBC"
-        << "DRIVER={FreeTDS};SERVER=h" << "DRIVER={FreeTDS};SERVER=h;UID=u;PWD={x}}y;z}" << 0;
+        << "Provider=Sybase.ASEOLEDBProvider;Data Source=h;Password=\"x}y;z\";User ID= u "
+        << "QODBC"
+        << "DRIVER={FreeTDS};SERVER=h"
+        << "DRIVER={FreeTDS};SERVER=h;UID=u;PWD={x}}y;z}" << 0;
 }
 
 void TestConnString::targets()
@@ -368,13 +397,25 @@ void TestConnString::parseValues_data()
 
     const QString jet = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=C:\\a b\\Data\\Data.mdb;"
                                        "Persist Security Info=False;Jet OLEDB:Database Password=\"mub#ket\";");
-    QTest::newRow("Jet file") << jet << "data source" << "C:\\a b\\Data\\Data.mdb";
-    QTest::newRow("Jet password without quotes") << jet << "jet oledb:database password" << "mub#ket";
-    QTest::newRow("blanks around key and value") << " PassWord = s3 cret ;x=1" << "password" << "s3 cret";
-    QTest::newRow("doubled quote inside quotes") << "a='it''s';b=2" << "a" << "it's";
-    QTest::newRow("semicolon inside quotes") << "a=\"x;y\";b=2" << "a" << "x;y";
-    QTest::newRow("last duplicate wins") << "a=1;A=2" << "a" << "2";
-    QTest::newRow("value with equals") << "a=x=y" << "a" << "x=y";
+    QTest::newRow("Jet file") << jet << "data source"
+                              << "C:\\a b\\Data\\Data.mdb";
+    QTest::newRow("Jet password without quotes") << jet << "jet oledb:database password"
+                                                 << "mub#ket";
+    QTest::newRow("blanks around key and value") << " PassWord = s3 cret ;x=1"
+                                                 << "password"
+                                                 << "s3 cret";
+    QTest::newRow("doubled quote inside quotes") << "a='it''s';b=2"
+                                                 << "a"
+                                                 << "it's";
+    QTest::newRow("semicolon inside quotes") << "a=\"x;y\";b=2"
+                                             << "a"
+                                             << "x;y";
+    QTest::newRow("last duplicate wins") << "a=1;A=2"
+                                         << "a"
+                                         << "2";
+    QTest::newRow("value with equals") << "a=x=y"
+                                       << "a"
+                                       << "x=y";
 }
 
 void TestConnString::parseValues()
@@ -397,9 +438,9 @@ void TestConnString::scrub_data()
     QTest::newRow("Jet password") << "Jet OLEDB:Database Password=\"mub#ket\";" << QStringList()
                                   << "Jet OLEDB:Database Password=***;";
     QTest::newRow("PassWord with blanks") << "PassWord = s3cret;User" << QStringList() << "PassWord = ***;User";
-    QTest::newRow("known secret anywhere") << "login failed for s3cret" << QStringList{QStringLiteral("s3cret")}
-                                           << "login failed for ***";
-    QTest::newRow("one-letter secret left alone") << "table" << QStringList{QStringLiteral("a")} << "table";
+    QTest::newRow("known secret anywhere")
+        << "login failed for s3cret" << QStringList { QStringLiteral("s3cret") } << "login failed for ***";
+    QTest::newRow("one-letter secret left alone") << "table" << QStringList { QStringLiteral("a") } << "table";
     QTest::newRow("nothing to hide") << "no such table: tb_x" << QStringList() << "no such table: tb_x";
 }
 

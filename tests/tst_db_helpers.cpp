@@ -60,6 +60,7 @@ private slots:
     void titleRoundTrip_data();
     void titleRoundTrip();
     void connectionsLastAsLongAsTheQuery();
+    void fileWholeAgainWhenIdle();
     void noPasswordInMessages_data();
     void noPasswordInMessages();
     void defaultReporterLogsWithoutSecrets();
@@ -78,6 +79,8 @@ void TestHelpers::gate_data()
     QTest::newRow("text file") << "text" << false;
     QTest::newRow("SQLite header, broken body") << "header" << false;
     QTest::newRow("folder in its place") << "folder" << false;
+    QTest::newRow("page size not a power of two") << "pagesize" << false;
+    QTest::newRow("unknown file format version") << "version" << false;
 }
 
 void TestHelpers::gate()
@@ -87,8 +90,16 @@ void TestHelpers::gate()
     TempAppDir app;
     QVERIFY(app.isValid());
     const QString file = app.databaseFile();
-    if (state != QStringLiteral("database"))
+    if (state == QStringLiteral("pagesize") || state == QStringLiteral("version")) {
+        // A real database with one header field spoilt.
+        QFile patch(file);
+        QVERIFY(patch.open(QIODevice::ReadWrite));
+        QVERIFY(patch.seek(state == QStringLiteral("pagesize") ? 16 : 18));
+        QVERIFY(
+            patch.write(state == QStringLiteral("pagesize") ? QByteArray("\x03\xE8", 2) : QByteArray("\x03", 1)) > 0);
+    } else if (state != QStringLiteral("database")) {
         QVERIFY(QFile::remove(file));
+    }
     if (state == QStringLiteral("empty"))
         QVERIFY(writeFile(file, QByteArray()));
     else if (state == QStringLiteral("text"))
@@ -150,27 +161,32 @@ void TestHelpers::execSql_data()
     QTest::addColumn<QString>("failure"); // empty: nothing shown
     QTest::addColumn<int>("titlesAfter"); // the fixture holds 2 headers
 
-    QTest::newRow("insert") << " insert into tb_MathTitle( title, xuan, zhong, bao, zhu ) values \r\n (''x'',8,6,5,7 ) \r\n"
-                            << "access" << true << "" << 3;
-    QTest::newRow("delete one") << " delete from tb_MathTitle \r\n where id = 1\r\n" << "access" << true << "" << 1;
-    QTest::newRow("delete all") << " delete from tb_MathTitle \r\n" << "access" << true << "" << 0;
-    QTest::newRow("delete matching nothing") << " delete from tb_MathTitle \r\n where id = 99\r\n" << "access"
-                                             << false << "" << 2;
-    QTest::newRow("delete from an empty table") << " delete from tb_TempResult \r\n" << "access" << false << ""
-                                                << 2;
-    QTest::newRow("select affects no row") << "select * from tb_MathTitle" << "access" << false << "" << 2;
-    QTest::newRow("table names in any case") << "DELETE FROM TB_MATHTITLE WHERE ID = 2" << "access" << true << ""
-                                             << 1;
-    QTest::newRow("bad statement") << "delete from tb_Nothing" << "access" << false << "DatabaseError" << 2;
-    QTest::newRow("empty number") << " insert into tb_MathContent values (1,,2)" << "access" << false
-                                  << "DatabaseError" << 2;
+    QTest::newRow("insert")
+        << " insert into tb_MathTitle( title, xuan, zhong, bao, zhu ) values \r\n (''x'',8,6,5,7 ) \r\n"
+        << "access" << true << "" << 3;
+    QTest::newRow("delete one") << " delete from tb_MathTitle \r\n where id = 1\r\n"
+                                << "access" << true << "" << 1;
+    QTest::newRow("delete all") << " delete from tb_MathTitle \r\n"
+                                << "access" << true << "" << 0;
+    QTest::newRow("delete matching nothing") << " delete from tb_MathTitle \r\n where id = 99\r\n"
+                                             << "access" << false << "" << 2;
+    QTest::newRow("delete from an empty table") << " delete from tb_TempResult \r\n"
+                                                << "access" << false << "" << 2;
+    QTest::newRow("select affects no row") << "select * from tb_MathTitle"
+                                           << "access" << false << "" << 2;
+    QTest::newRow("table names in any case") << "DELETE FROM TB_MATHTITLE WHERE ID = 2"
+                                             << "access" << true << "" << 1;
+    QTest::newRow("bad statement") << "delete from tb_Nothing"
+                                   << "access" << false << "DatabaseError" << 2;
+    QTest::newRow("empty number") << " insert into tb_MathContent values (1,,2)"
+                                  << "access" << false << "DatabaseError" << 2;
     QTest::newRow("two statements in one text refused")
-        << "delete from tb_MathTitle where id = 1; delete from tb_MathTitle" << "access" << false << "DatabaseError"
-        << 2;
-    QTest::newRow("kind naming no section") << "delete from tb_MathTitle" << "oracle" << false << "DatabaseError"
-                                            << 2;
-    QTest::newRow("Access in capitals is a section") << "delete from tb_MathTitle" << "Access" << false
-                                                     << "DatabaseError" << 2;
+        << "delete from tb_MathTitle where id = 1; delete from tb_MathTitle"
+        << "access" << false << "DatabaseError" << 2;
+    QTest::newRow("kind naming no section") << "delete from tb_MathTitle"
+                                            << "oracle" << false << "DatabaseError" << 2;
+    QTest::newRow("Access in capitals is a section") << "delete from tb_MathTitle"
+                                                     << "Access" << false << "DatabaseError" << 2;
 }
 
 void TestHelpers::execSql()
@@ -208,11 +224,11 @@ void TestHelpers::failureMessageForm()
     QCOMPARE(watch.messages.size(), 1);
     const QString message = watch.messages.first();
     QVERIFY2(message.startsWith(QStringLiteral("函数名：ExecSql\r异常类名：DatabaseError\r异常信息：")),
-             qPrintable(message));
+        qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("tb_Nowhere")), qPrintable(message)); // the driver's own words
     QCOMPARE(message.count(u'\r'), 2);
     QVERIFY(!message.contains(u'\n'));
-    QCOMPARE(watch.statements, QStringList{QStringLiteral("delete from tb_Nowhere")});
+    QCOMPARE(watch.statements, QStringList { QStringLiteral("delete from tb_Nowhere") });
 }
 
 void TestHelpers::getQueryReadsWholeResult()
@@ -229,7 +245,7 @@ void TestHelpers::getQueryReadsWholeResult()
     GetQuery(*query, sql.Text(), accessKind);
     QVERIFY(query->isActive());
     QVERIFY(!query->paramCheck());
-    QCOMPARE(watch.statements, QStringList{sql.Text()});
+    QCOMPARE(watch.statements, QStringList { sql.Text() });
 
     // Every record is there at once, so the count is known before the walk.
     QVERIFY(QFile::remove(app.databaseFile()));
@@ -238,15 +254,17 @@ void TestHelpers::getQueryReadsWholeResult()
     query->first();
     while (!query->eof()) {
         walked << query->fieldAsString(QStringLiteral("title")) + u'/' + query->fieldAsString(QStringLiteral("XUAN"))
-                + u'/' + QString::number(query->fieldAsInteger(QStringLiteral("Zhu")))
-                + u'/' + query->fieldAsString(QStringLiteral("id"));
+                + u'/' + QString::number(query->fieldAsInteger(QStringLiteral("Zhu"))) + u'/'
+                + query->fieldAsString(QStringLiteral("id"));
         query->next();
     }
-    QCOMPARE(walked, (QStringList{QStringLiteral("seven/10/14/7"), QStringLiteral("five/8/7/5"),
-                                  QStringLiteral("three/9/12/3")}));
+    QCOMPARE(walked,
+        (QStringList {
+            QStringLiteral("seven/10/14/7"), QStringLiteral("five/8/7/5"), QStringLiteral("three/9/12/3") }));
     QCOMPARE(query->records().size(), 3);
-    QCOMPARE(query->fieldNames(), (QStringList{QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("xuan"),
-                                               QStringLiteral("zhong"), QStringLiteral("bao"), QStringLiteral("zhu")}));
+    QCOMPARE(query->fieldNames(),
+        (QStringList { QStringLiteral("id"), QStringLiteral("title"), QStringLiteral("xuan"), QStringLiteral("zhong"),
+            QStringLiteral("bao"), QStringLiteral("zhu") }));
     delete query;
     QCOMPARE(watch.messages, QStringList());
 }
@@ -256,10 +274,14 @@ void TestHelpers::getQueryFailure_data()
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("kind");
 
-    QTest::newRow("no such table") << "select * from tb_Nothing" << "access";
-    QTest::newRow("statement returns no records") << "delete from tb_TempResult" << "access";
-    QTest::newRow("empty statement") << "" << "access";
-    QTest::newRow("kind naming no section") << "select * from tb_MathTitle" << "oracle";
+    QTest::newRow("no such table") << "select * from tb_Nothing"
+                                   << "access";
+    QTest::newRow("statement returns no records") << "delete from tb_TempResult"
+                                                  << "access";
+    QTest::newRow("empty statement") << ""
+                                     << "access";
+    QTest::newRow("kind naming no section") << "select * from tb_MathTitle"
+                                            << "oracle";
 }
 
 void TestHelpers::getQueryFailure()
@@ -273,7 +295,7 @@ void TestHelpers::getQueryFailure()
     QVERIFY(!query.isActive());
     QCOMPARE(watch.messages.size(), 1);
     QVERIFY2(watch.messages.first().startsWith(QStringLiteral("函数名：GetQuery\r异常类名：DatabaseError\r异常信息：")),
-             qPrintable(watch.messages.first()));
+        qPrintable(watch.messages.first()));
     QVERIFY_THROWS_EXCEPTION(DatabaseError, query.recordCount());
     QVERIFY_THROWS_EXCEPTION(DatabaseError, query.fieldAsString(QStringLiteral("title")));
 }
@@ -285,16 +307,22 @@ void TestHelpers::getMaxId_data()
     QTest::addColumn<QString>("column");
     QTest::addColumn<int>("expected");
 
-    QTest::newRow("empty table") << "" << "tb_Mathtitle" << "id" << 0;
+    QTest::newRow("empty table") << ""
+                                 << "tb_Mathtitle"
+                                 << "id" << 0;
     QTest::newRow("largest id 41") << "insert into tb_MathTitle (id, title) values (3, 'a'), (41, 'b'), (17, 'c')"
-                                   << "tb_Mathtitle" << "id" << 41;
+                                   << "tb_Mathtitle"
+                                   << "id" << 41;
     QTest::newRow("names in capitals") << "insert into tb_MathTitle (id, title) values (41, 'b')"
-                                       << "TB_MATHTITLE" << "ID" << 41;
+                                       << "TB_MATHTITLE"
+                                       << "ID" << 41;
     QTest::newRow("emptied table after ids were used")
-        << "insert into tb_MathTitle (id, title) values (41, 'b'); delete from tb_MathTitle" << "tb_Mathtitle"
+        << "insert into tb_MathTitle (id, title) values (41, 'b'); delete from tb_MathTitle"
+        << "tb_Mathtitle"
         << "id" << 0;
     QTest::newRow("another column") << "insert into tb_MathContent (TitleID, zhu) values (1, 4), (1, 12)"
-                                    << "tb_MathContent" << "zhu" << 12;
+                                    << "tb_MathContent"
+                                    << "zhu" << 12;
 }
 
 void TestHelpers::getMaxId()
@@ -309,8 +337,8 @@ void TestHelpers::getMaxId()
     DbWatch watch;
     QCOMPARE(GetMaxID(table, column, accessKind), expected);
     QCOMPARE(watch.messages, QStringList());
-    QCOMPARE(watch.statements, QStringList{QStringLiteral("select max(") + column + QStringLiteral(") as MaxNum  from ")
-                                           + table});
+    QCOMPARE(watch.statements,
+        QStringList { QStringLiteral("select max(") + column + QStringLiteral(") as MaxNum  from ") + table });
 }
 
 void TestHelpers::getMaxIdFailure_data()
@@ -320,20 +348,23 @@ void TestHelpers::getMaxIdFailure_data()
     QTest::addColumn<QStringList>("reports"); // helper and class of each message, in order
     QTest::addColumn<int>("statementsRun");
 
-    QTest::newRow("no such table") << "tb_Nothing" << "id"
-                                   << QStringList{QStringLiteral("GetQuery/DatabaseError"),
-                                                  QStringLiteral("GetMaxID/DatabaseError")}
+    QTest::newRow("no such table") << "tb_Nothing"
+                                   << "id"
+                                   << QStringList { QStringLiteral("GetQuery/DatabaseError"),
+                                          QStringLiteral("GetMaxID/DatabaseError") }
                                    << 1;
-    QTest::newRow("no such column") << "tb_MathTitle" << "nothing"
-                                    << QStringList{QStringLiteral("GetQuery/DatabaseError"),
-                                                   QStringLiteral("GetMaxID/DatabaseError")}
+    QTest::newRow("no such column") << "tb_MathTitle"
+                                    << "nothing"
+                                    << QStringList { QStringLiteral("GetQuery/DatabaseError"),
+                                           QStringLiteral("GetMaxID/DatabaseError") }
                                     << 1;
-    QTest::newRow("text where a name goes") << "tb_MathTitle; delete from tb_MathTitle" << "id"
-                                            << QStringList{QStringLiteral("GetMaxID/SqlValueError")} << 0;
-    QTest::newRow("column name with a parenthesis") << "tb_MathTitle" << "id) from tb_MathTitle --"
-                                                    << QStringList{QStringLiteral("GetMaxID/SqlValueError")} << 0;
-    QTest::newRow("text in the column") << "tb_TempResult" << "red1"
-                                        << QStringList{QStringLiteral("GetMaxID/ConversionError")} << 1;
+    QTest::newRow("text where a name goes") << "tb_MathTitle; delete from tb_MathTitle"
+                                            << "id" << QStringList { QStringLiteral("GetMaxID/SqlValueError") } << 0;
+    QTest::newRow("column name with a parenthesis")
+        << "tb_MathTitle"
+        << "id) from tb_MathTitle --" << QStringList { QStringLiteral("GetMaxID/SqlValueError") } << 0;
+    QTest::newRow("text in the column") << "tb_TempResult"
+                                        << "red1" << QStringList { QStringLiteral("GetMaxID/ConversionError") } << 1;
 }
 
 void TestHelpers::getMaxIdFailure()
@@ -377,7 +408,7 @@ void TestHelpers::colonReachesDatabaseUntouched()
     sql.Add(QStringLiteral(" (") + QuotedStr(title) + QStringLiteral(",8"));
     sql.Add(QStringLiteral(",6,5,7 ) "));
     QVERIFY(ExecInsert(sql.Text(), accessKind));
-    QCOMPARE(watch.statements, QStringList{sql.Text()});
+    QCOMPARE(watch.statements, QStringList { sql.Text() });
     QCOMPARE(app.scalar(QStringLiteral("select title from tb_MathTitle")), title);
 
     Query query;
@@ -403,8 +434,8 @@ void TestHelpers::titleRoundTrip()
     TempAppDir app;
     DbWatch watch;
     QVERIFY(ExecInsert(QStringLiteral(" insert into tb_MathTitle\r\n( title, xuan, zhong, bao, zhu ) values \r\n (")
-                           + QuotedStr(title) + QStringLiteral(",8\r\n,6,5,7 ) \r\n"),
-                       accessKind));
+            + QuotedStr(title) + QStringLiteral(",8\r\n,6,5,7 ) \r\n"),
+        accessKind));
     Query query;
     GetQuery(query, QStringLiteral(" select * \r\n from tb_MathTitle \r\n order by id desc \r\n"), accessKind);
     QCOMPARE(query.recordCount(), 1);
@@ -416,20 +447,39 @@ void TestHelpers::titleRoundTrip()
 void TestHelpers::connectionsLastAsLongAsTheQuery()
 {
     TempAppDir app;
-    QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+    QCOMPARE(helperConnectionNames(), QStringList());
     {
         Query query;
         GetQuery(query, QStringLiteral("select * from tb_MathTitle"), accessKind);
         QVERIFY(query.isActive());
-        QCOMPARE(QSqlDatabase::connectionNames().size(), 1); // the gate's is gone already
+        QCOMPARE(helperConnectionNames().size(), 1); // the gate's is gone already
         Query second;
         GetQuery(second, QStringLiteral("select * from tb_MathTitle"), accessKind);
-        QCOMPARE(QSqlDatabase::connectionNames().size(), 2);
+        QCOMPARE(helperConnectionNames().size(), 2);
     }
-    QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+    QCOMPARE(helperConnectionNames(), QStringList());
     QVERIFY(ExecSql(QStringLiteral("insert into tb_TempResult (zhu) values (1)"), accessKind));
     QCOMPARE(GetMaxID(QStringLiteral("tb_TempResult"), QStringLiteral("id"), accessKind), 1);
-    QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+    QCOMPARE(helperConnectionNames(), QStringList());
+}
+
+void TestHelpers::fileWholeAgainWhenIdle()
+{
+    TempAppDir app;
+    const QString file = app.databaseFile();
+    for (int i = 0; i < 20; ++i)
+        QVERIFY(ExecInsert(QStringLiteral("insert into tb_TempResult (zhu) values (%1)").arg(i), accessKind));
+    // During a burst of calls the layer keeps the file open, its log beside it ...
+    QVERIFY(QFile::exists(file + QStringLiteral("-wal")));
+    // ... and lets it go once idle: then the file alone holds everything.
+    QTRY_VERIFY_WITH_TIMEOUT(QSqlDatabase::connectionNames().isEmpty(), 10000);
+    QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
+    const QString copy = app.dataPath() + QStringLiteral("copy.db");
+    QVERIFY(QFile::copy(file, copy));
+    QCOMPARE(QFileInfo(copy).size(), QFileInfo(file).size());
+    QVERIFY(QFile::remove(file));
+    QVERIFY(QFile::rename(copy, file));
+    QCOMPARE(GetMaxID(QStringLiteral("tb_TempResult"), QStringLiteral("id"), accessKind), 20);
 }
 
 void TestHelpers::noPasswordInMessages_data()
@@ -448,8 +498,8 @@ void TestHelpers::noPasswordInMessages()
     QFETCH(QByteArray, section);
     TempAppDir app;
     const QString password = QStringLiteral("Pw4Server!");
-    app.writeConfig("[app]\nAccessPassword=AccessPw#1\n" + section + "Password="
-                    + EncryptString(password, AppSettings::defaultScramblerKey(), 77).toUtf8() + "\n");
+    app.writeConfig("[app]\nAccessPassword=AccessPw#1\n" + section
+        + "Password=" + EncryptString(password, AppSettings::defaultScramblerKey(), 77).toUtf8() + "\n");
     QVERIFY(GetConnString(kind).contains(password));
 
     DbWatch watch;
@@ -473,8 +523,7 @@ void TestHelpers::defaultReporterLogsWithoutSecrets()
 {
     TempAppDir app;
     app.writeConfig("[mssql]\nDataSource=127.0.0.1,1\nUserID=sa\nPassword="
-                    + EncryptString(QStringLiteral("LogSecret9"), AppSettings::defaultScramblerKey(), 5).toUtf8()
-                    + "\n");
+        + EncryptString(QStringLiteral("LogSecret9"), AppSettings::defaultScramblerKey(), 5).toUtf8() + "\n");
     QStringList log;
     logged = &log;
     const QtMessageHandler previous = qInstallMessageHandler(captureLog);
@@ -496,16 +545,36 @@ void TestHelpers::fieldReads_data()
     QTest::addColumn<QString>("asString");
     QTest::addColumn<QString>("asInteger"); // "error" when it must raise ConversionError
 
-    QTest::newRow("null") << "select null as f" << "" << "0";
-    QTest::newRow("integer") << "select 42 as f" << "42" << "42";
-    QTest::newRow("negative") << "select -7 as f" << "-7" << "-7";
-    QTest::newRow("digits as text") << "select '12' as f" << "12" << "12";
-    QTest::newRow("digits with blanks") << "select ' 12 ' as f" << " 12 " << "12";
-    QTest::newRow("word") << "select 'x7' as f" << "x7" << "error";
-    QTest::newRow("empty text") << "select '' as f" << "" << "error";
-    QTest::newRow("whole real") << "select 3.0 as f" << "3" << "3";
-    QTest::newRow("fraction") << "select 2.5 as f" << "2.5" << "error";
-    QTest::newRow("beyond int") << "select 4294967296 as f" << "4294967296" << "error";
+    QTest::newRow("null") << "select null as f"
+                          << ""
+                          << "0";
+    QTest::newRow("integer") << "select 42 as f"
+                             << "42"
+                             << "42";
+    QTest::newRow("negative") << "select -7 as f"
+                              << "-7"
+                              << "-7";
+    QTest::newRow("digits as text") << "select '12' as f"
+                                    << "12"
+                                    << "12";
+    QTest::newRow("digits with blanks") << "select ' 12 ' as f"
+                                        << " 12 "
+                                        << "12";
+    QTest::newRow("word") << "select 'x7' as f"
+                          << "x7"
+                          << "error";
+    QTest::newRow("empty text") << "select '' as f"
+                                << ""
+                                << "error";
+    QTest::newRow("whole real") << "select 3.0 as f"
+                                << "3"
+                                << "3";
+    QTest::newRow("fraction") << "select 2.5 as f"
+                              << "2.5"
+                              << "error";
+    QTest::newRow("beyond int") << "select 4294967296 as f"
+                                << "4294967296"
+                                << "error";
 }
 
 void TestHelpers::fieldReads()

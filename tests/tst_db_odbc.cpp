@@ -23,11 +23,10 @@ const QString serverPassword = QStringLiteral("Odbc#Pw9");
 // Where Debian's libsqliteodbc puts its driver.
 QString sqliteOdbcDriver()
 {
-    const QStringList candidates{QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so"),
-                                 QStringLiteral("/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so"),
-                                 QStringLiteral("/usr/lib/i386-linux-gnu/odbc/libsqlite3odbc.so"),
-                                 QStringLiteral("/usr/lib/odbc/libsqlite3odbc.so"),
-                                 QStringLiteral("/usr/lib64/libsqlite3odbc.so")};
+    const QStringList candidates { QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so"),
+        QStringLiteral("/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so"),
+        QStringLiteral("/usr/lib/i386-linux-gnu/odbc/libsqlite3odbc.so"),
+        QStringLiteral("/usr/lib/odbc/libsqlite3odbc.so"), QStringLiteral("/usr/lib64/libsqlite3odbc.so") };
     for (const QString &path : candidates) {
         if (QFile::exists(path))
             return path;
@@ -93,9 +92,9 @@ void TestOdbc::initTestCase()
     QVERIFY(m_odbcDir.isValid());
     m_serverFile = m_odbcDir.filePath(QStringLiteral("server.db"));
     QVERIFY(writeText(m_odbcDir.filePath(QStringLiteral("odbcinst.ini")),
-                      QStringLiteral("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%1\n").arg(driver)));
+        QStringLiteral("[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=%1\n").arg(driver)));
     QVERIFY(writeText(m_odbcDir.filePath(QStringLiteral("odbc.ini")),
-                      QStringLiteral("[%1]\nDriver=SQLite3\nDatabase=%2\nTimeout=3000\n").arg(dsnName, m_serverFile)));
+        QStringLiteral("[%1]\nDriver=SQLite3\nDatabase=%2\nTimeout=3000\n").arg(dsnName, m_serverFile)));
     // Before the first ODBC use: the driver manager reads these.
     qputenv("ODBCSYSINI", QFile::encodeName(m_odbcDir.path()));
     qputenv("ODBCINI", QFile::encodeName(m_odbcDir.filePath(QStringLiteral("odbc.ini"))));
@@ -109,9 +108,10 @@ void TestOdbc::init()
     QFile::remove(m_serverFile);
     QVERIFY(makeDatabaseFromSchema(m_serverFile));
     QCOMPARE(serverScalar(m_serverFile, QStringLiteral("select count(*) from sqlite_master where type = 'table'")),
-             QStringLiteral("4")); // three tables and sqlite_sequence
-    serverScalar(m_serverFile, QStringLiteral("insert into tb_MathTitle (id, title, xuan, zhong, bao, zhu) "
-                                              "values (41, 'on the server', 9, 6, 5, 12)"));
+        QStringLiteral("4")); // three tables and sqlite_sequence
+    serverScalar(m_serverFile,
+        QStringLiteral("insert into tb_MathTitle (id, title, xuan, zhong, bao, zhu) "
+                       "values (41, 'on the server', 9, 6, 5, 12)"));
     m_app->writeConfig(QStringLiteral("[sybase_odbc]\r\nDataSource=%1\r\nUserID=tester\r\nPassword=%2\r\n")
                            .arg(dsnName, EncryptString(serverPassword, AppSettings::defaultScramblerKey(), 0x3C))
                            .toUtf8());
@@ -121,13 +121,14 @@ void TestOdbc::cleanup()
 {
     delete m_app;
     m_app = nullptr;
-    QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+    QCOMPARE(helperConnectionNames(), QStringList());
 }
 
 void TestOdbc::connectionGoesThroughTheDataSource()
 {
-    QCOMPARE(GetConnString(odbcKind), QStringLiteral("prodiver={Sybase ASE ODBC Driver};dsn=") + dsnName
-                                          + QStringLiteral(";uid=tester;pwd=") + serverPassword);
+    QCOMPARE(GetConnString(odbcKind),
+        QStringLiteral("prodiver={Sybase ASE ODBC Driver};dsn=") + dsnName + QStringLiteral(";uid=tester;pwd=")
+            + serverPassword);
     QVERIFY(TestConnection(3, odbcKind));
     QVERIFY(TestConnection(3, QStringLiteral("SYBASE_ODBC")));
 }
@@ -144,14 +145,14 @@ void TestOdbc::statementsEndToEnd()
 
     QVERIFY(ExecInsert(QStringLiteral(" insert into tb_MathTitle\r\n( title, xuan, zhong, bao, zhu ) values \r\n"
                                       " ('via odbc',8\r\n,6,5,7 ) \r\n"),
-                       odbcKind));
+        odbcKind));
     QCOMPARE(GetMaxID(QStringLiteral("tb_Mathtitle"), QStringLiteral("id"), odbcKind), 42);
     QVERIFY(!ExecDelete(QStringLiteral(" delete from tb_MathContent \r\n where TitleID = 42\r\n"), odbcKind));
     QVERIFY(ExecDelete(QStringLiteral(" delete from tb_MathTitle \r\n where id = 41\r\n"), odbcKind));
 
     // The statements went to the server only; the Access file is as it was.
     QCOMPARE(serverScalar(m_serverFile, QStringLiteral("select group_concat(id || ':' || title) from tb_MathTitle")),
-             QStringLiteral("42:via odbc"));
+        QStringLiteral("42:via odbc"));
     QCOMPARE(m_app->scalar(QStringLiteral("select count(*) from tb_MathTitle")), QStringLiteral("0"));
     QCOMPARE(watch.messages, QStringList());
     QCOMPARE(watch.statements.size(), 5);
@@ -160,7 +161,7 @@ void TestOdbc::statementsEndToEnd()
     QVERIFY(!ExecSql(QStringLiteral("delete from tb_Nothing"), odbcKind));
     QCOMPARE(watch.messages.size(), 1);
     QVERIFY2(watch.messages.first().startsWith(QStringLiteral("函数名：ExecSql\r异常类名：DatabaseError\r异常信息：")),
-             qPrintable(watch.messages.first()));
+        qPrintable(watch.messages.first()));
     QVERIFY(!watch.messages.first().contains(serverPassword));
 }
 
@@ -207,7 +208,7 @@ void TestOdbc::groupOnTheDataSource()
         QVERIFY(group.isOpen());
         QVERIFY(ExecInsert(QStringLiteral("insert into tb_MathTitle (title, xuan, zhong, bao, zhu) "
                                           "values ('grouped', 8, 6, 5, 3)"),
-                           odbcKind));
+            odbcKind));
         const int id = GetMaxID(QStringLiteral("tb_Mathtitle"), QStringLiteral("id"), odbcKind);
         QCOMPARE(id, 42);
         for (int zhu = 1; zhu <= 3; ++zhu)
@@ -215,14 +216,15 @@ void TestOdbc::groupOnTheDataSource()
                                               "red5, red6) values (%1,%2,1,2,3,4,5,6)")
                                    .arg(id)
                                    .arg(zhu),
-                               odbcKind));
+                odbcKind));
         if (failLast)
             QVERIFY(!ExecInsert(QStringLiteral("insert into tb_Nothing values (1)"), odbcKind));
         QCOMPARE(group.commit(), !failLast);
     }
-    QCOMPARE(serverScalar(m_serverFile, QStringLiteral("select (select count(*) from tb_MathTitle) || '/' || "
-                                                       "(select count(*) from tb_MathContent)")),
-             stored);
+    QCOMPARE(serverScalar(m_serverFile,
+                 QStringLiteral("select (select count(*) from tb_MathTitle) || '/' || "
+                                "(select count(*) from tb_MathContent)")),
+        stored);
     QCOMPARE(watch.messages.size(), failLast ? 1 : 0);
 }
 

@@ -2,8 +2,8 @@
 // and EncryptString, its other half used by the scramble tool.
 
 #include "TestSupport.h"
-#include "db/ADOHelper.h"
 #include "core/errors.h"
+#include "db/ADOHelper.h"
 #include "db/AppSettings.h"
 
 #include <QtTest>
@@ -112,7 +112,7 @@ void TestScrambler::roundTrip()
     QFETCH(QString, plain);
     QFETCH(int, seed);
     DbWatch watch;
-    for (const QString &k : {key, AppSettings::defaultScramblerKey()}) {
+    for (const QString &k : { key, AppSettings::defaultScramblerKey() }) {
         const QString scrambled = EncryptString(plain, k, seed);
         QCOMPARE(scrambled.size(), 2 + 2 * plain.size());
         QCOMPARE(scrambled.left(2).toInt(nullptr, 16), seed);

@@ -23,12 +23,12 @@ Row makeRow(const QString &line)
 {
     QStringList parts = line.split(u' ');
     const QString zhu = parts.takeFirst();
-    return Row{zhu, parts};
+    return Row { zhu, parts };
 }
 
 // Statement 7: a formula header.
-QString insertTitle(SqlText &sql, const QString &title, const QString &xuan, const QString &zhong,
-                    const QString &bao, const QString &zhu)
+QString insertTitle(SqlText &sql, const QString &title, const QString &xuan, const QString &zhong, const QString &bao,
+    const QString &zhu)
 {
     sql.Clear();
     sql.Add(QStringLiteral(" insert into tb_MathTitle"));
@@ -58,9 +58,9 @@ QString insertTicket(SqlText &sql, const QString &zhu, const QStringList &reds)
     sql.Add(QStringLiteral(" insert into tb_TempResult "));
     sql.Add(QStringLiteral(" (zhu,red1, red2, red3, red4, red5, red6, blue) values "));
     sql.Add(QStringLiteral(" (") + SqlNumber(zhu) + u',' + QuotedStr(reds.at(0)) + u',' + QuotedStr(reds.at(1)) + u','
-            + QuotedStr(reds.at(2)) + u',');
+        + QuotedStr(reds.at(2)) + u',');
     sql.Add(QuotedStr(reds.at(3)) + u',' + QuotedStr(reds.at(4)) + u',' + QuotedStr(reds.at(5)) + u','
-            + QuotedStr(QString()) + QStringLiteral(" )"));
+        + QuotedStr(QString()) + QStringLiteral(" )"));
     return sql.Text();
 }
 
@@ -87,8 +87,8 @@ QString listRows(SqlText &sql, const QString &id)
 int addFormula(SqlText &sql, const QString &title, const QList<Row> &rows)
 {
     if (!ExecInsert(insertTitle(sql, title, QStringLiteral("8"), QStringLiteral("6"), QStringLiteral("5"),
-                                QString::number(rows.size())),
-                    accessKind))
+                        QString::number(rows.size())),
+            accessKind))
         return -1;
     const int id = GetMaxID(QStringLiteral("tb_Mathtitle"), QStringLiteral("id"), accessKind);
     for (const Row &row : rows)
@@ -133,13 +133,12 @@ void TestStatements::textEndsEveryLineWithCrLf_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("no lines") << QStringList() << "";
-    QTest::newRow("one line") << QStringList{QStringLiteral(" delete from tb_MathTitle ")}
+    QTest::newRow("one line") << QStringList { QStringLiteral(" delete from tb_MathTitle ") }
                               << " delete from tb_MathTitle \r\n";
-    QTest::newRow("three lines")
-        << QStringList{QStringLiteral(" select * "), QStringLiteral(" from tb_MathTitle "),
-                       QStringLiteral(" order by id desc ")}
-        << " select * \r\n from tb_MathTitle \r\n order by id desc \r\n";
-    QTest::newRow("empty line kept") << QStringList{QString(), QStringLiteral("x")} << "\r\nx\r\n";
+    QTest::newRow("three lines") << QStringList { QStringLiteral(" select * "), QStringLiteral(" from tb_MathTitle "),
+        QStringLiteral(" order by id desc ") }
+                                 << " select * \r\n from tb_MathTitle \r\n order by id desc \r\n";
+    QTest::newRow("empty line kept") << QStringList { QString(), QStringLiteral("x") } << "\r\nx\r\n";
 }
 
 void TestStatements::textEndsEveryLineWithCrLf()
@@ -161,12 +160,18 @@ void TestStatements::quotedStr_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("literal");
 
-    QTest::newRow("plain") << "中6保5" << "'中6保5'";
-    QTest::newRow("empty") << "" << "''";
-    QTest::newRow("inner quote") << "It's" << "'It''s'";
-    QTest::newRow("only a quote") << "'" << "''''";
-    QTest::newRow("quote at both ends") << "'x'" << "'''x'''";
-    QTest::newRow("double quote untouched") << "a\"b" << "'a\"b'";
+    QTest::newRow("plain") << "中6保5"
+                           << "'中6保5'";
+    QTest::newRow("empty") << ""
+                           << "''";
+    QTest::newRow("inner quote") << "It's"
+                                 << "'It''s'";
+    QTest::newRow("only a quote") << "'"
+                                  << "''''";
+    QTest::newRow("quote at both ends") << "'x'"
+                                        << "'''x'''";
+    QTest::newRow("double quote untouched") << "a\"b"
+                                            << "'a\"b'";
     QTest::newRow("statement end inside") << "x'); delete from tb_MathTitle; --"
                                           << "'x''); delete from tb_MathTitle; --'";
 }
@@ -226,20 +231,21 @@ void TestStatements::addShowAndDeleteFormulas()
     DbWatch watch;
     SqlText sql;
 
-    const QList<Row> rows{makeRow(QStringLiteral("1 1 2 3 4 5 6")),
-                          makeRow(QStringLiteral("2 3 4 5 6 7 8"))};
+    const QList<Row> rows { makeRow(QStringLiteral("1 1 2 3 4 5 6")), makeRow(QStringLiteral("2 3 4 5 6 7 8")) };
     const int first = addFormula(sql, QStringLiteral("It's 8 中6保5"), rows);
     QCOMPARE(first, 1);
     const int second = addFormula(sql, QStringLiteral("second"), rows);
     QCOMPARE(second, 2);
-    QCOMPARE(titlesNewestFirst(), (QStringList{QStringLiteral("second#2"), QStringLiteral("It's 8 中6保5#1")}));
+    QCOMPARE(titlesNewestFirst(), (QStringList { QStringLiteral("second#2"), QStringLiteral("It's 8 中6保5#1") }));
 
     // The texts reached the database exactly as built.
-    QCOMPARE(watch.statements.at(0), QStringLiteral(" insert into tb_MathTitle\r\n( title, xuan, zhong, bao, zhu ) "
-                                                    "values \r\n ('It''s 8 中6保5',8\r\n,6,5,2 ) \r\n"));
+    QCOMPARE(watch.statements.at(0),
+        QStringLiteral(" insert into tb_MathTitle\r\n( title, xuan, zhong, bao, zhu ) "
+                       "values \r\n ('It''s 8 中6保5',8\r\n,6,5,2 ) \r\n"));
     QCOMPARE(watch.statements.at(1), QStringLiteral("select max(id) as MaxNum  from tb_Mathtitle"));
-    QCOMPARE(watch.statements.at(2), QStringLiteral(" insert into tb_MathContent \r\n ( TitleID, zhu, red1, red2, "
-                                                    "red3, red4, red5, red6 ) values \r\n (1,1,1,2,3,4,5,6)\r\n"));
+    QCOMPARE(watch.statements.at(2),
+        QStringLiteral(" insert into tb_MathContent \r\n ( TitleID, zhu, red1, red2, "
+                       "red3, red4, red5, red6 ) values \r\n (1,1,1,2,3,4,5,6)\r\n"));
 
     // Modify: 3 and 4 with the old id, then add again; it gets a new id and goes to the top.
     sql.Clear();
@@ -251,7 +257,7 @@ void TestStatements::addShowAndDeleteFormulas()
     sql.Add(QStringLiteral(" where TitleID = ") + SqlNumber(QString::number(first)));
     QVERIFY(ExecDelete(sql.Text(), accessKind));
     QCOMPARE(addFormula(sql, QStringLiteral("modified"), rows.mid(0, 1)), 3);
-    QCOMPARE(titlesNewestFirst(), (QStringList{QStringLiteral("modified#3"), QStringLiteral("second#2")}));
+    QCOMPARE(titlesNewestFirst(), (QStringList { QStringLiteral("modified#3"), QStringLiteral("second#2") }));
 
     // Deleting the rows of a formula that has none changes nothing and shows nothing.
     sql.Clear();
@@ -276,9 +282,8 @@ void TestStatements::rowsComeBackOrderedByZhu()
     TempAppDir app;
     DbWatch watch;
     SqlText sql;
-    const QList<Row> rows{makeRow(QStringLiteral("3 1 2 3 4 5 9")),
-                          makeRow(QStringLiteral("1 1 2 3 4 5 6")),
-                          makeRow(QStringLiteral("2 1 2 3 4 5 7"))};
+    const QList<Row> rows { makeRow(QStringLiteral("3 1 2 3 4 5 9")), makeRow(QStringLiteral("1 1 2 3 4 5 6")),
+        makeRow(QStringLiteral("2 1 2 3 4 5 7")) };
     const int id = addFormula(sql, QStringLiteral("shuffled"), rows);
     Query query;
     GetQuery(query, listRows(sql, QString::number(id)), accessKind);
@@ -290,10 +295,12 @@ void TestStatements::rowsComeBackOrderedByZhu()
             line += u' ' + query.fieldAsString(QStringLiteral("red") + QString::number(i));
         read << line;
     }
-    QCOMPARE(read, (QStringList{QStringLiteral("1 1 2 3 4 5 6"), QStringLiteral("2 1 2 3 4 5 7"),
-                                QStringLiteral("3 1 2 3 4 5 9")}));
-    QCOMPARE(watch.statements.last(), QStringLiteral(" select * \r\n from tb_MathContent \r\n where TitleID =1\r\n"
-                                                     " order by zhu asc \r\n"));
+    QCOMPARE(read,
+        (QStringList {
+            QStringLiteral("1 1 2 3 4 5 6"), QStringLiteral("2 1 2 3 4 5 7"), QStringLiteral("3 1 2 3 4 5 9") }));
+    QCOMPARE(watch.statements.last(),
+        QStringLiteral(" select * \r\n from tb_MathContent \r\n where TitleID =1\r\n"
+                       " order by zhu asc \r\n"));
 }
 
 void TestStatements::printTickets_data()
@@ -332,15 +339,16 @@ void TestStatements::printTickets()
     for (query.first(); !query.eof(); query.next(), ++expected) {
         QCOMPARE(query.fieldAsInteger(QStringLiteral("zhu")), expected);
         QCOMPARE(query.fieldAsString(QStringLiteral("red1")),
-                 QStringLiteral("%1").arg(expected % 33 + 1, 2, 10, QLatin1Char('0')));
+            QStringLiteral("%1").arg(expected % 33 + 1, 2, 10, QLatin1Char('0')));
         QCOMPARE(query.fieldAsString(QStringLiteral("blue")), QString());
         QVERIFY(!query.records().at(expected - 1).last().isNull()); // the empty text, not null
     }
     QCOMPARE(watch.statements.size(), tickets + 2);
     if (tickets > 0)
-        QCOMPARE(watch.statements.at(1), QStringLiteral(" insert into tb_TempResult \r\n (zhu,red1, red2, red3, red4, "
-                                                        "red5, red6, blue) values \r\n (1,'02','07','12',\r\n"
-                                                        "'17','22','27','' )\r\n"));
+        QCOMPARE(watch.statements.at(1),
+            QStringLiteral(" insert into tb_TempResult \r\n (zhu,red1, red2, red3, red4, "
+                           "red5, red6, blue) values \r\n (1,'02','07','12',\r\n"
+                           "'17','22','27','' )\r\n"));
     QCOMPARE(watch.messages, QStringList());
 }
 
@@ -349,9 +357,9 @@ void TestStatements::badNumberRunsNothing()
     TempAppDir app;
     DbWatch watch;
     SqlText sql;
-    QVERIFY_THROWS_EXCEPTION(SqlValueError, insertTitle(sql, QStringLiteral("t"), QStringLiteral("8"),
-                                                        QStringLiteral("6 or 1=1"), QStringLiteral("5"),
-                                                        QStringLiteral("7")));
+    QVERIFY_THROWS_EXCEPTION(SqlValueError,
+        insertTitle(sql, QStringLiteral("t"), QStringLiteral("8"), QStringLiteral("6 or 1=1"), QStringLiteral("5"),
+            QStringLiteral("7")));
     QVERIFY_THROWS_EXCEPTION(SqlValueError, listRows(sql, QStringLiteral("1 or 1=1")));
     QCOMPARE(watch.statements, QStringList());
     QCOMPARE(app.scalar(QStringLiteral("select count(*) from tb_MathTitle")), QStringLiteral("0"));

@@ -80,7 +80,7 @@ void TestTransaction::commitStoresEverything()
     QCOMPARE(snapshot(app), QStringLiteral("2/3/before,header"));
     QCOMPARE(query->recordCount(), 3); // still readable after the group
     delete query;
-    QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+    QCOMPARE(helperConnectionNames(), QStringList());
     QCOMPARE(watch.messages, QStringList());
 
     // The same statement texts as single calls.
@@ -96,14 +96,14 @@ void TestTransaction::failureRollsBackEverything_data()
     QTest::addColumn<int>("failAt"); // which of the six calls fails
     QTest::addColumn<QStringList>("reports");
 
-    const QStringList execSql{QStringLiteral("ExecSql")};
+    const QStringList execSql { QStringLiteral("ExecSql") };
     QTest::newRow("first call") << 0 << execSql;
     QTest::newRow("second call") << 1 << execSql;
     QTest::newRow("after GetMaxID") << 3 << execSql;
     QTest::newRow("last call") << 5 << execSql;
-    QTest::newRow("GetMaxID on a missing table") << 2
-                                                 << QStringList{QStringLiteral("GetQuery"), QStringLiteral("GetMaxID")};
-    QTest::newRow("GetMaxID refusing a name") << -2 << QStringList{QStringLiteral("GetMaxID")};
+    QTest::newRow("GetMaxID on a missing table")
+        << 2 << QStringList { QStringLiteral("GetQuery"), QStringLiteral("GetMaxID") };
+    QTest::newRow("GetMaxID refusing a name") << -2 << QStringList { QStringLiteral("GetMaxID") };
 }
 
 void TestTransaction::failureRollsBackEverything()
@@ -131,9 +131,9 @@ void TestTransaction::failureRollsBackEverything()
                 continue;
             }
             const QString statement = call == failAt ? QStringLiteral("insert into tb_Nothing values (1)")
-                : call == 0                           ? QStringLiteral(" delete from tb_MathContent \r\n")
-                : call == 1                           ? insertTitle(QStringLiteral("new"))
-                                                      : insertRow(2, call);
+                : call == 0                          ? QStringLiteral(" delete from tb_MathContent \r\n")
+                : call == 1                          ? insertTitle(QStringLiteral("new"))
+                                                     : insertRow(2, call);
             results << (ExecSql(statement, accessKind) ? QStringLiteral("true") : QStringLiteral("false"));
         }
         QVERIFY(group.failed());
@@ -150,9 +150,9 @@ void TestTransaction::failureRollsBackEverything()
     const int firstFailed = failAt == -2 ? 2 : failAt;
     for (int call = firstFailed; call < 6; ++call)
         QVERIFY2(results.at(call) == QStringLiteral("false") || results.at(call) == QStringLiteral("-1"),
-                 qPrintable(results.join(u',')));
+            qPrintable(results.join(u',')));
     QCOMPARE(watch.statements.size(), statementsBeforeFailure + (failAt == -2 ? 0 : 1));
-    QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+    QCOMPARE(helperConnectionNames(), QStringList());
 }
 
 void TestTransaction::endWithoutCommitRollsBack()
@@ -166,7 +166,7 @@ void TestTransaction::endWithoutCommitRollsBack()
     }
     QCOMPARE(snapshot(app), QStringLiteral("0/0/"));
     QCOMPARE(watch.messages, QStringList());
-    QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
+    QCOMPARE(helperConnectionNames(), QStringList());
     // The helpers work on their own again.
     QVERIFY(ExecInsert(insertTitle(QStringLiteral("alone")), accessKind));
     QCOMPARE(snapshot(app), QStringLiteral("1/0/alone"));

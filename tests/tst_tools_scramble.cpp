@@ -95,14 +95,20 @@ void TestScrambleTool::roundTrip_data()
     QTest::addColumn<QString>("via"); // "argument", "dashes" or "input"
 
     const QString builtIn = AppSettings::defaultScramblerKey();
-    QTest::newRow("no Config.ini, argument") << QByteArray() << builtIn << "mub#ket" << "argument";
+    QTest::newRow("no Config.ini, argument") << QByteArray() << builtIn << "mub#ket"
+                                             << "argument";
     QTest::newRow("own key, argument") << QByteArray("[app]\r\nScramblerKey=Q1w2E3r4T5y6U\r\n") << "Q1w2E3r4T5y6U"
-                                       << "s3cret pw" << "argument";
-    QTest::newRow("own key, standard input") << QByteArray("[APP]\nscramblerkey=Q1w2E3r4T5y6U\n")
-                                             << "Q1w2E3r4T5y6U" << "from stdin; with blanks " << "input";
-    QTest::newRow("leading dash") << QByteArray() << builtIn << "-dash" << "dashes";
-    QTest::newRow("Latin-1 letters") << QByteArray() << builtIn << "Grüße" << "argument";
-    QTest::newRow("longer than the key") << QByteArray() << builtIn << "0123456789abcdefghijklmnop" << "input";
+                                       << "s3cret pw"
+                                       << "argument";
+    QTest::newRow("own key, standard input") << QByteArray("[APP]\nscramblerkey=Q1w2E3r4T5y6U\n") << "Q1w2E3r4T5y6U"
+                                             << "from stdin; with blanks "
+                                             << "input";
+    QTest::newRow("leading dash") << QByteArray() << builtIn << "-dash"
+                                  << "dashes";
+    QTest::newRow("Latin-1 letters") << QByteArray() << builtIn << "Grüße"
+                                     << "argument";
+    QTest::newRow("longer than the key") << QByteArray() << builtIn << "0123456789abcdefghijklmnop"
+                                         << "input";
 }
 
 void TestScrambleTool::roundTrip()
@@ -116,7 +122,9 @@ void TestScrambleTool::roundTrip()
     QVERIFY(!tool.isEmpty());
     const Run result = via == QStringLiteral("input")
         ? run(tool, {}, password.toUtf8() + "\r\n")
-        : run(tool, via == QStringLiteral("dashes") ? QStringList{QStringLiteral("--"), password} : QStringList{password});
+        : run(tool,
+            via == QStringLiteral("dashes") ? QStringList { QStringLiteral("--"), password }
+                                            : QStringList { password });
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.err, QString());
     QVERIFY(result.out.endsWith(u'\n'));
@@ -140,10 +148,11 @@ void TestScrambleTool::refused_data()
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<int>("exitCode");
 
-    QTest::newRow("empty argument") << QStringList{QString()} << QByteArray() << 1;
+    QTest::newRow("empty argument") << QStringList { QString() } << QByteArray() << 1;
     QTest::newRow("empty input") << QStringList() << QByteArray("\n") << 1;
-    QTest::newRow("Chinese password") << QStringList{QStringLiteral("密码pw")} << QByteArray() << 1;
-    QTest::newRow("too many arguments") << QStringList{QStringLiteral("firstPw9"), QStringLiteral("secondPw9")} << QByteArray() << 2;
+    QTest::newRow("Chinese password") << QStringList { QStringLiteral("密码pw") } << QByteArray() << 1;
+    QTest::newRow("too many arguments") << QStringList { QStringLiteral("firstPw9"), QStringLiteral("secondPw9") }
+                                        << QByteArray() << 2;
 }
 
 void TestScrambleTool::refused()
@@ -167,9 +176,10 @@ void TestScrambleTool::seedIsRandom()
     const QString tool = installTool(QByteArray());
     QSet<QString> seen;
     for (int i = 0; i < 6; ++i) {
-        const Run result = run(tool, {QStringLiteral("same password")});
+        const Run result = run(tool, { QStringLiteral("same password") });
         QCOMPARE(result.exitCode, 0);
-        QCOMPARE(DecryptString(result.out.trimmed(), AppSettings::defaultScramblerKey()), QStringLiteral("same password"));
+        QCOMPARE(
+            DecryptString(result.out.trimmed(), AppSettings::defaultScramblerKey()), QStringLiteral("same password"));
         seen.insert(result.out);
     }
     QVERIFY(seen.size() > 1);

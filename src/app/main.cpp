@@ -3,6 +3,8 @@
 
 #include "core/apppaths.h"
 #include "db/ADOHelper.h"
+#include "forms/ufrmAboutMatrix.h"
+#include "forms/ufrmEditMath.h"
 #include "forms/ufrmMain.h"
 #include "widgets/MessageBoxes.h"
 
@@ -25,12 +27,13 @@ int main(int argc, char *argv[])
     // ball and loads the formula list.
     auto mainWindow = std::make_unique<TfrmMain>();
 
-    // TODO(lead): the formula editor, created hidden, once TfrmEditMath is on main:
-    //     #include "forms/ufrmEditMath.h"
-    //     auto editWindow = std::make_unique<TfrmEditMath>();   // sets frmEditMath
-    // TODO(lead): the explanation window, created hidden, once TfrmAboutMatrix is on main:
-    //     #include "forms/ufrmAboutMatrix.h"
-    //     auto aboutWindow = std::make_unique<TfrmAboutMatrix>(); // sets frmAboutMatrix
+    // The formula editor, hidden; after it stores a formula the main window
+    // reloads its list.
+    auto editWindow = std::make_unique<TfrmEditMath>();
+    QObject::connect(editWindow.get(), &TfrmEditMath::mathSaved, mainWindow.get(), &TfrmMain::LoadMathTitles);
+
+    // The explanation window, hidden.
+    auto aboutWindow = std::make_unique<TfrmAboutMatrix>();
 
     mainWindow->showMaximized();
     return QApplication::exec();

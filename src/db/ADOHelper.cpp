@@ -36,8 +36,7 @@ QString failureMessage(const QString &helper, const QString &className, const QS
 
 // Runs body; any exception it raises is shown in the three-line form under
 // the helper's name and goes no further. True when body ran to its end.
-template<typename F>
-bool guard(const QString &helper, F &&body)
+template <typename F> bool guard(const QString &helper, F &&body)
 {
     try {
         body();
@@ -122,7 +121,7 @@ struct TransactionGroup::Private
 {
     QString kind;
     Private *outer = nullptr; // set when this group joined an active one
-    bool refused = false;     // another kind's group was active
+    bool refused = false; // another kind's group was active
     bool started = false;
     bool failed = false;
     bool ended = false;
@@ -338,8 +337,7 @@ bool TestConnection(int timeoutSeconds, const QString &kind)
     const QString connectionString = GetConnString(kind);
     try {
         Connection connection(connectionString, timeoutSeconds);
-        connection.open();
-        connection.probe();
+        connection.open(Connection::Use::Probe);
         return connection.isOpen();
     } catch (...) {
         return false; // the gate is silent
@@ -451,8 +449,7 @@ QString EncryptString(const QString &plain, const QString &key, int seed)
             t = c + previous <= 255 ? c + previous : c + previous - 255;
         const int v = t < 0 ? -1 : t ^ int(key.at(k - 1).unicode());
         if (v < 0 || v > 255)
-            throw ConversionError(
-                QStringLiteral("密码的第 %1 个字符无法加扰：只接受编码 1 到 255 的字符").arg(i + 1));
+            throw ConversionError(QStringLiteral("密码的第 %1 个字符无法加扰：只接受编码 1 到 255 的字符").arg(i + 1));
         out += hexPair(v);
         previous = v;
     }

@@ -7,6 +7,7 @@
 // itself in the three-line form
 //     "函数名：<helper>\r异常类名：<class>\r异常信息：<message>"
 // through ShowMessage. When the gate fails they do nothing and show nothing.
+// No message and no log line ever holds a password: driver texts are scrubbed.
 
 #include "db/Query.h"
 
@@ -35,6 +36,8 @@ bool ExecDelete(const QString &text, const QString &kind);
 
 // The largest value of the column, 0 for an empty table. After a gate
 // failure or a reported failure it returns -1, which no caller may use as an id.
+// Table and column must be plain names (ASCII letters, digits, '_'); any
+// other text is reported (SqlValueError) and nothing runs.
 int GetMaxID(const QString &table, const QString &column, const QString &kind);
 
 // Unscrambles a password written by the scrambler tool; empty after a failure

@@ -3,13 +3,16 @@
 #include "core/apppaths.h"
 #include "core/errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QUrl>
+
+#include <memory>
 
 namespace {
 
@@ -19,8 +22,8 @@ const QString odbcDriver = QStringLiteral("QODBC");
 // An ODBC attribute value, in braces when it could be misread.
 QString odbcValue(const QString &value)
 {
-    const bool plain = !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}')
-        && value == value.trimmed();
+    const bool plain
+        = !value.contains(u';') && !value.contains(u'{') && !value.contains(u'}') && value == value.trimmed();
     if (plain)
         return value;
     QString escaped = value;
@@ -39,17 +42,28 @@ QString serverAttributes(const QString &dataSource)
     return QStringLiteral("SERVER=") + odbcValue(dataSource);
 }
 
+// The file must be there and start with a header SQLite accepts: its magic
+// text, a page size that is a power of two from 512 to 65536, file format
+// versions 1 or 2 and the fixed payload fractions 64/32/32. An empty file
+// is refused too (SQLite would take it for a new database).
 void checkSqliteFile(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile())
-        throw DatabaseError(QStringLiteral("数据库文件不存在：%1").arg(shown));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DatabaseError(QStringLiteral("无法读取数据库文件：%1").arg(shown));
-    static const QByteArray header("SQLite format 3\0", 16);
-    if (file.read(header.size()) != header)
+    if (!file.open(QIODevice::ReadOnly)) { // also refuses a folder
+        throw DatabaseError(file.exists() ? QStringLiteral("无法读取数据库文件：%1").arg(shown)
+                                          : QStringLiteral("数据库文件不存在：%1").arg(shown));
+    }
+    const QByteArray header = file.read(100);
+    const auto byte = [&header](int i) { return quint8(header.at(i)); };
+    bool valid = header.size() == 100 && header.startsWith(QByteArray("SQLite format 3\0", 16));
+    if (valid) {
+        const int pageSize = byte(16) << 8 | byte(17);
+        valid = (pageSize == 1 || (pageSize >= 512 && pageSize <= 32768 && (pageSize & (pageSize - 1)) == 0))
+            && (byte(18) == 1 || byte(18) == 2) && (byte(19) == 1 || byte(19) == 2) && byte(21) == 64 && byte(22) == 32
+            && byte(23) == 32;
+    }
+    if (!valid)
         throw DatabaseError(QStringLiteral("不是数据库文件：%1").arg(shown));
 }
 
@@ -59,7 +73,96 @@ quint64 nextConnectionNumber()
     return ++number;
 }
 
+// One connection held open on the database file used last. Every helper
+// call still opens and closes connections of its own; this one only keeps
+// SQLite from checkpointing and removing its write-ahead log each time the
+// last of them closes.
+struct FileKeeper
+{
+    QString path;
+    QString name;
+    bool wal = false;
+};
+
+FileKeeper *&fileKeeper()
+{
+    static FileKeeper *keeper = nullptr;
+    return keeper;
+}
+
+// Lets the kept connection go once the helpers have been idle for a
+// second: closing it checkpoints the log into the file and removes it, so
+// between bursts of calls the file is whole and can be copied or replaced.
+// Without an event loop nothing fires and the connection stays until exit.
+void restartIdleTimer()
+{
+    static QTimer *timer = nullptr;
+    if (!timer) {
+        if (!QCoreApplication::instance())
+            return;
+        timer = new QTimer;
+        timer->setSingleShot(true);
+        timer->setInterval(1000);
+        QObject::connect(timer, &QTimer::timeout, releaseDatabaseFiles);
+        qAddPostRoutine([] {
+            releaseDatabaseFiles();
+            delete timer;
+            timer = nullptr;
+        });
+    }
+    timer->start();
+}
+
+// Whether the file is in WAL mode; false also when it cannot be kept open
+// (the connection that asked then finds out for itself).
+bool keepFileOpen(const ConnectionTarget &target)
+{
+    restartIdleTimer();
+    FileKeeper *&keeper = fileKeeper();
+    if (keeper && keeper->path == target.filePath)
+        return keeper->wal;
+    releaseDatabaseFiles();
+
+    auto fresh = std::make_unique<FileKeeper>();
+    fresh->path = target.filePath;
+    fresh->name = QStringLiteral("ssqwheel-keeper-") + QString::number(nextConnectionNumber());
+    bool kept = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(sqliteDriver, fresh->name);
+        db.setDatabaseName(target.databaseName);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=3000"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            kept = query.exec(QStringLiteral("PRAGMA journal_mode")) && query.next();
+            if (kept)
+                fresh->wal = query.value(0).toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) == 0;
+        }
+        if (!kept)
+            db.close();
+    }
+    if (!kept) {
+        QSqlDatabase::removeDatabase(fresh->name);
+        return false;
+    }
+    keeper = fresh.release();
+    return keeper->wal;
+}
+
 } // namespace
+
+void releaseDatabaseFiles()
+{
+    FileKeeper *&keeper = fileKeeper();
+    if (!keeper)
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(keeper->name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(keeper->name);
+    delete keeper;
+    keeper = nullptr;
+}
 
 QString ConnectionTarget::odbcText() const
 {
@@ -148,8 +251,8 @@ ConnectionTarget connectionTargetFor(const QString &connectionString)
         target.driver = sqliteDriver;
         target.filePath = AppPaths::fromWindowsPath(dataSource);
         // Opened read-write but never created.
-        target.databaseName = QUrl::fromLocalFile(target.filePath).toString(QUrl::FullyEncoded)
-            + QStringLiteral("?mode=rw");
+        target.databaseName
+            = QUrl::fromLocalFile(target.filePath).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
         return target;
     }
 
@@ -175,7 +278,8 @@ ConnectionTarget connectionTargetFor(const QString &connectionString)
         return target;
     }
 
-    throw DatabaseError(QStringLiteral("连接字符串的数据库提供程序无法识别：%1").arg(p.value(QStringLiteral("provider"))));
+    throw DatabaseError(
+        QStringLiteral("连接字符串的数据库提供程序无法识别：%1").arg(p.value(QStringLiteral("provider"))));
 }
 
 QString scrubSecrets(const QString &text, const QStringList &secrets)
@@ -209,15 +313,18 @@ Connection::~Connection()
         QSqlDatabase::removeDatabase(m_name);
 }
 
-void Connection::open()
+void Connection::open(Use use)
 {
     if (m_db.isOpen())
         return;
     const ConnectionTarget target = connectionTargetFor(m_connectionString);
     m_secrets = target.secrets;
     const bool sqlite = target.driver == sqliteDriver;
-    if (sqlite)
+    bool walFile = false;
+    if (sqlite) {
         checkSqliteFile(target.filePath);
+        walFile = keepFileOpen(target);
+    }
 
     if (!m_db.isValid())
         m_db = QSqlDatabase::addDatabase(target.driver, m_name);
@@ -227,7 +334,7 @@ void Connection::open()
     const int timeout = m_timeoutSeconds >= 0 ? m_timeoutSeconds
         : target.timeoutSeconds > 0           ? target.timeoutSeconds
         : sqlite                              ? 3
-                                              : 0;
+                                              : 15;
     m_db.setDatabaseName(target.databaseName);
     if (sqlite) {
         m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(timeout * 1000));
@@ -239,22 +346,16 @@ void Connection::open()
     }
     if (!m_db.open())
         throw DatabaseError(scrub(m_db.lastError().text()));
+    if (sqlite && walFile && use == Use::Statements) {
+        // A commit in WAL mode is safe against a crash without waiting for the disk.
+        QSqlQuery pragma(m_db);
+        pragma.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    }
 }
 
 bool Connection::isOpen() const
 {
     return m_db.isOpen();
-}
-
-void Connection::probe()
-{
-    if (!m_db.isOpen())
-        throw DatabaseError(QStringLiteral("连接未打开"));
-    if (m_db.driverName() != sqliteDriver)
-        return; // an open ODBC connection has reached its server
-    QSqlQuery query(m_db);
-    if (!query.exec(QStringLiteral("select count(*) from sqlite_master")))
-        throw DatabaseError(scrub(query.lastError().text()));
 }
 
 void Connection::beginTransaction()

@@ -20,6 +20,19 @@
 // outer blanks are written in braces.
 //
 // No error text of this layer holds a password: driver messages are scrubbed.
+//
+// SQLite files: the program's database is kept in WAL mode (the build makes
+// it so), where a commit needs no wait for the disk (synchronous=NORMAL:
+// after a power cut the last commits may be missing, the file stays sound).
+// Closing the last connection of a WAL file checkpoints and removes its log,
+// which would cost every helper call a disk wait; so the layer keeps one
+// extra connection open on the database file used last, until the helpers
+// have been idle for a second (with an event loop running), another file is
+// used, releaseDatabaseFiles() is called, or the application ends. Between
+// bursts of calls the file is thus whole again (no log beside it) and may
+// be copied or replaced. The helpers still open and close their own
+// connections on every call, and the gate still checks the file on the disk
+// every time.
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -28,13 +41,13 @@
 
 struct ConnectionTarget
 {
-    QString driver;         // "QSQLITE" or "QODBC"
-    QString filePath;       // QSQLITE: the database file
-    QString databaseName;   // what QSqlDatabase::setDatabaseName gets
-    QString userName;       // QODBC: UID (empty: none)
-    QString password;       // QODBC: PWD (empty: none)
+    QString driver; // "QSQLITE" or "QODBC"
+    QString filePath; // QSQLITE: the database file
+    QString databaseName; // what QSqlDatabase::setDatabaseName gets
+    QString userName; // QODBC: UID (empty: none)
+    QString password; // QODBC: PWD (empty: none)
     int timeoutSeconds = 0; // from "Connect Timeout"; 0 when the string gives none
-    QStringList secrets;    // every password of the string
+    QStringList secrets; // every password of the string
 
     // The ODBC connection text the driver manager receives (QODBC only).
     QString odbcText() const;
@@ -52,12 +65,16 @@ ConnectionTarget connectionTargetFor(const QString &connectionString);
 // replaced by "***".
 QString scrubSecrets(const QString &text, const QStringList &secrets = {});
 
+// Closes the connection the layer keeps on the database file used last
+// (see above); for tests and tools that remove or replace the file.
+void releaseDatabaseFiles();
+
 // One named QtSql connection, removed when this dies.
 class Connection final
 {
 public:
     // timeoutSeconds < 0: the string's own "Connect Timeout", else 3 s for
-    // a locked SQLite file and no login limit for ODBC.
+    // a locked SQLite file and 15 s to log in to an ODBC server.
     explicit Connection(const QString &connectionString, int timeoutSeconds = -1);
     ~Connection();
     Connection(const Connection &) = delete;
@@ -65,11 +82,16 @@ public:
 
     const QString &connectionString() const { return m_connectionString; }
 
-    // Opens (or raises DatabaseError); a second call on an open one does nothing.
-    void open();
+    enum class Use { Statements, Probe };
+
+    // Opens (or raises DatabaseError); a second call on an open one does
+    // nothing. An ODBC connection is open once its server accepted the
+    // login. A SQLite file is first checked to be there and to carry a
+    // header SQLite accepts (the checks SQLite makes of it), then opened
+    // read-write without the right to create it. A connection opened only
+    // to be probed skips the settings that statements need.
+    void open(Use use = Use::Statements);
     bool isOpen() const;
-    // Proves that the open connection reaches a database (a trivial read).
-    void probe();
 
     QSqlDatabase &database() { return m_db; }
 

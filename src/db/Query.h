@@ -40,8 +40,8 @@ public:
     void setSql(const QString &text);
     QString sql() const;
 
-    void open();     // runs the statement and reads every record
-    int execSql();   // runs the statement; rows affected (-1 for a statement that returns rows)
+    void open(); // runs the statement and reads every record
+    int execSql(); // runs the statement; rows affected (-1 for a statement that returns rows)
     void close();
     bool isActive() const;
 
@@ -51,8 +51,8 @@ public:
     void first();
     void next();
     bool eof() const;
-    QString fieldAsString(const QString &name) const;  // null reads as ""
-    int fieldAsInteger(const QString &name) const;     // null reads as 0
+    QString fieldAsString(const QString &name) const; // null reads as ""
+    int fieldAsInteger(const QString &name) const; // null reads as 0
     QStringList fieldNames() const;
 
     // The whole result set, in order (for the slip's data set).

@@ -2,6 +2,7 @@
 
 #include "core/apppaths.h"
 #include "db/ADOHelper.h"
+#include "db/Connection.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -53,6 +54,9 @@ bool makeDatabaseFromSchema(const QString &file)
     const QString script = QString::fromUtf8(schema.readAll());
     return withDatabase(file, [&](QSqlDatabase &db) {
         QSqlQuery q(db);
+        // Like the build's database: WAL mode, schema in one transaction.
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !db.transaction())
+            return false;
         QString current;
         for (QString line : script.split(u'\n')) {
             const qsizetype comment = line.indexOf(QStringLiteral("--"));
@@ -62,12 +66,13 @@ bool makeDatabaseFromSchema(const QString &file)
             if (line.trimmed().endsWith(u';')) {
                 if (!q.exec(current)) {
                     qWarning("fixture schema: %s", qPrintable(q.lastError().text()));
+                    db.rollback();
                     return false;
                 }
                 current.clear();
             }
         }
-        return true;
+        return db.commit();
     });
 }
 
@@ -88,6 +93,7 @@ TempAppDir::TempAppDir(bool withPictures)
 
 TempAppDir::~TempAppDir()
 {
+    releaseDatabaseFiles(); // before the folder goes
     AppPaths::setApplicationDirOverride(QString());
 }
 
@@ -151,4 +157,11 @@ void DbWatch::clear()
 {
     messages.clear();
     statements.clear();
+}
+
+QStringList helperConnectionNames()
+{
+    QStringList names = QSqlDatabase::connectionNames();
+    names.removeIf([](const QString &name) { return name.startsWith(QStringLiteral("ssqwheel-keeper-")); });
+    return names;
 }

@@ -52,3 +52,7 @@ public:
     QStringList messages;
     QStringList statements;
 };
+
+// The QtSql connections open now, leaving out the one the database layer
+// keeps on the file used last (see db/Connection.h).
+QStringList helperConnectionNames();

@@ -26,12 +26,11 @@ void printError(const QString &text)
 void printUsage(FILE *to)
 {
     std::fprintf(to, "%s",
-                 qUtf8Printable(QStringLiteral(
-                     "用法：scramble <密码>\n"
-                     "      scramble -- <以 - 开头的密码>\n"
-                     "      scramble            （从标准输入读一行密码）\n"
-                     "输出加扰后的文本，写进 Data/Config.ini 相应节的 Password= 之后。\n"
-                     "密钥取自本程序旁 Data/Config.ini 的 [app] ScramblerKey，没有时用内置密钥。\n")));
+        qUtf8Printable(QStringLiteral("用法：scramble <密码>\n"
+                                      "      scramble -- <以 - 开头的密码>\n"
+                                      "      scramble            （从标准输入读一行密码）\n"
+                                      "输出加扰后的文本，写进 Data/Config.ini 相应节的 Password= 之后。\n"
+                                      "密钥取自本程序旁 Data/Config.ini 的 [app] ScramblerKey，没有时用内置密钥。\n")));
 }
 
 } // namespace
