@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,7 +52,7 @@ private slots:
         QCOMPARE(grid.Cells(2, 3), QStringLiteral("2:3"));
         QCOMPARE(grid.Cells(0, 0), QStringLiteral("H0"));
         // Row 0 is what the header row shows.
-        QCOMPARE(grid.horizontalHeaderItem(5)->text(), QStringLiteral("H5"));
+        QCOMPARE(grid.model()->headerData(5, Qt::Horizontal).toString(), QStringLiteral("H5"));
         // Outside the grid reads empty; writing there is refused loudly.
         QCOMPARE(grid.Cells(7, 1), QString());
         QCOMPARE(grid.Cells(1, 4), QString());
@@ -89,7 +90,7 @@ private slots:
         grid.resize(600, 300);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        QSignalSpy changes(&grid, &QTableWidget::cellChanged);
+        QSignalSpy changes(grid.model(), &QAbstractItemModel::dataChanged);
         {
             StringGrid::UpdateBlock outer(&grid);
             {
@@ -98,15 +99,52 @@ private slots:
                 grid.setCells(3, 4, QStringLiteral("x"));
             }
             grid.setCells(3, 2, QStringLiteral("y"));
+            QCOMPARE(changes.count(), 0);
         }
-        QCOMPARE(changes.count(), 0);
+        // One report for the whole grid when the block ends.
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.at(0).at(0).toModelIndex(), grid.model()->index(0, 0));
+        QCOMPARE(changes.at(0).at(1).toModelIndex(), grid.model()->index(3, 6));
         QCOMPARE(grid.Cells(3, 4), QStringLiteral("x"));
         QCOMPARE(grid.Cells(3, 2), QStringLiteral("y"));
         // The view heard of the new rows.
         QVERIFY(grid.cellRect(3, 4).isValid());
         QCOMPARE(grid.verticalHeader()->count(), 4);
         grid.setCells(3, 4, QStringLiteral("z"));
-        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.count(), 2);
+    }
+
+    void columnCountKeepsTheCellsThatStay()
+    {
+        StringGrid grid;
+        fill(grid, 2);
+        grid.setColCount(3);
+        QCOMPARE(grid.ColCount(), 3);
+        QCOMPARE(grid.Cells(2, 2), QStringLiteral("2:2"));
+        QCOMPARE(grid.Cells(2, 0), QStringLiteral("H2"));
+        grid.setColCount(5);
+        QCOMPARE(grid.Cells(1, 1), QStringLiteral("1:1"));
+        QCOMPARE(grid.Cells(4, 1), QString());
+        QCOMPARE(grid.Cells(4, 0), QString());
+        QCOMPARE(grid.horizontalHeader()->count(), 5);
+    }
+
+    void editorWritesIntoTheCell()
+    {
+        StringGrid grid;
+        fill(grid, 2);
+        grid.setEditable(true);
+        grid.resize(600, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        clickCell(grid, 3, 2, true);
+        QVERIFY(grid.isEditing());
+        auto *editor = grid.viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("17"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(grid.Cells(3, 2), QStringLiteral("17")); // committed after the key
     }
 
     void widthZeroHidesAColumn()

@@ -27,12 +27,13 @@ int main(int argc, char *argv[])
     // ball and loads the formula list.
     auto mainWindow = std::make_unique<TfrmMain>();
 
-    // The formula editor, hidden; after it stores a formula the main window
-    // reloads its list.
+    // The formula editor, hidden until a list command shows it. After it has
+    // stored a formula the main window reloads its list.
     auto editWindow = std::make_unique<TfrmEditMath>();
-    QObject::connect(editWindow.get(), &TfrmEditMath::mathSaved, mainWindow.get(), &TfrmMain::LoadMathTitles);
+    QObject::connect(editWindow.get(), &TfrmEditMath::mathSaved, mainWindow.get(),
+        [window = mainWindow.get()] { guarded([&] { window->LoadMathTitles(); }); });
 
-    // The explanation window, hidden.
+    // The explanation window, hidden until the main menu shows it.
     auto aboutWindow = std::make_unique<TfrmAboutMatrix>();
 
     mainWindow->showMaximized();

@@ -57,6 +57,18 @@ public:
     }
 };
 
+// Small numbers as text, made once and shared by every cell that shows them.
+QString numberText(qlonglong n)
+{
+    static const QList<QString> small = [] {
+        QList<QString> texts;
+        for (int i = 0; i < 1000; ++i)
+            texts.append(QString::number(i));
+        return texts;
+    }();
+    return n >= 0 && n < small.size() ? small.at(n) : QString::number(n);
+}
+
 // A result set read by column name: the names are matched (without regard to
 // letter case) once, then every record is read by position.
 class NamedFields final
@@ -82,7 +94,11 @@ public:
     QString text(qsizetype r, qsizetype i) const
     {
         const QVariant &value = m_records.at(r).at(m_positions.at(i));
-        return value.isNull() ? QString() : value.toString();
+        if (value.isNull())
+            return {};
+        if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
+            return numberText(value.toLongLong());
+        return value.toString();
     }
 
 private:
@@ -677,11 +693,12 @@ void TfrmMain::btnComputeClick()
         }
     }
 
+    // The red numbers in decimal without leading zeros ("%.d" of a number >= 1).
     {
         StringGrid::UpdateBlock block(sgResult);
         for (int c = 1; c < cols; ++c) {
             for (int r = 1; r < rows; ++r)
-                sgResult->setCells(c, r, QString::asprintf("%.d", tickets.at(qsizetype(r) * cols + c)));
+                sgResult->setCells(c, r, numberText(tickets.at(qsizetype(r) * cols + c)));
         }
     }
 

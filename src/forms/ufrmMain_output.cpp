@@ -1,11 +1,149 @@
 // The tickets leave the program: the text export and the betting slip.
 #include "ufrmMain.h"
 
-void TfrmMain::btnExportClick() {}
-void TfrmMain::btnPrintResultClick() {}
-void TfrmMain::ClearTempResult() {}
-void TfrmMain::FillTempResult() {}
-void TfrmMain::InsertTempResult(const QString &, const QString &, const QString &, const QString &,
-                                const QString &, const QString &, const QString &, const QString &)
+#include "core/apppaths.h"
+#include "db/ADOHelper.h"
+#include "db/Query.h"
+#include "report/ReportEngine.h"
+#include "widgets/Seam.h"
+#include "widgets/StringGrid.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QProgressDialog>
+#include <QScopeGuard>
+
+#include <memory>
+
+namespace {
+
+const QString kAccess = QStringLiteral("access");
+
+// A copy that takes longer than this shows its progress.
+constexpr int kProgressDelayMs = 400;
+// How often the progress moves (and the window gets to paint), in tickets.
+constexpr int kProgressStep = 25;
+
+// The slip's data set "frxDs": the records of the query over the scratch
+// table, or no record when the query could not be opened.
+ReportDataset slipDataset(const Query &query)
 {
+    const QString name = QStringLiteral("frxDs");
+    if (!query.isActive())
+        return ReportDataset(name,
+            { QStringLiteral("id"), QStringLiteral("zhu"), QStringLiteral("red1"), QStringLiteral("red2"),
+                QStringLiteral("red3"), QStringLiteral("red4"), QStringLiteral("red5"), QStringLiteral("red6"),
+                QStringLiteral("blue") });
+    ReportDataset data(name, query.fieldNames());
+    const QList<QVariantList> &records = query.records();
+    data.reserve(records.size());
+    for (const QVariantList &record : records) {
+        QStringList values;
+        values.reserve(record.size());
+        for (const QVariant &value : record)
+            values.append(value.isNull() ? QString() : value.toString());
+        data.addRow(values);
+    }
+    return data;
+}
+
+} // namespace
+
+void TfrmMain::btnExportClick()
+{
+    const int n = sgResult->RowCount() - 1;
+    if (n < 1)
+        return; // no formula taken: only the header row
+    const QString folder = Seam::chooseFolder(QStringLiteral("选择保存路径"));
+    if (folder.isEmpty())
+        return;
+    const QString name = QStringLiteral("双色球[%1注]%2.txt")
+                             .arg(n)
+                             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")));
+    // Raises FileError naming the file and the reason; the guard around the handler shows it.
+    sgResult->SaveGridAsText(QDir::toNativeSeparators(QDir(QDir::fromNativeSeparators(folder)).filePath(name)), true);
+}
+
+void TfrmMain::btnPrintResultClick()
+{
+    // The progress of a long copy and the preview are modal; this only keeps a
+    // second print from starting inside the first should an event slip through.
+    static bool printing = false;
+    if (printing)
+        return;
+    printing = true;
+    const auto done = qScopeGuard([] { printing = false; });
+
+    // The scratch table is emptied and refilled as one group: either it holds
+    // exactly the grid's tickets, or it is left as it was.
+    bool copied = false;
+    {
+        TransactionGroup group(kAccess);
+        ClearTempResult();
+        FillTempResult();
+        copied = group.commit();
+    }
+
+    // The preview may paint again after this handler has returned (a test
+    // renders the recorded preview), so the paint function owns the report.
+    const auto frxRpt = std::make_shared<ReportEngine>();
+    frxRpt->clear();
+    frxRpt->clearDatasets();
+    // A missing template leaves the report empty: the preview shows no page.
+    frxRpt->loadFromFile(AppPaths::dataFile(QStringLiteral("Print.fr3")), false);
+
+    Query query(this);
+    FSqlText.Clear();
+    FSqlText.Add(QStringLiteral(" select * "));
+    FSqlText.Add(QStringLiteral(" from tb_TempResult "));
+    FSqlText.Add(QStringLiteral(" order by id asc "));
+    // After a failed copy the table holds an earlier print's tickets: the slip shows none rather than those.
+    if (copied)
+        GetQuery(query, FSqlText.Text(), kAccess);
+    frxRpt->addDataset(slipDataset(query));
+    frxRpt->prepare();
+    Seam::showPrintPreview([frxRpt](QPrinter *printer) { frxRpt->paint(printer); });
+}
+
+void TfrmMain::ClearTempResult()
+{
+    FSqlText.Clear();
+    FSqlText.Add(QStringLiteral(" delete from tb_TempResult "));
+    ExecDelete(FSqlText.Text(), kAccess);
+}
+
+void TfrmMain::FillTempResult()
+{
+    const int n = sgResult->RowCount() - 1;
+    if (n < 1)
+        return;
+    // A long copy shows a modal progress dialog: it keeps the window painting
+    // and lets no other command run in the middle of the copy.
+    QProgressDialog progress(QStringLiteral("正在准备投注单……"), QString(), 0, n, this);
+    progress.setWindowTitle(AppPaths::applicationTitle());
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(kProgressDelayMs);
+    progress.setValue(0);
+    for (int r = 1; r <= n; ++r) {
+        InsertTempResult(sgResult->Cells(0, r), sgResult->Cells(1, r), sgResult->Cells(2, r), sgResult->Cells(3, r),
+            sgResult->Cells(4, r), sgResult->Cells(5, r), sgResult->Cells(6, r), QString());
+        if (r % kProgressStep == 0)
+            progress.setValue(r);
+    }
+    progress.setValue(n);
+}
+
+void TfrmMain::InsertTempResult(const QString &zhu, const QString &red1, const QString &red2, const QString &red3,
+    const QString &red4, const QString &red5, const QString &red6, const QString &blue)
+{
+    // The ordinal goes in bare, so it must be a plain integer (SqlValueError otherwise).
+    const QString ordinal = SqlNumber(zhu);
+    FSqlText.Clear();
+    FSqlText.Add(QStringLiteral(" insert into tb_TempResult "));
+    FSqlText.Add(QStringLiteral(" (zhu,red1, red2, red3, red4, red5, red6, blue) values "));
+    FSqlText.Add(QStringLiteral(" (") + ordinal + u',' + QuotedStr(red1) + u',' + QuotedStr(red2) + u','
+        + QuotedStr(red3) + u',');
+    FSqlText.Add(QuotedStr(red4) + u',' + QuotedStr(red5) + u',' + QuotedStr(red6) + u',' + QuotedStr(blue)
+        + QStringLiteral(" )"));
+    ExecInsert(FSqlText.Text(), kAccess);
 }

@@ -1,14 +1,23 @@
 #include "Seam.h"
 
+#include "MessageBoxes.h"
+
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 namespace Seam {
 namespace {
@@ -31,6 +40,65 @@ QWidget *ownerWindow()
     if (QWidget *w = QApplication::activeModalWidget())
         return w;
     return QApplication::activeWindow();
+}
+
+// The preview opens at 100 %. Going through the dialog's own zoom box keeps
+// its fit buttons and zoom text in step with the view.
+void showAtActualSize(QPrintPreviewDialog &dialog)
+{
+    if (auto *zoom = dialog.findChild<QComboBox *>()) {
+        const int index = zoom->findText(QStringLiteral("100%"));
+        if (index >= 0) {
+            zoom->setCurrentIndex(index);
+            return;
+        }
+    }
+    if (auto *preview = dialog.findChild<QPrintPreviewWidget *>())
+        preview->setZoomFactor(1.0);
+}
+
+// "保存为 PDF" on the preview's tool bar: the pages go into a PDF file through
+// the same painter as the preview and the printer.
+void addSaveAsPdf(QPrintPreviewDialog &dialog, const std::function<void(QPrinter *)> &paint)
+{
+    auto *toolbar = dialog.findChild<QToolBar *>();
+    auto *preview = dialog.findChild<QPrintPreviewWidget *>();
+    if (!toolbar || !preview)
+        return;
+    toolbar->addSeparator();
+    QAction *save = toolbar->addAction(QStringLiteral("保存为 PDF"));
+    save->setObjectName(QStringLiteral("actSaveAsPdf"));
+    save->setIcon(dialog.style()->standardIcon(QStyle::SP_DialogSaveButton));
+    save->setToolTip(QStringLiteral("把投注单保存为 PDF 文件"));
+    // Nothing to save while the preview has no page.
+    QObject::connect(preview, &QPrintPreviewWidget::previewChanged, save,
+                     [save, preview] { save->setEnabled(preview->pageCount() > 0); });
+    QObject::connect(save, &QAction::triggered, &dialog, [&dialog, &paint] {
+        QString path = QFileDialog::getSaveFileName(&dialog, QStringLiteral("保存为 PDF"), QString(),
+                                                    QStringLiteral("PDF 文件 (*.pdf)"));
+        if (path.isEmpty())
+            return;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += QStringLiteral(".pdf");
+        // The PDF printer says nothing when it cannot open its file: find out first.
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            ShowErrorBox(
+                QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), probe.errorString()));
+            return;
+        }
+        probe.close();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(path);
+        paint(&pdf);
+        QApplication::restoreOverrideCursor();
+        if (QFileInfo(path).size() == 0) {
+            QFile::remove(path);
+            ShowErrorBox(QStringLiteral("无法写入文件“%1”").arg(QDir::toNativeSeparators(path)));
+        }
+    });
 }
 } // namespace
 
@@ -90,9 +158,12 @@ void showPrintPreview(const std::function<void(QPrinter *)> &paint)
     }
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, ownerWindow());
+    dialog.setWindowTitle(QStringLiteral("打印预览"));
     dialog.setWindowModality(Qt::ApplicationModal);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&paint](QPrinter *p) { paint(p); });
+    addSaveAsPdf(dialog, paint);
+    showAtActualSize(dialog);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     dialog.exec();
 }

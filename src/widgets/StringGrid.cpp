@@ -93,9 +93,137 @@ public:
 
 } // namespace
 
-StringGrid::StringGrid(QWidget *parent)
-    : QTableWidget(parent)
+// The texts: the header row and the data rows, one flat list of strings.
+class StringGrid::Model final : public QAbstractTableModel
 {
+public:
+    explicit Model(QObject *parent)
+        : QAbstractTableModel(parent)
+    {
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_cols; }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return cell(index.row(), index.column());
+    }
+
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid() || role != Qt::EditRole)
+            return false;
+        setCell(index.row(), index.column(), value.toString());
+        return true;
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= m_cols)
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_header.at(section);
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        if (!index.isValid())
+            return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (index.column() > 0)
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    const QString &cell(int row, int col) const { return m_cells.at(qsizetype(row) * m_cols + col); }
+
+    void setCell(int row, int col, const QString &text)
+    {
+        m_cells[qsizetype(row) * m_cols + col] = text;
+        if (m_quiet == 0) {
+            const QModelIndex at = index(row, col);
+            emit dataChanged(at, at, { Qt::DisplayRole, Qt::EditRole });
+        }
+    }
+
+    const QString &header(int col) const { return m_header.at(col); }
+
+    void setHeader(int col, const QString &text)
+    {
+        m_header[col] = text;
+        if (m_quiet == 0)
+            emit headerDataChanged(Qt::Horizontal, col, col);
+    }
+
+    void setRows(int rows)
+    {
+        rows = qMax(rows, 0);
+        if (rows > m_rows) {
+            beginInsertRows(QModelIndex(), m_rows, rows - 1);
+            m_cells.resize(qsizetype(rows) * m_cols);
+            m_rows = rows;
+            endInsertRows();
+        } else if (rows < m_rows) {
+            beginRemoveRows(QModelIndex(), rows, m_rows - 1);
+            m_cells.resize(qsizetype(rows) * m_cols);
+            m_rows = rows;
+            endRemoveRows();
+        }
+    }
+
+    void setCols(int cols)
+    {
+        cols = qMax(cols, 1);
+        if (cols == m_cols)
+            return;
+        QList<QString> cells(qsizetype(m_rows) * cols);
+        const int kept = qMin(cols, m_cols);
+        for (int r = 0; r < m_rows; ++r) {
+            for (int c = 0; c < kept; ++c)
+                cells[qsizetype(r) * cols + c] = m_cells.at(qsizetype(r) * m_cols + c);
+        }
+        if (cols > m_cols)
+            beginInsertColumns(QModelIndex(), m_cols, cols - 1);
+        else
+            beginRemoveColumns(QModelIndex(), cols, m_cols - 1);
+        const bool growing = cols > m_cols;
+        m_cells = std::move(cells);
+        m_header.resize(cols);
+        m_cols = cols;
+        if (growing)
+            endInsertColumns();
+        else
+            endRemoveColumns();
+    }
+
+    void beginQuiet() { ++m_quiet; }
+
+    void endQuiet()
+    {
+        if (m_quiet == 0 || --m_quiet > 0)
+            return;
+        emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+        if (m_rows > 0)
+            emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1), { Qt::DisplayRole, Qt::EditRole });
+    }
+
+private:
+    QList<QString> m_header { QString() };
+    QList<QString> m_cells;
+    int m_rows = 0;
+    int m_cols = 1;
+    int m_quiet = 0;
+};
+
+StringGrid::StringGrid(QWidget *parent)
+    : QTableView(parent)
+    , m_model(new Model(this))
+{
+    setModel(m_model);
     setHorizontalHeader(new GridHeader(this));
     setItemDelegate(new GridDelegate(this));
     verticalHeader()->hide();
@@ -116,9 +244,10 @@ StringGrid::StringGrid(QWidget *parent)
     setDefaultRowHeight(m_rowHeight);
     updateFixedFonts();
 
-    connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) { emit gridClicked(col, row + 1); });
-    connect(this, &QTableWidget::cellDoubleClicked, this,
-        [this](int row, int col) { emit gridDoubleClicked(col, row + 1); });
+    connect(this, &QAbstractItemView::clicked, this,
+        [this](const QModelIndex &index) { emit gridClicked(index.column(), index.row() + 1); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+        [this](const QModelIndex &index) { emit gridDoubleClicked(index.column(), index.row() + 1); });
 }
 
 StringGrid::~StringGrid() = default;
@@ -127,8 +256,7 @@ QString StringGrid::Cells(int col, int row) const
 {
     if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
         return {};
-    const QTableWidgetItem *it = row == 0 ? horizontalHeaderItem(col) : item(row - 1, col);
-    return it ? it->text() : QString();
+    return row == 0 ? m_model->header(col) : m_model->cell(row - 1, col);
 }
 
 void StringGrid::setCells(int col, int row, const QString &text)
@@ -136,61 +264,30 @@ void StringGrid::setCells(int col, int row, const QString &text)
     if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount())
         throw std::out_of_range(
             "StringGrid::setCells: (" + std::to_string(col) + ", " + std::to_string(row) + ") is outside the grid");
-    if (row == 0) {
-        horizontalHeaderItem(col)->setText(text);
-        return;
-    }
-    if (QTableWidgetItem *it = item(row - 1, col))
-        it->setText(text);
+    if (row == 0)
+        m_model->setHeader(col, text);
     else
-        setItem(row - 1, col, new QTableWidgetItem(text));
+        m_model->setCell(row - 1, col, text);
 }
 
 int StringGrid::RowCount() const
 {
-    return rowCount() + 1;
+    return m_model->rowCount() + 1;
 }
-
-// Rows and columns come and go with the model's signals on, also inside an
-// update block: the view must hear of them.
-class StringGrid::ModelSignalsOn final
-{
-public:
-    explicit ModelSignalsOn(QAbstractItemModel *model)
-        : m_model(model)
-        , m_wereBlocked(model->blockSignals(false))
-    {
-    }
-    ~ModelSignalsOn() { m_model->blockSignals(m_wereBlocked); }
-    ModelSignalsOn(const ModelSignalsOn &) = delete;
-    ModelSignalsOn &operator=(const ModelSignalsOn &) = delete;
-
-private:
-    QAbstractItemModel *m_model;
-    bool m_wereBlocked;
-};
 
 void StringGrid::setRowCount(int rows)
 {
-    ModelSignalsOn on(model());
-    QTableWidget::setRowCount(qMax(rows, 1) - 1);
+    m_model->setRows(qMax(rows, 1) - 1);
 }
 
 int StringGrid::ColCount() const
 {
-    return columnCount();
+    return m_model->columnCount();
 }
 
 void StringGrid::setColCount(int cols)
 {
-    cols = qMax(cols, 1);
-    ModelSignalsOn on(model());
-    QTableWidget::setColumnCount(cols);
-    // Without an item of its own a header section would show its number.
-    for (int c = 0; c < cols; ++c) {
-        if (!horizontalHeaderItem(c))
-            setHorizontalHeaderItem(c, new QTableWidgetItem());
-    }
+    m_model->setCols(cols);
 }
 
 int StringGrid::ColWidths(int col) const
@@ -250,30 +347,28 @@ void StringGrid::setRow(int row)
         setCurrentIndex(QModelIndex());
         return;
     }
-    const int col = qBound(0, currentColumn() < 0 ? 1 : currentColumn(), ColCount() - 1);
-    setCurrentCell(row - 1, col, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QModelIndex current = currentIndex();
+    const int col = qBound(0, current.isValid() ? current.column() : 1, ColCount() - 1);
+    selectionModel()->setCurrentIndex(
+        m_model->index(row - 1, col), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void StringGrid::setCol(int col)
 {
-    if (col < 0 || col >= ColCount() || rowCount() == 0)
+    if (col < 0 || col >= ColCount() || m_model->rowCount() == 0)
         return;
-    setCurrentCell(qMax(currentRow(), 0), col);
+    const QModelIndex current = currentIndex();
+    setCurrentIndex(m_model->index(current.isValid() ? current.row() : 0, col));
 }
 
 void StringGrid::beginUpdate()
 {
-    if (m_updateDepth++ == 0)
-        m_modelSignalsWereBlocked = model()->blockSignals(true);
+    m_model->beginQuiet();
 }
 
 void StringGrid::endUpdate()
 {
-    if (m_updateDepth == 0 || --m_updateDepth > 0)
-        return;
-    model()->blockSignals(m_modelSignalsWereBlocked);
-    viewport()->update();
-    horizontalHeader()->viewport()->update();
+    m_model->endQuiet();
 }
 
 void StringGrid::setAlignmentCallback(AlignmentCallback callback)
@@ -378,7 +473,7 @@ bool StringGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *eve
 {
     if (index.isValid() && index.column() == 0)
         return false;
-    return QTableWidget::edit(index, trigger, event);
+    return QTableView::edit(index, trigger, event);
 }
 
 bool StringGrid::isFixedColumnAt(const QPoint &pos) const
@@ -393,7 +488,7 @@ void StringGrid::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QTableWidget::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
 }
 
 void StringGrid::mouseReleaseEvent(QMouseEvent *event)
@@ -402,7 +497,7 @@ void StringGrid::mouseReleaseEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QTableWidget::mouseReleaseEvent(event);
+    QTableView::mouseReleaseEvent(event);
 }
 
 void StringGrid::mouseDoubleClickEvent(QMouseEvent *event)
@@ -411,13 +506,13 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QTableWidget::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
 }
 
 void StringGrid::keyPressEvent(QKeyEvent *event)
 {
     const int before = Row();
-    QTableWidget::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
     const int after = Row();
     if (after != before && after > 0)
         emit gridClicked(qMax(Col(), 0), after);
@@ -425,7 +520,7 @@ void StringGrid::keyPressEvent(QKeyEvent *event)
 
 void StringGrid::changeEvent(QEvent *event)
 {
-    QTableWidget::changeEvent(event);
+    QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         updateFixedFonts();
 }

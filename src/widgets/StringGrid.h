@@ -3,16 +3,19 @@
 // A string grid: cell texts addressed by (column, row) with row 0 the header
 // row and column 0 the fixed column, both always shown.
 //
-// How it sits on QTableWidget:
-// - row 0 is the table's horizontal header, so it stays in view while the
+// How it sits on QTableView: the texts live in the grid's own small model,
+// one flat list of strings (a cell costs no allocation of its own, so grids
+// of tens of thousands of rows fill quickly).
+// - row 0 is the view's horizontal header, so it stays in view while the
 //   data scroll, and (with setColumnsResizable) its borders can be dragged;
-//   grid row r >= 1 is table row r - 1. Prefer the grid's own functions
-//   (Cells, RowCount, Row...): QTableWidget's rowCount(), currentRow() and
-//   item() count data rows only.
-// - column 0 is an ordinary table column drawn as a fixed cell (bold, the
+//   grid row r >= 1 is model row r - 1. Prefer the grid's own functions
+//   (Cells, RowCount, Row...): the model's rowCount() counts data rows only.
+// - column 0 is an ordinary model column drawn as a fixed cell (bold, the
 //   header colour, never highlighted, never edited); a press on it does not
-//   move the current row. Grid column c is table column c.
+//   move the current row. Grid column c is model column c.
 // - a column width of 0 hides the column.
+// - an edit made in a cell editor goes into the model (EditRole) like any
+//   setCells; the model's dataChanged reports it.
 // Every cell, header row included, asks the alignment callback how to align
 // its text, when it is drawn and when the grid is saved as text.
 //
@@ -21,11 +24,11 @@
 // data cell. Presses on the header row or the fixed column emit nothing.
 
 #include <QStringList>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <functional>
 
-class StringGrid : public QTableWidget
+class StringGrid : public QTableView
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(StringGrid)
@@ -55,8 +58,8 @@ public:
     void setCol(int col);
 
     // Many cell writes in one go: between beginUpdate() and the matching
-    // endUpdate() the grid neither repaints per cell nor emits its change
-    // signals (itemChanged, cellChanged); endUpdate() repaints once. Nests.
+    // endUpdate() cells change without a dataChanged each; endUpdate()
+    // reports the whole grid changed once. Nests.
     void beginUpdate();
     void endUpdate();
     class UpdateBlock final
@@ -116,12 +119,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    class ModelSignalsOn;
+    class Model;
     bool isFixedColumnAt(const QPoint &pos) const;
     void updateFixedFonts();
 
     AlignmentCallback m_alignment;
+    Model *m_model;
     int m_rowHeight = 24;
-    int m_updateDepth = 0;
-    bool m_modelSignalsWereBlocked = false;
 };

@@ -1,6 +1,8 @@
 // Build-time tool: makes the program's database file from the schema and,
 // when there is one, the seed of formulas.
 //   makedb --schema schema.sql [--seed-dir dir] --output Data.mdb
+// Every seeded formula is verified against its 中 and 保 first; one that does
+// not hold fails the build and no database is left behind.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -10,6 +12,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
+
+#include "core/errors.h"
+#include "core/generator.h"
+#include "core/wheelseed.h"
 
 #include <cstdio>
 
@@ -43,15 +49,85 @@ QStringList statementsOf(const QString &script)
     return statements;
 }
 
+// The seed formulas of every *.txt file of dir, in name order, each checked.
+// Throws WheelError naming the file and line of the first problem.
+QList<SeedFormula> seedFormulas(const QString &dir)
+{
+    QList<SeedFormula> all;
+    if (dir.isEmpty())
+        return all;
+    const QStringList files = QDir(dir).entryList({ QStringLiteral("*.txt") }, QDir::Files, QDir::Name);
+    for (const QString &name : files) {
+        const QString path = QDir(dir).filePath(name);
+        QList<SeedFormula> formulas;
+        try {
+            formulas = readSeedFile(path);
+        } catch (const WheelError &e) {
+            throw WheelError(QStringLiteral("%1: %2").arg(path, e.message()));
+        }
+        for (const SeedFormula &f : formulas) {
+            if (f.title.isEmpty())
+                throw WheelError(QStringLiteral("%1: line %2: formula without a title").arg(path).arg(f.line));
+            if (!verifyCovering(f.v, f.rows, f.m, f.t))
+                throw WheelError(QStringLiteral("%1: line %2: \"%3\" does not hold 中%4保%5")
+                                     .arg(path)
+                                     .arg(f.line)
+                                     .arg(f.title)
+                                     .arg(f.m)
+                                     .arg(f.t));
+        }
+        all += formulas;
+    }
+    return all;
+}
+
+// Inserts the formulas so that the list, newest first (id descending), shows
+// them in file order: the last one goes in first.
+bool insertSeed(QSqlDatabase &db, const QList<SeedFormula> &formulas, QString *error)
+{
+    QSqlQuery header(db);
+    QSqlQuery row(db);
+    if (!header.prepare(
+            QStringLiteral("insert into tb_MathTitle (title, xuan, zhong, bao, zhu) values (?, ?, ?, ?, ?)"))
+        || !row.prepare(QStringLiteral("insert into tb_MathContent (TitleID, zhu, red1, red2, red3, red4, red5, red6) "
+                                       "values (?, ?, ?, ?, ?, ?, ?, ?)"))) {
+        *error = db.lastError().text();
+        return false;
+    }
+    for (auto it = formulas.crbegin(); it != formulas.crend(); ++it) {
+        header.addBindValue(it->title);
+        header.addBindValue(it->v);
+        header.addBindValue(it->m);
+        header.addBindValue(it->t);
+        header.addBindValue(int(it->rows.size()));
+        if (!header.exec()) {
+            *error = header.lastError().text();
+            return false;
+        }
+        const QVariant id = header.lastInsertId();
+        for (qsizetype r = 0; r < it->rows.size(); ++r) {
+            row.addBindValue(id);
+            row.addBindValue(int(r + 1));
+            for (int p : it->rows[r])
+                row.addBindValue(p);
+            if (!row.exec()) {
+                *error = row.lastError().text();
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("schema"), QStringLiteral("Schema script."), QStringLiteral("file")});
-    parser.addOption({QStringLiteral("seed-dir"), QStringLiteral("Folder of seed files."), QStringLiteral("dir")});
-    parser.addOption({QStringLiteral("output"), QStringLiteral("Database file to make."), QStringLiteral("file")});
+    parser.addOption({ QStringLiteral("schema"), QStringLiteral("Schema script."), QStringLiteral("file") });
+    parser.addOption({ QStringLiteral("seed-dir"), QStringLiteral("Folder of seed files."), QStringLiteral("dir") });
+    parser.addOption({ QStringLiteral("output"), QStringLiteral("Database file to make."), QStringLiteral("file") });
     parser.process(app);
 
     const QString schemaPath = parser.value(QStringLiteral("schema"));
@@ -63,6 +139,14 @@ int main(int argc, char *argv[])
     if (!schema.open(QIODevice::ReadOnly | QIODevice::Text))
         return fail(QStringLiteral("cannot read %1: %2").arg(schemaPath, schema.errorString()));
     const QString script = QString::fromUtf8(schema.readAll());
+
+    QList<SeedFormula> seed;
+    try {
+        seed = seedFormulas(parser.value(QStringLiteral("seed-dir")));
+    } catch (const WheelError &e) {
+        QFile::remove(output);
+        return fail(e.message());
+    }
 
     QFile::remove(output);
     int rc = 0;
@@ -80,6 +164,9 @@ int main(int argc, char *argv[])
                 break;
             }
         }
+        QString seedError;
+        if (rc == 0 && !insertSeed(db, seed, &seedError))
+            rc = fail(QStringLiteral("cannot insert the seed formulas: %1").arg(seedError));
         if (rc == 0 && !db.commit())
             rc = fail(db.lastError().text());
         // Write-ahead logging: commits need no wait for the disk, which the

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The shipped formula library (Data/seed/formulas.txt) and its quality report.
+#
+#   scripts/make_seed.sh verify              re-verify every formula of the seed
+#   scripts/make_seed.sh regenerate [opts]   search every library cell again, starting from the
+#                                            formulas already there (keeps the smaller); opts go to
+#                                            "seedtool make", e.g. --seconds 30, --fresh, --cells 14:5:5
+#   scripts/make_seed.sh bench               run the generator benchmark, keep its table for the report
+#   scripts/make_seed.sh report              rewrite docs/wheel_quality.md
+#
+# regenerate and bench also rewrite the report. Searches use one core per cell.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${BUILD_DIR:-$here/build}
+cd "$here"
+
+build() {
+    [[ -f "$build_dir/build.ninja" ]] || cmake -S "$here" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$build_dir" --target "$@"
+}
+
+command=${1:-verify}
+shift || true
+case "$command" in
+    verify)
+        build seedtool
+        "$build_dir/bin/seedtool" verify --seed-file Data/seed/formulas.txt
+        ;;
+    regenerate)
+        build seedtool
+        "$build_dir/bin/seedtool" make "$@"
+        "$build_dir/bin/seedtool" verify
+        "$build_dir/bin/seedtool" report
+        ;;
+    bench)
+        build seedtool bench_core_generator
+        status=0
+        "$build_dir/bench/bench_core_generator" --out docs/bench_generator.tsv "$@" || status=$?
+        "$build_dir/bin/seedtool" report
+        exit $status
+        ;;
+    report)
+        build seedtool
+        "$build_dir/bin/seedtool" report
+        ;;
+    *)
+        echo "usage: $0 verify|regenerate|bench|report" >&2
+        exit 2
+        ;;
+esac

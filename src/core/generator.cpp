@@ -1,0 +1,753 @@
+#include "generator.h"
+
+#include "errors.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Mask = std::uint64_t;
+using Clock = std::chrono::steady_clock;
+
+constexpr int RowSize = 6;
+constexpr int MinV = 7;
+constexpr int MaxV = 33;
+
+// Binomial coefficients C(n, k) for n < 64, k <= 6; the ranks of subsets of
+// at most 33 points fit 32 bits.
+struct Binomials
+{
+    std::uint32_t c[64][RowSize + 2] = {};
+    Binomials()
+    {
+        for (int n = 0; n < 64; ++n) {
+            c[n][0] = 1;
+            for (int k = 1; k <= RowSize + 1; ++k)
+                c[n][k] = n == 0 ? 0 : c[n - 1][k - 1] + c[n - 1][k];
+        }
+    }
+};
+
+const Binomials &binomials()
+{
+    static const Binomials table;
+    return table;
+}
+
+// Colex rank of a subset given as a bit mask: sum of C(p_i, i+1) over its
+// points p_0 < p_1 < ... . The subsets of size k of v points get ranks
+// 0 .. C(v,k)-1.
+inline std::uint32_t rankOf(Mask mask)
+{
+    const auto &c = binomials().c;
+    std::uint32_t rank = 0;
+    int i = 1;
+    while (mask) {
+        rank += c[std::countr_zero(mask)][i++];
+        mask &= mask - 1;
+    }
+    return rank;
+}
+
+// Calls f(mask) for every k-subset of the points of pool.
+template <class F> inline void forEachSubset(Mask pool, int k, F &&f)
+{
+    int points[64];
+    int n = 0;
+    for (Mask p = pool; p; p &= p - 1)
+        points[n++] = std::countr_zero(p);
+    if (k < 0 || k > n)
+        return;
+    if (k == 0) {
+        f(Mask(0));
+        return;
+    }
+    int idx[RowSize + 1];
+    for (int i = 0; i < k; ++i)
+        idx[i] = i;
+    for (;;) {
+        Mask mask = 0;
+        for (int i = 0; i < k; ++i)
+            mask |= Mask(1) << points[idx[i]];
+        f(mask);
+        int i = k - 1;
+        while (i >= 0 && idx[i] == n - k + i)
+            --i;
+        if (i < 0)
+            return;
+        ++idx[i];
+        for (int j = i + 1; j < k; ++j)
+            idx[j] = idx[j - 1] + 1;
+    }
+}
+
+// Calls f(S) for every m-subset S that meets row in at least t points.
+template <class F> inline void forEachCovered(Mask row, Mask all, int m, int t, F &&f)
+{
+    for (int j = t; j <= std::min(m, RowSize); ++j)
+        forEachSubset(
+            row, j, [&](Mask inside) { forEachSubset(all & ~row, m - j, [&](Mask outside) { f(inside | outside); }); });
+}
+
+std::uint64_t choose(int n, int k)
+{
+    if (k < 0 || n < k)
+        return 0;
+    std::uint64_t r = 1;
+    for (int i = 1; i <= k; ++i)
+        r = r * std::uint64_t(n - k + i) / std::uint64_t(i);
+    return r;
+}
+
+// xoshiro256** seeded through splitmix64: fast, and the same on every platform.
+class Random
+{
+public:
+    explicit Random(std::uint64_t seed)
+    {
+        for (auto &word : m_s) {
+            seed += 0x9E3779B97F4A7C15ull;
+            std::uint64_t z = seed;
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            word = z ^ (z >> 31);
+        }
+    }
+    std::uint64_t next()
+    {
+        const std::uint64_t result = std::rotl(m_s[1] * 5, 7) * 9;
+        const std::uint64_t t = m_s[1] << 17;
+        m_s[2] ^= m_s[0];
+        m_s[3] ^= m_s[1];
+        m_s[1] ^= m_s[2];
+        m_s[0] ^= m_s[3];
+        m_s[2] ^= t;
+        m_s[3] = std::rotl(m_s[3], 45);
+        return result;
+    }
+    // Uniform in [0, n).
+    std::uint32_t below(std::uint32_t n) { return std::uint32_t((next() >> 32) * n >> 32); }
+    double unit() { return double(next() >> 11) * 0x1.0p-53; }
+    // One of the set bits of mask, uniformly.
+    int bitOf(Mask mask)
+    {
+        int skip = int(below(std::uint32_t(std::popcount(mask))));
+        while (skip-- > 0)
+            mask &= mask - 1;
+        return std::countr_zero(mask);
+    }
+
+private:
+    std::uint64_t m_s[4];
+};
+
+// What every search of one (v, m, t) shares, read-only.
+struct Problem
+{
+    int v, m, t;
+    Mask all;
+    std::uint32_t subsets; // C(v, m)
+    std::vector<Mask> subsetMasks; // by rank
+    std::uint64_t coverSize; // m-subsets met by one row in >= t points
+
+    Problem(int v_, int m_, int t_)
+        : v(v_)
+        , m(m_)
+        , t(t_)
+        , all((Mask(1) << v_) - 1)
+        , subsets(std::uint32_t(choose(v_, m_)))
+    {
+        subsetMasks.resize(subsets);
+        forEachSubset(all, m, [&](Mask s) { subsetMasks[rankOf(s)] = s; });
+        coverSize = 0;
+        for (int j = t; j <= std::min(m, RowSize); ++j)
+            coverSize += choose(RowSize, j) * choose(v - RowSize, m - j);
+    }
+};
+
+// Shared between a search thread and the thread that watches it.
+struct SearchReport
+{
+    std::mutex mutex;
+    std::vector<Mask> best; // guarded by mutex
+    int greedyRows = 0; // guarded by mutex
+    std::atomic<int> bestRows { 0 };
+    std::atomic<int> workingRows { 0 };
+    std::atomic<int> uncovered { 0 };
+    std::atomic<qint64> steps { 0 };
+    std::atomic<bool> done { false };
+};
+
+struct StopRule
+{
+    Clock::time_point deadline;
+    bool timed = false;
+    qint64 maxSteps = 0;
+    int targetRows = 0;
+    const std::atomic<bool> *cancel = nullptr;
+    std::atomic<bool> *othersFinished = nullptr; // set when one search reached the target (timed runs only)
+};
+
+// One annealing search: the rows, and for every m-subset how many rows meet
+// it in >= t points, with the list of those no row meets.
+class Search
+{
+public:
+    Search(const Problem &problem, std::uint64_t seed)
+        : P(problem)
+        , m_random(seed)
+        , m_count(problem.subsets, 0)
+        , m_position(problem.subsets)
+        , m_rowsHolding(choose(problem.v, problem.t - 1))
+    {
+        m_uncovered.reserve(problem.subsets);
+        for (std::uint32_t r = 0; r < problem.subsets; ++r) {
+            m_position[r] = std::int32_t(r);
+            m_uncovered.push_back(r);
+        }
+    }
+
+    const std::vector<Mask> &rows() const { return m_rows; }
+
+    // Uphill proposals and accepted ones since the last call.
+    std::pair<qint64, qint64> takeUphill()
+    {
+        const auto r = std::make_pair(m_uphill, m_uphillAccepted);
+        m_uphill = m_uphillAccepted = 0;
+        return r;
+    }
+
+    std::size_t uncoveredCount() const { return m_uncovered.size(); }
+
+    void addRow(Mask row)
+    {
+        m_rows.push_back(row);
+        indexRow(row, std::uint32_t(m_rows.size() - 1));
+        forEachCovered(row, P.all, P.m, P.t, [&](Mask s) { increment(rankOf(s)); });
+    }
+
+    void removeRow(std::size_t index)
+    {
+        const Mask row = m_rows[index];
+        const std::uint32_t last = std::uint32_t(m_rows.size() - 1);
+        unindexRow(row, std::uint32_t(index));
+        if (index != last) {
+            unindexRow(m_rows[last], last);
+            m_rows[index] = m_rows[last];
+            indexRow(m_rows[index], std::uint32_t(index));
+        }
+        m_rows.pop_back();
+        forEachCovered(row, P.all, P.m, P.t, [&](Mask s) { decrement(rankOf(s)); });
+    }
+
+    // Greedy start: repeatedly takes the row that meets the most uncovered
+    // m-subsets. Over all C(v,6) rows when that is affordable, else over a
+    // sample of rows that meet a random uncovered m-subset.
+    void greedy()
+    {
+        const std::uint64_t candidates = choose(P.v, RowSize);
+        if (double(candidates) * double(P.coverSize) <= 1.5e8)
+            fullGreedy(std::uint32_t(candidates));
+        else
+            sampledGreedy();
+    }
+
+    // Drops the row whose removal leaves the fewest m-subsets uncovered.
+    void dropRow()
+    {
+        std::size_t bestIndex = 0;
+        std::uint64_t bestLoss = ~std::uint64_t(0);
+        int ties = 0;
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            std::uint64_t loss = 0;
+            forEachCovered(m_rows[i], P.all, P.m, P.t, [&](Mask s) { loss += m_count[rankOf(s)] == 1; });
+            if (loss < bestLoss) {
+                bestLoss = loss;
+                bestIndex = i;
+                ties = 1;
+            } else if (loss == bestLoss && m_random.below(std::uint32_t(++ties)) == 0) {
+                bestIndex = i;
+            }
+        }
+        removeRow(bestIndex);
+    }
+
+    // One annealing step at temperature T. Picks an uncovered m-subset S and
+    // a row that meets it in t-1 points (or as many as any row does), and
+    // proposes to swap one of the row's points outside S for one of S's
+    // points outside the row. Returns false when nothing is uncovered.
+    bool step(double T)
+    {
+        if (m_uncovered.empty())
+            return false;
+        const Mask target = P.subsetMasks[m_uncovered[m_random.below(std::uint32_t(m_uncovered.size()))]];
+        // Rows meeting target in t-1 points hold exactly one (t-1)-subset of
+        // it; the index lists them without a walk over all rows.
+        std::size_t chosen = 0;
+        std::uint32_t total = 0;
+        forEachSubset(target, P.t - 1, [&](Mask a) { total += std::uint32_t(m_rowsHolding[rankOf(a)].size()); });
+        if (total > 0) {
+            std::uint32_t pick = m_random.below(total);
+            forEachSubset(target, P.t - 1, [&](Mask a) {
+                const auto &list = m_rowsHolding[rankOf(a)];
+                if (pick < list.size() && pick != ~0u) {
+                    chosen = list[pick];
+                    pick = ~0u;
+                } else if (pick != ~0u) {
+                    pick -= std::uint32_t(list.size());
+                }
+            });
+        } else {
+            int bestMeet = -1;
+            int ties = 0;
+            for (std::size_t i = 0; i < m_rows.size(); ++i) {
+                int meet = std::popcount(m_rows[i] & target);
+                if (meet > bestMeet) {
+                    bestMeet = meet;
+                    chosen = i;
+                    ties = 1;
+                } else if (meet == bestMeet && m_random.below(std::uint32_t(++ties)) == 0) {
+                    chosen = i;
+                }
+            }
+        }
+        const Mask row = m_rows[chosen];
+        const int x = m_random.bitOf(row & ~target);
+        const int y = m_random.bitOf(target & ~row);
+        const int delta = swapDelta(row, x, y);
+        if (delta <= 0) {
+            applySwap(chosen, x, y);
+        } else {
+            ++m_uphill;
+            if (m_random.unit() < std::exp(-double(delta) / T)) {
+                ++m_uphillAccepted;
+                applySwap(chosen, x, y);
+            }
+        }
+        return true;
+    }
+
+private:
+    void indexRow(Mask row, std::uint32_t index)
+    {
+        forEachSubset(row, P.t - 1, [&](Mask a) { m_rowsHolding[rankOf(a)].push_back(index); });
+    }
+
+    void unindexRow(Mask row, std::uint32_t index)
+    {
+        forEachSubset(row, P.t - 1, [&](Mask a) {
+            auto &list = m_rowsHolding[rankOf(a)];
+            auto it = std::find(list.begin(), list.end(), index);
+            *it = list.back();
+            list.pop_back();
+        });
+    }
+
+    void increment(std::uint32_t r)
+    {
+        if (m_count[r]++ == 0) {
+            const std::int32_t at = m_position[r];
+            const std::uint32_t last = m_uncovered.back();
+            m_uncovered[std::size_t(at)] = last;
+            m_position[last] = at;
+            m_uncovered.pop_back();
+            m_position[r] = -1;
+        }
+    }
+
+    void decrement(std::uint32_t r)
+    {
+        if (--m_count[r] == 0) {
+            m_position[r] = std::int32_t(m_uncovered.size());
+            m_uncovered.push_back(r);
+        }
+    }
+
+    // The m-subsets whose state a swap x -> y in row can change are x + A + B
+    // (lost when only this row meets them) and y + A + B (gained when no row
+    // meets them), with A a (t-1)-subset of row - x and B an (m-t)-subset of
+    // the points outside row + y. Fills m_inner/m_outer with A and B.
+    void collectSwapParts(Mask row, int x, int y)
+    {
+        m_inner.clear();
+        m_outer.clear();
+        const Mask xb = Mask(1) << x;
+        const Mask yb = Mask(1) << y;
+        forEachSubset(row & ~xb, P.t - 1, [&](Mask a) { m_inner.push_back(a); });
+        forEachSubset(P.all & ~row & ~yb, P.m - P.t, [&](Mask b) { m_outer.push_back(b); });
+    }
+
+    int swapDelta(Mask row, int x, int y)
+    {
+        collectSwapParts(row, x, y);
+        const Mask xb = Mask(1) << x;
+        const Mask yb = Mask(1) << y;
+        int delta = 0;
+        for (Mask a : m_inner)
+            for (Mask b : m_outer) {
+                const Mask s = a | b;
+                delta += int(m_count[rankOf(s | xb)] == 1) - int(m_count[rankOf(s | yb)] == 0);
+            }
+        return delta;
+    }
+
+    // Applies the swap whose parts collectSwapParts() last gathered.
+    void applySwap(std::size_t index, int x, int y)
+    {
+        const Mask xb = Mask(1) << x;
+        const Mask yb = Mask(1) << y;
+        for (Mask a : m_inner)
+            for (Mask b : m_outer) {
+                const Mask s = a | b;
+                increment(rankOf(s | yb));
+                decrement(rankOf(s | xb));
+            }
+        unindexRow(m_rows[index], std::uint32_t(index));
+        m_rows[index] = (m_rows[index] & ~xb) | yb;
+        indexRow(m_rows[index], std::uint32_t(index));
+    }
+
+    void fullGreedy(std::uint32_t candidates)
+    {
+        // gain[c]: uncovered m-subsets that candidate row c would meet.
+        std::vector<Mask> rowMask(candidates);
+        forEachSubset(P.all, RowSize, [&](Mask r) { rowMask[rankOf(r)] = r; });
+        std::vector<std::uint32_t> gain(candidates);
+        for (std::uint32_t c = 0; c < candidates; ++c) {
+            std::uint32_t g = 0;
+            forEachCovered(rowMask[c], P.all, P.m, P.t, [&](Mask s) { g += m_count[rankOf(s)] == 0; });
+            gain[c] = g;
+        }
+        std::vector<std::uint32_t> order(candidates);
+        for (std::uint32_t c = 0; c < candidates; ++c)
+            order[c] = c;
+        for (std::uint32_t i = candidates; i > 1; --i)
+            std::swap(order[i - 1], order[m_random.below(i)]);
+        // Buckets by gain; entries go stale when a gain drops and are moved
+        // when they come up.
+        const std::uint32_t top = std::uint32_t(P.coverSize);
+        std::vector<std::vector<std::uint32_t>> bucket(top + 1);
+        for (std::uint32_t c : order)
+            bucket[gain[c]].push_back(c);
+        std::uint32_t level = top;
+        while (!m_uncovered.empty() && level > 0) {
+            if (bucket[level].empty()) {
+                --level;
+                continue;
+            }
+            const std::uint32_t c = bucket[level].back();
+            bucket[level].pop_back();
+            if (gain[c] != level) {
+                bucket[gain[c]].push_back(c);
+                continue;
+            }
+            const Mask row = rowMask[c];
+            m_rows.push_back(row);
+            indexRow(row, std::uint32_t(m_rows.size() - 1));
+            forEachCovered(row, P.all, P.m, P.t, [&](Mask s) {
+                const std::uint32_t r = rankOf(s);
+                if (m_count[r] == 0) {
+                    // s is covered from now on: no candidate gains it any more.
+                    for (int j = P.t; j <= std::min(P.m, RowSize); ++j)
+                        forEachSubset(s, j, [&](Mask inside) {
+                            forEachSubset(
+                                P.all & ~s, RowSize - j, [&](Mask outside) { --gain[rankOf(inside | outside)]; });
+                        });
+                }
+                increment(r);
+            });
+        }
+    }
+
+    void sampledGreedy()
+    {
+        constexpr int Samples = 40;
+        while (!m_uncovered.empty()) {
+            const Mask target = P.subsetMasks[m_uncovered[m_random.below(std::uint32_t(m_uncovered.size()))]];
+            Mask bestRow = 0;
+            std::uint64_t bestGain = 0;
+            for (int sample = 0; sample < Samples; ++sample) {
+                Mask row = 0;
+                while (std::popcount(row) < P.t)
+                    row |= Mask(1) << m_random.bitOf(target & ~row);
+                while (std::popcount(row) < RowSize)
+                    row |= Mask(1) << m_random.bitOf(P.all & ~row);
+                std::uint64_t g = 0;
+                forEachCovered(row, P.all, P.m, P.t, [&](Mask s) { g += m_count[rankOf(s)] == 0; });
+                if (g > bestGain) {
+                    bestGain = g;
+                    bestRow = row;
+                }
+            }
+            addRow(bestRow);
+        }
+    }
+
+    const Problem &P;
+    Random m_random;
+    std::vector<Mask> m_rows;
+    std::vector<std::uint32_t> m_count;
+    std::vector<std::int32_t> m_position; // index in m_uncovered, or -1
+    std::vector<std::vector<std::uint32_t>> m_rowsHolding; // by rank of a (t-1)-subset: rows holding it
+    std::vector<std::uint32_t> m_uncovered;
+    std::vector<Mask> m_inner;
+    std::vector<Mask> m_outer;
+    qint64 m_uphill = 0;
+    qint64 m_uphillAccepted = 0;
+};
+
+// The annealing temperature adapts itself: every few thousand steps it is
+// nudged so that about one uphill proposal in 500 is taken. Cells differ
+// widely in how much one swap changes, and a fixed schedule that suits one
+// freezes or boils another.
+class Temperature
+{
+public:
+    static constexpr int Window = 4096;
+    static constexpr double TargetRate = 0.002;
+    static constexpr double Nudge = 1.03;
+
+    double value() const { return m_T; }
+
+    void tick(Search &search)
+    {
+        if (++m_steps < Window)
+            return;
+        m_steps = 0;
+        const auto [uphill, accepted] = search.takeUphill();
+        if (uphill > 0)
+            m_T *= double(accepted) / double(uphill) < TargetRate ? Nudge : 1.0 / Nudge;
+    }
+
+private:
+    double m_T = 0.5;
+    int m_steps = 0;
+};
+
+void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mask> &start, const StopRule &stop,
+    SearchReport &report)
+{
+    Search search(problem, seed);
+    if (start.empty()) {
+        search.greedy();
+    } else {
+        for (Mask row : start)
+            search.addRow(row);
+    }
+    int bestSize = 0;
+    auto publish = [&] {
+        std::lock_guard lock(report.mutex);
+        report.best = search.rows();
+        bestSize = int(search.rows().size());
+        report.bestRows = bestSize;
+    };
+    {
+        std::lock_guard lock(report.mutex);
+        report.greedyRows = int(search.rows().size());
+    }
+    publish();
+
+    qint64 steps = 0;
+    auto shouldStop = [&] {
+        if (stop.maxSteps > 0 && steps >= stop.maxSteps)
+            return true;
+        if (stop.cancel && stop.cancel->load(std::memory_order_relaxed))
+            return true;
+        if (stop.othersFinished && stop.othersFinished->load(std::memory_order_relaxed))
+            return true;
+        return stop.timed && Clock::now() >= stop.deadline;
+    };
+    auto reached = [&] { return stop.targetRows > 0 && bestSize <= stop.targetRows; };
+
+    if (!reached() && bestSize > 1) {
+        search.dropRow();
+        Temperature temperature;
+        report.workingRows = int(search.rows().size());
+        while (!shouldStop()) {
+            for (int i = 0; i < 256; ++i) {
+                if (!search.step(temperature.value())) {
+                    publish();
+                    if (reached() || bestSize <= 1)
+                        break;
+                    search.dropRow();
+                    report.workingRows = int(search.rows().size());
+                }
+                temperature.tick(search);
+                ++steps;
+            }
+            report.uncovered = int(search.uncoveredCount());
+            report.steps = steps;
+            if (reached() || bestSize <= 1)
+                break;
+        }
+        if (reached() && stop.othersFinished)
+            stop.othersFinished->store(true);
+    }
+    report.steps = steps;
+    report.done = true;
+}
+
+QList<WheelRow> toWheelRows(const std::vector<Mask> &masks)
+{
+    QList<WheelRow> rows;
+    rows.reserve(qsizetype(masks.size()));
+    for (Mask mask : masks) {
+        WheelRow row {};
+        int i = 0;
+        for (Mask p = mask; p; p &= p - 1)
+            row[std::size_t(i++)] = std::countr_zero(p) + 1;
+        rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+// The row as a mask, or 0 when it is not six distinct positions in 1..v.
+Mask maskOf(const WheelRow &row, int v)
+{
+    Mask mask = 0;
+    for (int p : row) {
+        if (p < 1 || p > v)
+            return 0;
+        mask |= Mask(1) << (p - 1);
+    }
+    return std::popcount(mask) == RowSize ? mask : 0;
+}
+
+void checkParameters(int v, int m, int t)
+{
+    if (v < MinV || v > MaxV)
+        throw WheelError(QStringLiteral("选 %1 is outside %2 to %3").arg(v).arg(MinV).arg(MaxV));
+    if (t < 1 || m > RowSize || t > m)
+        throw WheelError(QStringLiteral("中 %1 保 %2 must satisfy 1 <= 保 <= 中 <= 6").arg(m).arg(t));
+}
+
+} // namespace
+
+qint64 subsetCount(int v, int m)
+{
+    return qint64(choose(v, m));
+}
+
+bool verifyCovering(int v, const QList<WheelRow> &rows, int m, int t)
+{
+    return !rows.isEmpty() && holdsGuarantee(v, rows, m, t);
+}
+
+int wheelLowerBound(int v, int m, int t)
+{
+    if (v < RowSize || v > 63 || t < 1 || t > m || m > RowSize)
+        return 0;
+    if (m == t) {
+        // Schönheim: L = ceil(v/k * ceil((v-1)/(k-1) * ... ceil((v-t+1)/(k-t+1)))).
+        std::uint64_t bound = 1;
+        for (int i = t - 1; i >= 0; --i)
+            bound = (std::uint64_t(v - i) * bound + std::uint64_t(RowSize - i) - 1) / std::uint64_t(RowSize - i);
+        return int(bound);
+    }
+    std::uint64_t cover = 0;
+    for (int j = t; j <= std::min(m, RowSize); ++j)
+        cover += choose(RowSize, j) * choose(v - RowSize, m - j);
+    return int((choose(v, m) + cover - 1) / cover);
+}
+
+GeneratorResult generateWheel(const GeneratorOptions &options)
+{
+    checkParameters(options.v, options.m, options.t);
+    if (options.seconds <= 0 && options.maxSteps <= 0)
+        throw WheelError(QStringLiteral("a time or step budget is needed"));
+    const auto started = Clock::now();
+
+    std::vector<Mask> start;
+    if (!options.startRows.isEmpty()) {
+        if (!verifyCovering(options.v, options.startRows, options.m, options.t))
+            throw WheelError(QStringLiteral("the start formula does not hold 中%1保%2").arg(options.m).arg(options.t));
+        for (const WheelRow &row : options.startRows)
+            start.push_back(maskOf(row, options.v));
+    }
+
+    const Problem problem(options.v, options.m, options.t);
+    const int threads = std::clamp(options.threads, 1, 64);
+
+    std::atomic<bool> finished { false };
+    StopRule stop;
+    stop.timed = options.seconds > 0;
+    stop.deadline
+        = started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.seconds));
+    stop.maxSteps = options.maxSteps;
+    stop.targetRows = options.targetRows;
+    stop.cancel = options.cancel;
+    // With only a step budget the result must not depend on timing, so one
+    // search reaching the target does not cut the others short.
+    stop.othersFinished = stop.timed ? &finished : nullptr;
+
+    std::vector<std::unique_ptr<SearchReport>> reports;
+    std::vector<std::thread> workers;
+    for (int i = 0; i < threads; ++i)
+        reports.push_back(std::make_unique<SearchReport>());
+    for (int i = 0; i < threads; ++i) {
+        const std::uint64_t seed = options.seed * 0x100000001B3ull + std::uint64_t(i) * 0x9E3779B97F4A7C15ull;
+        workers.emplace_back(
+            runSearch, std::cref(problem), seed, std::cref(start), std::cref(stop), std::ref(*reports[std::size_t(i)]));
+    }
+
+    auto progressNow = [&] {
+        GeneratorProgress p;
+        p.uncovered = -1;
+        for (const auto &r : reports) {
+            const int best = r->bestRows.load();
+            if (best > 0 && (p.bestRows == 0 || best < p.bestRows))
+                p.bestRows = best;
+            const int working = r->workingRows.load();
+            if (working > 0 && (p.workingRows == 0 || working < p.workingRows))
+                p.workingRows = working;
+            const int unc = r->uncovered.load();
+            if (p.uncovered < 0 || unc < p.uncovered)
+                p.uncovered = unc;
+            p.steps += r->steps.load();
+        }
+        p.uncovered = std::max(p.uncovered, 0);
+        p.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        return p;
+    };
+
+    for (;;) {
+        bool allDone = true;
+        for (const auto &r : reports)
+            allDone = allDone && r->done.load();
+        if (allDone)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(options.progress ? 200 : 20));
+        if (options.progress)
+            options.progress(progressNow());
+    }
+    for (auto &w : workers)
+        w.join();
+
+    // The smallest formula wins; ties go to the lowest thread.
+    GeneratorResult result;
+    std::size_t winner = 0;
+    for (std::size_t i = 1; i < reports.size(); ++i)
+        if (reports[i]->best.size() < reports[winner]->best.size())
+            winner = i;
+    result.rows = toWheelRows(reports[winner]->best);
+    result.greedyRows = reports[winner]->greedyRows;
+    for (const auto &r : reports)
+        result.steps += r->steps.load();
+    result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    if (!verifyCovering(options.v, result.rows, options.m, options.t))
+        throw WheelError(QStringLiteral("internal error: the generated formula for 选%1 中%2保%3 does not hold")
+                             .arg(options.v)
+                             .arg(options.m)
+                             .arg(options.t));
+    if (options.progress)
+        options.progress(progressNow());
+    return result;
+}

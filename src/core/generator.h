@@ -1,0 +1,77 @@
+#pragma once
+
+// Search for small wheel formulas.
+//
+// A formula over v favourite numbers is a list of six-number rows (ordinal
+// positions 1..v). It holds "中 m 保 t" when every m-subset of the v positions
+// meets some row in at least t positions. For m == t that is a covering
+// design C(v,6,t); for m > t a lotto design L(v,6,m,t).
+//
+// generateWheel() starts from a greedy formula and then runs simulated
+// annealing on swaps of one position in one row, keeping the number of
+// m-subsets that no row meets in t positions up to date as rows change.
+// Every time that number reaches zero the formula is recorded and the row
+// whose loss hurts least is dropped, and the search goes on one row shorter.
+// Independent searches with different seeds run on the threads asked for;
+// the smallest formula wins. Every returned formula has passed
+// verifyCovering().
+
+#include "guarantee.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+struct GeneratorProgress
+{
+    int bestRows = 0; // smallest formula found so far (0: none yet)
+    int workingRows = 0; // size the searches are now trying
+    int uncovered = 0; // m-subsets not yet met by the current trial (smallest over the threads)
+    qint64 steps = 0; // annealing steps over all threads
+    double seconds = 0.0; // since the start
+};
+
+struct GeneratorOptions
+{
+    int v = 0;
+    int m = 0;
+    int t = 0;
+    double seconds = 10.0; // wall-clock budget; <= 0 means no time limit (then maxSteps must be set)
+    qint64 maxSteps = 0; // annealing steps per thread; 0 means no step limit
+    quint64 seed = 1; // the same seed, thread count and step budget give the same formula
+    int threads = 2; // independent searches run side by side
+    int targetRows = 0; // stop as soon as a formula this small is found (e.g. a known lower bound)
+    QList<WheelRow> startRows; // a formula to start from instead of the greedy one (must hold the guarantee)
+    // Called on the calling thread about five times a second and once at the end.
+    std::function<void(const GeneratorProgress &)> progress;
+    const std::atomic<bool> *cancel = nullptr; // set from anywhere to stop early
+};
+
+struct GeneratorResult
+{
+    QList<WheelRow> rows; // sorted rows, each ascending, 1-based
+    int greedyRows = 0; // size of the starting formula
+    qint64 steps = 0; // annealing steps over all threads
+    double seconds = 0.0;
+};
+
+// The number of m-subsets of v positions.
+qint64 subsetCount(int v, int m);
+
+// Throws WheelError on parameters outside 7 <= v <= 33, 1 <= t <= m <= 6, or
+// a start formula that is malformed or does not hold; otherwise always returns
+// a verified formula (at worst the greedy one).
+GeneratorResult generateWheel(const GeneratorOptions &options);
+
+// The guarantee check every result passes, independent of the search's
+// bookkeeping: at least one row, every row six distinct positions in 1..v,
+// and every m-subset met by some row in at least t positions (holdsGuarantee).
+bool verifyCovering(int v, const QList<WheelRow> &rows, int m, int t);
+
+// A lower bound on the size of any formula for (v, m, t): the Schönheim bound
+// when m == t, the counting bound otherwise; 0 for parameters out of range.
+int wheelLowerBound(int v, int m, int t);

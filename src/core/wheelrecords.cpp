@@ -1,0 +1,53 @@
+#include "wheelrecords.h"
+
+#include "errors.h"
+
+#include <QFile>
+
+QList<WheelRecord> readWheelRecords(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    QList<WheelRecord> records;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList f = lines[i].split(u'\t');
+        auto number = [&](qsizetype k, bool optional) {
+            const QString text = k < f.size() ? f[k].trimmed() : QString();
+            if (optional && text.isEmpty())
+                return 0;
+            bool ok = false;
+            const int value = text.toInt(&ok);
+            if (!ok)
+                throw WheelError(
+                    QStringLiteral("line %1: field %2 \"%3\" is not a whole number").arg(i + 1).arg(k + 1).arg(text));
+            return value;
+        };
+        if (f.size() < 5)
+            throw WheelError(QStringLiteral("line %1: needs at least 5 fields").arg(i + 1));
+        if (number(1, false) != 6)
+            continue;
+        WheelRecord r;
+        r.v = number(0, false);
+        r.m = number(2, false);
+        r.t = number(3, false);
+        r.best = number(4, false);
+        r.lower = number(5, true);
+        r.source = f.size() > 6 ? f[6].trimmed() : QString();
+        records.append(r);
+    }
+    return records;
+}
+
+const WheelRecord *bestRecord(const QList<WheelRecord> &records, int v, int m, int t)
+{
+    const WheelRecord *best = nullptr;
+    for (const WheelRecord &r : records)
+        if (r.v == v && r.m == m && r.t == t && (!best || r.best < best->best))
+            best = &r;
+    return best;
+}

@@ -1,0 +1,188 @@
+// The wheel generator on small cells whose optimal sizes are known, its
+// determinism for a given seed, and the independent guarantee check.
+
+#include "core/errors.h"
+#include "core/generator.h"
+
+#include <QtTest>
+
+class TestGenerator final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reachesKnownOptimum_data();
+    void reachesKnownOptimum();
+    void sameSeedSameFormula();
+    void startRowsAreImprovedNotLost();
+    void rejectsBadParameters_data();
+    void rejectsBadParameters();
+    void verifyCoveringFindsHoles_data();
+    void verifyCoveringFindsHoles();
+    void lowerBounds_data();
+    void lowerBounds();
+};
+
+void TestGenerator::reachesKnownOptimum_data()
+{
+    QTest::addColumn<int>("v");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("t");
+    QTest::addColumn<int>("optimum");
+    // C(10,6,4) = 20, C(13,6,3) = 21, L(10,6,5,4) = 7, C(11,6,5) = 100 (La Jolla, lower bound 96),
+    // C(9,6,3) = 7; 16 numbers 中6保3 in 5 (two disjoint ways of splitting the draw).
+    QTest::newRow("C(10,6,4)") << 10 << 4 << 4 << 20;
+    QTest::newRow("C(13,6,3)") << 13 << 3 << 3 << 21;
+    QTest::newRow("10 中5保4") << 10 << 5 << 4 << 7;
+    QTest::newRow("C(9,6,3)") << 9 << 3 << 3 << 7;
+    QTest::newRow("12 中5保3") << 12 << 5 << 3 << 2;
+}
+
+void TestGenerator::reachesKnownOptimum()
+{
+    QFETCH(int, v);
+    QFETCH(int, m);
+    QFETCH(int, t);
+    QFETCH(int, optimum);
+    GeneratorOptions o;
+    o.v = v;
+    o.m = m;
+    o.t = t;
+    o.seconds = 20; // a ceiling; these cells take well under a second
+    o.threads = 2;
+    o.seed = 7;
+    o.targetRows = optimum;
+    const GeneratorResult r = generateWheel(o);
+    QCOMPARE(r.rows.size(), optimum);
+    QVERIFY(verifyCovering(v, r.rows, m, t));
+    for (const WheelRow &row : r.rows)
+        QVERIFY(std::is_sorted(row.begin(), row.end()));
+}
+
+void TestGenerator::sameSeedSameFormula()
+{
+    GeneratorOptions o;
+    o.v = 12;
+    o.m = 4;
+    o.t = 4;
+    o.seconds = 0;
+    o.maxSteps = 200000;
+    o.threads = 2;
+    o.seed = 42;
+    const GeneratorResult a = generateWheel(o);
+    const GeneratorResult b = generateWheel(o);
+    QCOMPARE(a.rows, b.rows);
+    QCOMPARE(a.steps, b.steps);
+    o.seed = 43;
+    const GeneratorResult c = generateWheel(o);
+    QVERIFY(verifyCovering(12, c.rows, 4, 4));
+}
+
+void TestGenerator::startRowsAreImprovedNotLost()
+{
+    // All 28 six-subsets of 8 hold 中4保4; the search must not return anything larger or broken.
+    QList<WheelRow> all;
+    for (int a = 1; a <= 8; ++a)
+        for (int b = a + 1; b <= 8; ++b) {
+            WheelRow row {};
+            int k = 0;
+            for (int p = 1; p <= 8; ++p)
+                if (p != a && p != b)
+                    row[std::size_t(k++)] = p;
+            all.append(row);
+        }
+    GeneratorOptions o;
+    o.v = 8;
+    o.m = 4;
+    o.t = 4;
+    o.seconds = 20;
+    o.threads = 1;
+    o.targetRows = 7; // C(8,6,4) = 7
+    o.startRows = all;
+    const GeneratorResult r = generateWheel(o);
+    QCOMPARE(r.rows.size(), 7);
+    QVERIFY(verifyCovering(8, r.rows, 4, 4));
+
+    o.startRows = all.mid(0, 5);
+    QVERIFY_THROWS_EXCEPTION(WheelError, generateWheel(o));
+}
+
+void TestGenerator::rejectsBadParameters_data()
+{
+    QTest::addColumn<int>("v");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("t");
+    QTest::newRow("v too small") << 6 << 3 << 3;
+    QTest::newRow("v too large") << 34 << 3 << 3;
+    QTest::newRow("t above m") << 10 << 3 << 4;
+    QTest::newRow("m above 6") << 10 << 7 << 3;
+    QTest::newRow("t zero") << 10 << 3 << 0;
+}
+
+void TestGenerator::rejectsBadParameters()
+{
+    QFETCH(int, v);
+    QFETCH(int, m);
+    QFETCH(int, t);
+    GeneratorOptions o;
+    o.v = v;
+    o.m = m;
+    o.t = t;
+    o.seconds = 1;
+    QVERIFY_THROWS_EXCEPTION(WheelError, generateWheel(o));
+}
+
+void TestGenerator::verifyCoveringFindsHoles_data()
+{
+    QTest::addColumn<int>("v");
+    QTest::addColumn<QList<WheelRow>>("rows");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("t");
+    QTest::addColumn<bool>("holds");
+    const QList<WheelRow> twoDisjoint { { 1, 2, 3, 4, 5, 6 }, { 7, 8, 9, 10, 11, 12 } };
+    QTest::newRow("12 中5保3 two disjoint rows") << 12 << twoDisjoint << 5 << 3 << true;
+    QTest::newRow("12 中5保4 two disjoint rows") << 12 << twoDisjoint << 5 << 4 << false;
+    QTest::newRow("13 中5保3 misses 13") << 13 << twoDisjoint << 5 << 3 << false;
+    QTest::newRow("7 中6保5 one row") << 7 << QList<WheelRow> { { 1, 2, 3, 4, 5, 6 } } << 6 << 5 << true;
+    QTest::newRow("7 中6保6 one row") << 7 << QList<WheelRow> { { 1, 2, 3, 4, 5, 6 } } << 6 << 6 << false;
+    QTest::newRow("position above v") << 7 << QList<WheelRow> { { 1, 2, 3, 4, 5, 8 } } << 1 << 1 << false;
+    QTest::newRow("position zero") << 7 << QList<WheelRow> { { 0, 2, 3, 4, 5, 6 } } << 1 << 1 << false;
+    QTest::newRow("repeated position") << 7 << QList<WheelRow> { { 1, 1, 3, 4, 5, 6 } } << 1 << 1 << false;
+    QTest::newRow("no rows") << 7 << QList<WheelRow> {} << 1 << 1 << false;
+}
+
+void TestGenerator::verifyCoveringFindsHoles()
+{
+    QFETCH(int, v);
+    QFETCH(QList<WheelRow>, rows);
+    QFETCH(int, m);
+    QFETCH(int, t);
+    QFETCH(bool, holds);
+    QCOMPARE(verifyCovering(v, rows, m, t), holds);
+}
+
+void TestGenerator::lowerBounds_data()
+{
+    QTest::addColumn<int>("v");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("t");
+    QTest::addColumn<int>("bound");
+    // Schönheim bounds, worked by hand: C(10,6,4) >= ceil(10/6 ceil(9/5 ceil(8/4 ceil(7/3)))) = 19.
+    QTest::newRow("C(10,6,4)") << 10 << 4 << 4 << 19;
+    QTest::newRow("C(13,6,3)") << 13 << 3 << 3 << 18;
+    QTest::newRow("C(11,6,5)") << 11 << 5 << 5 << 92;
+    QTest::newRow("C(20,6,2)") << 20 << 2 << 2 << 14;
+    QTest::newRow("counting, 10 中6保5") << 10 << 6 << 5 << 9;
+}
+
+void TestGenerator::lowerBounds()
+{
+    QFETCH(int, v);
+    QFETCH(int, m);
+    QFETCH(int, t);
+    QFETCH(int, bound);
+    QCOMPARE(wheelLowerBound(v, m, t), bound);
+}
+
+QTEST_GUILESS_MAIN(TestGenerator)
+#include "tst_core_generator.moc"

@@ -1,0 +1,110 @@
+// wheeltool generate, run as players run it: its rows go straight into
+// "wheeltool check", which must confirm the guarantee.
+
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Run runTool(const QStringList &args, const QByteArray &input = {})
+{
+    QProcess process;
+    process.start(qEnvironmentVariable("WHEEL_TOOLS_DIR") + QStringLiteral("/wheeltool"), args);
+    Run run;
+    if (!process.waitForStarted())
+        return run;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+class TestGenerateTool final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void generatedRowsPassCheck_data();
+    void generatedRowsPassCheck();
+    void sameSeedSameRows();
+    void usageErrors_data();
+    void usageErrors();
+};
+
+void TestGenerateTool::generatedRowsPassCheck_data()
+{
+    QTest::addColumn<QString>("v");
+    QTest::addColumn<QString>("m");
+    QTest::addColumn<QString>("t");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("10 中5保4") << QStringLiteral("10") << QStringLiteral("5") << QStringLiteral("4") << 7;
+    QTest::newRow("9 中3保3") << QStringLiteral("9") << QStringLiteral("3") << QStringLiteral("3") << 7;
+}
+
+void TestGenerateTool::generatedRowsPassCheck()
+{
+    QFETCH(QString, v);
+    QFETCH(QString, m);
+    QFETCH(QString, t);
+    QFETCH(int, rows);
+    const Run gen = runTool({ QStringLiteral("generate"), v, m, t, QStringLiteral("--seconds"), QStringLiteral("30"),
+        QStringLiteral("--steps"), QStringLiteral("300000"), QStringLiteral("--seed"), QStringLiteral("5") });
+    QCOMPARE(gen.exitCode, 0);
+    const QStringList lines = gen.out.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), rows);
+    const Run check = runTool({ QStringLiteral("check"), QStringLiteral("-"), QStringLiteral("--v"), v,
+                                  QStringLiteral("--claim"), QStringLiteral("中%1保%2").arg(m, t) },
+        gen.out.toUtf8());
+    QVERIFY2(check.exitCode == 0, qPrintable(check.out + check.err));
+}
+
+void TestGenerateTool::sameSeedSameRows()
+{
+    const QStringList args { QStringLiteral("generate"), QStringLiteral("12"), QStringLiteral("4"), QStringLiteral("4"),
+        QStringLiteral("--steps"), QStringLiteral("100000"), QStringLiteral("--seconds"), QStringLiteral("60"),
+        QStringLiteral("--seed"), QStringLiteral("9") };
+    const Run a = runTool(args);
+    const Run b = runTool(args);
+    QCOMPARE(a.exitCode, 0);
+    QVERIFY(!a.out.isEmpty());
+    QCOMPARE(a.out, b.out);
+}
+
+void TestGenerateTool::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("missing t") << QStringList { QStringLiteral("generate"), QStringLiteral("10"), QStringLiteral("5") };
+    QTest::newRow("v too large") << QStringList { QStringLiteral("generate"), QStringLiteral("34"), QStringLiteral("5"),
+        QStringLiteral("4") };
+    QTest::newRow("t above m") << QStringList { QStringLiteral("generate"), QStringLiteral("10"), QStringLiteral("3"),
+        QStringLiteral("4") };
+    QTest::newRow("seconds not a number") << QStringList { QStringLiteral("generate"), QStringLiteral("10"),
+        QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("--seconds"), QStringLiteral("x") };
+    QTest::newRow("unknown option") << QStringList { QStringLiteral("generate"), QStringLiteral("10"),
+        QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("--fast") };
+}
+
+void TestGenerateTool::usageErrors()
+{
+    QFETCH(QStringList, args);
+    const Run run = runTool(args);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.err.contains(QStringLiteral("usage: wheeltool generate")));
+}
+
+QTEST_GUILESS_MAIN(TestGenerateTool)
+#include "tst_tools_generate.moc"
