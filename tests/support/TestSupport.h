@@ -3,6 +3,8 @@
 // Shared fixtures: a temporary application folder with a fresh Data folder
 // whose database is made from the schema, so each test starts clean.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -28,6 +30,13 @@ public:
     QString scalar(const QString &sql) const;
     // Writes Data/Config.ini.
     void writeConfig(const QByteArray &contents) const;
+
+    // Stores a formula: its header (zhu = number of rows) and its rows of six
+    // ordinals, row i as zhu i + 1, or as zhuOrder[i] when an order is given.
+    // id 0 lets the database choose the id. Returns the formula's id, or 0
+    // when a statement failed.
+    int insertFormula(const QString &title, int v, int m, int t, const QList<QList<int>> &rows, int id = 0,
+        const QList<int> &zhuOrder = {}) const;
 
 private:
     QTemporaryDir m_dir;
@@ -56,3 +65,8 @@ public:
 // The QtSql connections open now, leaving out the one the database layer
 // keeps on the file used last (see db/Connection.h).
 QStringList helperConnectionNames();
+
+// The main window loads the ball pictures when it starts: keeps the built ones
+// in <dir>/Data/balls and draws plain stand-ins for any missing. False when a
+// picture cannot be written.
+bool ensureBallPictures(const TempAppDir &dir);
