@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -224,4 +225,21 @@ bool ensureBallPictures(const TempAppDir &dir)
         }
     }
     return true;
+}
+
+ToolRun runTool(const QString &tool, const QStringList &args, const QByteArray &input, int timeoutMs)
+{
+    QProcess process;
+    process.start(qEnvironmentVariable("WHEEL_TOOLS_DIR") + u'/' + tool, args);
+    ToolRun run;
+    if (!process.waitForStarted())
+        return run;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
 }

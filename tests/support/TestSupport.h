@@ -70,3 +70,14 @@ QStringList helperConnectionNames();
 // in <dir>/Data/balls and draws plain stand-ins for any missing. False when a
 // picture cannot be written.
 bool ensureBallPictures(const TempAppDir &dir);
+
+// One run of a tool from the built tools folder (WHEEL_TOOLS_DIR), fed input
+// on its standard input. exitCode stays -1 when it did not start, crashed or
+// took longer than timeoutMs.
+struct ToolRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+ToolRun runTool(const QString &tool, const QStringList &args, const QByteArray &input = {}, int timeoutMs = 60000);
