@@ -3,6 +3,7 @@
 #include "core/apppaths.h"
 #include "db/ADOHelper.h"
 #include "db/Connection.h"
+#include "db/SqlText.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -242,4 +243,15 @@ ToolRun runTool(const QString &tool, const QStringList &args, const QByteArray &
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+QString insertTitle(SqlText &sql, const QString &title, const QString &xuan, const QString &zhong, const QString &bao,
+    const QString &zhu)
+{
+    sql.Clear();
+    sql.Add(QStringLiteral(" insert into tb_MathTitle"));
+    sql.Add(QStringLiteral("( title, xuan, zhong, bao, zhu ) values "));
+    sql.Add(QStringLiteral(" (") + QuotedStr(title) + u',' + SqlNumber(xuan));
+    sql.Add(u',' + SqlNumber(zhong) + u',' + SqlNumber(bao) + u',' + SqlNumber(zhu) + QStringLiteral(" ) "));
+    return sql.Text();
 }

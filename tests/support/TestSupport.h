@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+class SqlText;
+
 class TempAppDir final
 {
 public:
@@ -81,3 +83,8 @@ struct ToolRun
     QString err;
 };
 ToolRun runTool(const QString &tool, const QStringList &args, const QByteArray &input = {}, int timeoutMs = 60000);
+
+// The formula header's insert statement as the editor builds it, left in sql;
+// returns its text. A value that is no integer raises SqlValueError.
+QString insertTitle(SqlText &sql, const QString &title, const QString &xuan, const QString &zhong, const QString &bao,
+    const QString &zhu);
