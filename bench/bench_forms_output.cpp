@@ -45,14 +45,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     ensureBallPictures(dir);
-    QList<QList<int>> rows;
-    for (int i = 0; i < kTickets; ++i) {
-        QList<int> row;
-        for (int j = 0; j < 6; ++j)
-            row.append((i + j * 2) % 8 + 1);
-        rows.append(row);
-    }
-    if (dir.insertFormula(QStringLiteral("bench"), 8, 6, 5, rows, 1) != 1) {
+    if (dir.insertFormula(QStringLiteral("bench"), 8, 6, 5, someRows(kTickets, 8), 1) != 1) {
         std::fprintf(stderr, "cannot store the formula\n");
         return 2;
     }

@@ -44,19 +44,6 @@ void addFormula(
     QCOMPARE(dir.insertFormula(title, xuan, 6, 5, rows, id, zhuOrder), id);
 }
 
-// n rows of ordinals between 1 and v, different from row to row.
-Rows someRows(int n, int v)
-{
-    Rows rows;
-    for (int i = 0; i < n; ++i) {
-        QList<int> row;
-        for (int j = 0; j < 6; ++j)
-            row.append((i + j * 2) % v + 1);
-        rows.append(row);
-    }
-    return rows;
-}
-
 QStringList column(const StringGrid *grid, int col)
 {
     QStringList texts;

@@ -31,19 +31,6 @@ namespace {
 
 using Rows = QList<QList<int>>;
 
-// n rows of ordinals between 1 and v, different from row to row.
-Rows someRows(int n, int v)
-{
-    Rows rows;
-    for (int i = 0; i < n; ++i) {
-        QList<int> row;
-        for (int j = 0; j < 6; ++j)
-            row.append((i + j * 2) % v + 1);
-        rows.append(row);
-    }
-    return rows;
-}
-
 // The export fixture's formula: eight favourites, twelve rows.
 const QList<int> kFavourites { 2, 5, 9, 14, 21, 27, 30, 33 };
 const Rows kTwelveRows { { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 4, 5, 7 }, { 1, 2, 3, 4, 5, 8 }, { 1, 2, 3, 4, 6, 7 },

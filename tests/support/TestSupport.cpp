@@ -228,6 +228,18 @@ bool ensureBallPictures(const TempAppDir &dir)
     return true;
 }
 
+QList<QList<int>> someRows(int n, int v)
+{
+    QList<QList<int>> rows;
+    for (int i = 0; i < n; ++i) {
+        QList<int> row;
+        for (int j = 0; j < 6; ++j)
+            row.append((i + j * 2) % v + 1);
+        rows.append(row);
+    }
+    return rows;
+}
+
 ToolRun runTool(const QString &tool, const QStringList &args, const QByteArray &input, int timeoutMs)
 {
     QProcess process;

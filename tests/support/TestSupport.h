@@ -73,6 +73,9 @@ QStringList helperConnectionNames();
 // picture cannot be written.
 bool ensureBallPictures(const TempAppDir &dir);
 
+// n rows of six ordinals between 1 and v, different from row to row.
+QList<QList<int>> someRows(int n, int v);
+
 // One run of a tool from the built tools folder (WHEEL_TOOLS_DIR), fed input
 // on its standard input. exitCode stays -1 when it did not start, crashed or
 // took longer than timeoutMs.
