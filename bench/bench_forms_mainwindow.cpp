@@ -14,10 +14,7 @@
 #include "widgets/StringGrid.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
@@ -29,22 +26,6 @@ namespace {
 
 constexpr double kTargetSeconds = 0.2;
 constexpr int kRuns = 5;
-
-void ensureBallPictures(const TempAppDir &dir)
-{
-    QDir().mkpath(dir.dataPath() + QStringLiteral("balls"));
-    for (int n = 1; n <= 33; ++n) {
-        for (const char *kind : { "red", "white" }) {
-            const QString file = dir.dataPath()
-                + QStringLiteral("balls/%1%2.png").arg(QLatin1String(kind)).arg(n, 2, 10, QLatin1Char('0'));
-            if (!QFile::exists(file)) {
-                QImage image(36, 36, QImage::Format_ARGB32);
-                image.fill(qstrcmp(kind, "red") == 0 ? Qt::red : Qt::white);
-                image.save(file);
-            }
-        }
-    }
-}
 
 // Inserts rows 1..count of a formula in one statement.
 bool addRows(const TempAppDir &dir, int titleId, int count, int v)

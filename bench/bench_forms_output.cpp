@@ -17,10 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,22 +29,6 @@ namespace {
 constexpr int kTickets = 10000;
 constexpr double kExportTarget = 0.2;
 constexpr double kCopyTarget = 0.5;
-
-void ensureBallPictures(const TempAppDir &dir)
-{
-    QDir().mkpath(dir.dataPath() + QStringLiteral("balls"));
-    for (int n = 1; n <= 33; ++n) {
-        for (const char *kind : { "red", "white" }) {
-            const QString file = dir.dataPath()
-                + QStringLiteral("balls/%1%2.png").arg(QLatin1String(kind)).arg(n, 2, 10, QLatin1Char('0'));
-            if (QFile::exists(file))
-                continue;
-            QImage image(36, 36, QImage::Format_ARGB32);
-            image.fill(Qt::gray);
-            image.save(file);
-        }
-    }
-}
 
 } // namespace
 
@@ -64,19 +45,7 @@ int main(int argc, char *argv[])
         return 2;
     }
     ensureBallPictures(dir);
-    dir.exec(QStringLiteral("INSERT INTO tb_MathTitle (id, title, xuan, zhong, bao, zhu) "
-                            "VALUES (1, 'bench', 8, 6, 5, %1)")
-                 .arg(kTickets));
-    QStringList values;
-    for (int i = 0; i < kTickets; ++i) {
-        QStringList row;
-        for (int j = 0; j < 6; ++j)
-            row.append(QString::number((i + j * 2) % 8 + 1));
-        values.append(QStringLiteral("(1, %1, %2)").arg(i + 1).arg(row.join(u',')));
-    }
-    if (!dir.exec(QStringLiteral("INSERT INTO tb_MathContent (TitleID, zhu, red1, red2, red3, red4, red5, red6) "
-                                 "VALUES ")
-            + values.join(u','))) {
+    if (dir.insertFormula(QStringLiteral("bench"), 8, 6, 5, someRows(kTickets, 8), 1) != 1) {
         std::fprintf(stderr, "cannot store the formula\n");
         return 2;
     }

@@ -403,10 +403,7 @@ void TestHelpers::colonReachesDatabaseUntouched()
     TempAppDir app;
     DbWatch watch;
     SqlText sql;
-    sql.Add(QStringLiteral(" insert into tb_MathTitle"));
-    sql.Add(QStringLiteral("( title, xuan, zhong, bao, zhu ) values "));
-    sql.Add(QStringLiteral(" (") + QuotedStr(title) + QStringLiteral(",8"));
-    sql.Add(QStringLiteral(",6,5,7 ) "));
+    insertTitle(sql, title, QStringLiteral("8"), QStringLiteral("6"), QStringLiteral("5"), QStringLiteral("7"));
     QVERIFY(ExecInsert(sql.Text(), accessKind));
     QCOMPARE(watch.statements, QStringList { sql.Text() });
     QCOMPARE(app.scalar(QStringLiteral("select title from tb_MathTitle")), title);

@@ -178,10 +178,7 @@ void TestOdbc::quotesAndColonsSurvive()
     QFETCH(QString, title);
     DbWatch watch;
     SqlText sql;
-    sql.Add(QStringLiteral(" insert into tb_MathTitle"));
-    sql.Add(QStringLiteral("( title, xuan, zhong, bao, zhu ) values "));
-    sql.Add(QStringLiteral(" (") + QuotedStr(title) + QStringLiteral(",8"));
-    sql.Add(QStringLiteral(",6,5,7 ) "));
+    insertTitle(sql, title, QStringLiteral("8"), QStringLiteral("6"), QStringLiteral("5"), QStringLiteral("7"));
     QVERIFY(ExecInsert(sql.Text(), odbcKind));
     Query query;
     GetQuery(query, QStringLiteral("select title from tb_MathTitle where id = 42"), odbcKind);

@@ -26,18 +26,6 @@ Row makeRow(const QString &line)
     return Row { zhu, parts };
 }
 
-// Statement 7: a formula header.
-QString insertTitle(SqlText &sql, const QString &title, const QString &xuan, const QString &zhong, const QString &bao,
-    const QString &zhu)
-{
-    sql.Clear();
-    sql.Add(QStringLiteral(" insert into tb_MathTitle"));
-    sql.Add(QStringLiteral("( title, xuan, zhong, bao, zhu ) values "));
-    sql.Add(QStringLiteral(" (") + QuotedStr(title) + u',' + SqlNumber(xuan));
-    sql.Add(u',' + SqlNumber(zhong) + u',' + SqlNumber(bao) + u',' + SqlNumber(zhu) + QStringLiteral(" ) "));
-    return sql.Text();
-}
-
 // Statement 9: a formula row.
 QString insertRow(SqlText &sql, const QString &titleId, const Row &row)
 {

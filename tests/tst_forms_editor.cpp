@@ -232,24 +232,7 @@ int TestFormsEditor::countRows(const QString &table) const
 
 int TestFormsEditor::storeFormula(const QString &title, int xuan, const QList<QList<int>> &rows)
 {
-    m_dir->exec(QStringLiteral("insert into tb_MathTitle (title, xuan, zhong, bao, zhu) values ('%1', %2, 5, 4, %3)")
-                    .arg(title)
-                    .arg(xuan)
-                    .arg(rows.size()));
-    const int id = m_dir->scalar(QStringLiteral("select max(id) from tb_MathTitle")).toInt();
-    for (int r = 0; r < rows.size(); ++r) {
-        const QList<int> &p = rows.at(r);
-        m_dir->exec(QStringLiteral("insert into tb_MathContent values (%1, %2, %3, %4, %5, %6, %7, %8)")
-                        .arg(id)
-                        .arg(r + 1)
-                        .arg(p[0])
-                        .arg(p[1])
-                        .arg(p[2])
-                        .arg(p[3])
-                        .arg(p[4])
-                        .arg(p[5]));
-    }
-    return id;
+    return m_dir->insertFormula(title, xuan, 5, 4, rows);
 }
 
 // ---- layout --------------------------------------------------------------------

@@ -11,11 +11,8 @@
 #include "widgets/StringGrid.h"
 
 #include <QAction>
-#include <QDir>
-#include <QFile>
 #include <QImage>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -36,26 +33,6 @@ QString crlf(const QStringList &lines)
     for (const QString &line : lines)
         text += line + QStringLiteral("\r\n");
     return text;
-}
-
-// The main window loads the ball pictures when it starts: the built ones when
-// there are, plain stand-ins otherwise.
-bool ensureBallPictures(const TempAppDir &dir)
-{
-    QDir().mkpath(dir.dataPath() + QStringLiteral("balls"));
-    for (int n = 1; n <= 33; ++n) {
-        for (const QString &kind : { QStringLiteral("red"), QStringLiteral("white") }) {
-            const QString file
-                = dir.dataPath() + QStringLiteral("balls/%1%2.png").arg(kind).arg(n, 2, 10, QLatin1Char('0'));
-            if (QFile::exists(file))
-                continue;
-            QImage image(36, 36, QImage::Format_ARGB32);
-            image.fill(kind == u"red" ? QColor(220, 30, 30) : QColor(240, 240, 240));
-            if (!image.save(file))
-                return false;
-        }
-    }
-    return true;
 }
 
 QList<QList<int>> rowsOf(int count, int xuan)
@@ -115,24 +92,7 @@ private:
 
 int TestFormsListCommands::storeFormula(const QString &title, int xuan, const QList<QList<int>> &rows)
 {
-    m_dir->exec(QStringLiteral("insert into tb_MathTitle (title, xuan, zhong, bao, zhu) values ('%1', %2, 5, 4, %3)")
-                    .arg(title)
-                    .arg(xuan)
-                    .arg(rows.size()));
-    const int id = m_dir->scalar(QStringLiteral("select max(id) from tb_MathTitle")).toInt();
-    for (int r = 0; r < rows.size(); ++r) {
-        const QList<int> &p = rows.at(r);
-        m_dir->exec(QStringLiteral("insert into tb_MathContent values (%1, %2, %3, %4, %5, %6, %7, %8)")
-                        .arg(id)
-                        .arg(r + 1)
-                        .arg(p[0])
-                        .arg(p[1])
-                        .arg(p[2])
-                        .arg(p[3])
-                        .arg(p[4])
-                        .arg(p[5]));
-    }
-    return id;
+    return m_dir->insertFormula(title, xuan, 5, 4, rows);
 }
 
 void TestFormsListCommands::init()

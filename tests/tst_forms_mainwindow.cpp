@@ -17,11 +17,9 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
@@ -39,70 +37,11 @@ namespace {
 
 using Rows = QList<QList<int>>;
 
-// The ball pictures: the built ones when the build has drawn them, otherwise
-// plain stand-ins, so that the board can be exercised either way.
-void ensureBallPictures(const TempAppDir &dir)
-{
-    QDir().mkpath(dir.dataPath() + QStringLiteral("balls"));
-    for (int n = 1; n <= 33; ++n) {
-        for (const char *kind : { "red", "white" }) {
-            const QString file = dir.dataPath()
-                + QStringLiteral("balls/%1%2.png").arg(QLatin1String(kind)).arg(n, 2, 10, QLatin1Char('0'));
-            if (QFile::exists(file))
-                continue;
-            QImage image(36, 36, QImage::Format_ARGB32);
-            image.fill(Qt::transparent);
-            QPainter p(&image);
-            p.setBrush(qstrcmp(kind, "red") == 0 ? QColor(220, 30, 30) : QColor(240, 240, 240));
-            p.drawEllipse(1, 1, 34, 34);
-            p.end();
-            QVERIFY(image.save(file));
-        }
-    }
-}
-
 // A formula with an explicit id; rows are stored in the order given.
 void addFormula(
     const TempAppDir &dir, int id, const QString &title, int xuan, const Rows &rows, const QList<int> &zhuOrder = {})
 {
-    QVERIFY(dir.exec(QStringLiteral("INSERT INTO tb_MathTitle (id, title, xuan, zhong, bao, zhu) "
-                                    "VALUES (%1, '%2', %3, 6, 5, %4)")
-                         .arg(id)
-                         .arg(QString(title).replace(u'\'', QStringLiteral("''")))
-                         .arg(xuan)
-                         .arg(rows.size())));
-    if (rows.isEmpty())
-        return;
-    QStringList values;
-    for (int i = 0; i < rows.size(); ++i) {
-        const int zhu = zhuOrder.isEmpty() ? i + 1 : zhuOrder.at(i);
-        const QList<int> &r = rows.at(zhu - 1);
-        values.append(QStringLiteral("(%1, %2, %3, %4, %5, %6, %7, %8)")
-                          .arg(id)
-                          .arg(zhu)
-                          .arg(r[0])
-                          .arg(r[1])
-                          .arg(r[2])
-                          .arg(r[3])
-                          .arg(r[4])
-                          .arg(r[5]));
-    }
-    QVERIFY(dir.exec(QStringLiteral("INSERT INTO tb_MathContent (TitleID, zhu, red1, red2, red3, red4, red5, red6) "
-                                    "VALUES ")
-        + values.join(u',')));
-}
-
-// n rows of ordinals between 1 and v, different from row to row.
-Rows someRows(int n, int v)
-{
-    Rows rows;
-    for (int i = 0; i < n; ++i) {
-        QList<int> row;
-        for (int j = 0; j < 6; ++j)
-            row.append((i + j * 2) % v + 1);
-        rows.append(row);
-    }
-    return rows;
+    QCOMPARE(dir.insertFormula(title, xuan, 6, 5, rows, id, zhuOrder), id);
 }
 
 QStringList column(const StringGrid *grid, int col)
@@ -130,7 +69,7 @@ QString accessibleName(QObject *object)
 class Fixture final
 {
 public:
-    Fixture() { ensureBallPictures(dir); }
+    Fixture() { QVERIFY(ensureBallPictures(dir)); }
 
     TfrmMain &open()
     {

@@ -17,8 +17,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -32,48 +30,6 @@
 namespace {
 
 using Rows = QList<QList<int>>;
-
-// The ball pictures: the built ones when the build has drawn them, otherwise plain stand-ins.
-void ensureBallPictures(const TempAppDir &dir)
-{
-    QDir().mkpath(dir.dataPath() + QStringLiteral("balls"));
-    for (int n = 1; n <= 33; ++n) {
-        for (const char *kind : { "red", "white" }) {
-            const QString file = dir.dataPath()
-                + QStringLiteral("balls/%1%2.png").arg(QLatin1String(kind)).arg(n, 2, 10, QLatin1Char('0'));
-            if (QFile::exists(file))
-                continue;
-            QImage image(36, 36, QImage::Format_ARGB32);
-            image.fill(Qt::transparent);
-            QPainter p(&image);
-            p.setBrush(qstrcmp(kind, "red") == 0 ? QColor(220, 30, 30) : QColor(240, 240, 240));
-            p.drawEllipse(1, 1, 34, 34);
-            p.end();
-            image.save(file);
-        }
-    }
-}
-
-QString rowsAsText(const QList<int> &row)
-{
-    QStringList texts;
-    for (int v : row)
-        texts.append(QString::number(v));
-    return texts.join(u',');
-}
-
-// n rows of ordinals between 1 and v, different from row to row.
-Rows someRows(int n, int v)
-{
-    Rows rows;
-    for (int i = 0; i < n; ++i) {
-        QList<int> row;
-        for (int j = 0; j < 6; ++j)
-            row.append((i + j * 2) % v + 1);
-        rows.append(row);
-    }
-    return rows;
-}
 
 // The export fixture's formula: eight favourites, twelve rows.
 const QList<int> kFavourites { 2, 5, 9, 14, 21, 27, 30, 33 };
@@ -107,18 +63,7 @@ public:
 
     void addFormula(int id, int xuan, const Rows &rows)
     {
-        QVERIFY(dir.exec(QStringLiteral("INSERT INTO tb_MathTitle (id, title, xuan, zhong, bao, zhu) "
-                                        "VALUES (%1, 'f%1', %2, 6, 5, %3)")
-                             .arg(id)
-                             .arg(xuan)
-                             .arg(rows.size())));
-        QStringList values;
-        for (int i = 0; i < rows.size(); ++i)
-            values.append(QStringLiteral("(%1, %2, %3)").arg(id).arg(i + 1).arg(rowsAsText(rows.at(i))));
-        if (!values.isEmpty())
-            QVERIFY(dir.exec(QStringLiteral("INSERT INTO tb_MathContent (TitleID, zhu, red1, red2, red3, red4, "
-                                            "red5, red6) VALUES ")
-                + values.join(u',')));
+        QCOMPARE(dir.insertFormula(QStringLiteral("f%1").arg(id), xuan, 6, 5, rows, id), id);
     }
 
     // Takes the formula in the given row of the list (newest first).

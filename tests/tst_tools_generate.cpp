@@ -1,33 +1,18 @@
 // wheeltool generate, run as players run it: its rows go straight into
 // "wheeltool check", which must confirm the guarantee.
 
-#include <QProcess>
+#include "TestSupport.h"
+
 #include <QTest>
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ToolRun;
 
-Run runTool(const QStringList &args, const QByteArray &input = {})
+// wheeltool, given two minutes: generate searches for up to 30 s.
+Run wheeltool(const QStringList &args, const QByteArray &input = {})
 {
-    QProcess process;
-    process.start(qEnvironmentVariable("WHEEL_TOOLS_DIR") + QStringLiteral("/wheeltool"), args);
-    Run run;
-    if (!process.waitForStarted())
-        return run;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runTool(QStringLiteral("wheeltool"), args, input, 120000);
 }
 
 } // namespace
@@ -60,13 +45,13 @@ void TestGenerateTool::generatedRowsPassCheck()
     QFETCH(QString, m);
     QFETCH(QString, t);
     QFETCH(int, rows);
-    const Run gen = runTool({ QStringLiteral("generate"), v, m, t, QStringLiteral("--seconds"), QStringLiteral("30"),
+    const Run gen = wheeltool({ QStringLiteral("generate"), v, m, t, QStringLiteral("--seconds"), QStringLiteral("30"),
         QStringLiteral("--steps"), QStringLiteral("300000"), QStringLiteral("--seed"), QStringLiteral("5") });
     QCOMPARE(gen.exitCode, 0);
     const QStringList lines = gen.out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), rows);
-    const Run check = runTool({ QStringLiteral("check"), QStringLiteral("-"), QStringLiteral("--v"), v,
-                                  QStringLiteral("--claim"), QStringLiteral("中%1保%2").arg(m, t) },
+    const Run check = wheeltool({ QStringLiteral("check"), QStringLiteral("-"), QStringLiteral("--v"), v,
+                                    QStringLiteral("--claim"), QStringLiteral("中%1保%2").arg(m, t) },
         gen.out.toUtf8());
     QVERIFY2(check.exitCode == 0, qPrintable(check.out + check.err));
 }
@@ -76,8 +61,8 @@ void TestGenerateTool::sameSeedSameRows()
     const QStringList args { QStringLiteral("generate"), QStringLiteral("12"), QStringLiteral("4"), QStringLiteral("4"),
         QStringLiteral("--steps"), QStringLiteral("100000"), QStringLiteral("--seconds"), QStringLiteral("60"),
         QStringLiteral("--seed"), QStringLiteral("9") };
-    const Run a = runTool(args);
-    const Run b = runTool(args);
+    const Run a = wheeltool(args);
+    const Run b = wheeltool(args);
     QCOMPARE(a.exitCode, 0);
     QVERIFY(!a.out.isEmpty());
     QCOMPARE(a.out, b.out);
@@ -100,7 +85,7 @@ void TestGenerateTool::usageErrors_data()
 void TestGenerateTool::usageErrors()
 {
     QFETCH(QStringList, args);
-    const Run run = runTool(args);
+    const Run run = wheeltool(args);
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY(run.err.contains(QStringLiteral("usage: wheeltool generate")));

@@ -1,8 +1,9 @@
 // wheeltool check, run as players run it: a formula from a file or the
 // standard input, its guarantee table and holes, and its refusals.
 
+#include "TestSupport.h"
+
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,28 +14,11 @@ const char kSharedTen[] = "1 2 3 4 5 6\n1 2 3 7 8 9\n1 2 4 7 9 10\n1 2 5 8 9 10\
                           "1 5 7 8 9 10\n2 3 4 5 7 10\n2 3 4 6 8 10\n2 3 5 6 7 8\n"
                           "2 4 5 6 9 10\n2 6 7 8 9 10\n3 4 5 7 9 10\n3 4 6 7 8 9\n";
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using Run = ToolRun;
 
-Run runTool(const QStringList &args, const QByteArray &input = {})
+Run wheeltool(const QStringList &args, const QByteArray &input = {})
 {
-    QProcess process;
-    process.start(qEnvironmentVariable("WHEEL_TOOLS_DIR") + QStringLiteral("/wheeltool"), args);
-    Run run;
-    if (!process.waitForStarted())
-        return run;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return runTool(QStringLiteral("wheeltool"), args, input, 60000);
 }
 
 } // namespace
@@ -74,7 +58,7 @@ void TestWheelTool::initTestCase()
 
 void TestWheelTool::checkPrintsGuaranteesAndHoles()
 {
-    const Run run = runTool({ QStringLiteral("check"), m_tenFile });
+    const Run run = wheeltool({ QStringLiteral("check"), m_tenFile });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QString());
     const QStringList lines = run.out.split(u'\n');
@@ -102,8 +86,8 @@ void TestWheelTool::inputFromStandardInput_data()
 void TestWheelTool::inputFromStandardInput()
 {
     QFETCH(QStringList, args);
-    const Run fromFile = runTool({ QStringLiteral("check"), m_tenFile });
-    const Run fromInput = runTool(args, kSharedTen);
+    const Run fromFile = wheeltool({ QStringLiteral("check"), m_tenFile });
+    const Run fromInput = wheeltool(args, kSharedTen);
     QCOMPARE(fromInput.exitCode, 0);
     QCOMPARE(fromInput.out, fromFile.out);
 }
@@ -121,9 +105,9 @@ void TestWheelTool::separatorStylesReadAlike()
             n = n.rightJustified(2, u'0');
         lines[i] = numbers.join(separators[i % std::size(separators)]);
     }
-    const Run styled = runTool({ QStringLiteral("check"), QStringLiteral("--v"), QStringLiteral("10") },
+    const Run styled = wheeltool({ QStringLiteral("check"), QStringLiteral("--v"), QStringLiteral("10") },
         lines.join(QStringLiteral("\r\n")).toUtf8());
-    const Run plain = runTool({ QStringLiteral("check"), QStringLiteral("--v"), QStringLiteral("10"), m_tenFile });
+    const Run plain = wheeltool({ QStringLiteral("check"), QStringLiteral("--v"), QStringLiteral("10"), m_tenFile });
     QCOMPARE(styled.exitCode, 0);
     QCOMPARE(styled.err, QString());
     QCOMPARE(styled.out, plain.out);
@@ -150,7 +134,7 @@ void TestWheelTool::claims()
     QFETCH(QString, claim);
     QFETCH(int, exitCode);
     QFETCH(QString, line);
-    const Run run = runTool({ QStringLiteral("check"), m_tenFile, QStringLiteral("--claim"), claim });
+    const Run run = wheeltool({ QStringLiteral("check"), m_tenFile, QStringLiteral("--claim"), claim });
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.out.split(u'\n').contains(line), qPrintable(run.out));
 }
@@ -183,7 +167,7 @@ void TestWheelTool::malformedInputIsRefused()
     QFETCH(QByteArray, input);
     QFETCH(QStringList, args);
     QFETCH(QStringList, errors);
-    const Run run = runTool(args, input);
+    const Run run = wheeltool(args, input);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QString());
     QCOMPARE(run.err, errors.join(u'\n') + u'\n');
@@ -221,7 +205,7 @@ void TestWheelTool::usageErrors()
     QFETCH(QStringList, args);
     QFETCH(QByteArray, input);
     QFETCH(QString, message);
-    const Run run = runTool(args, input);
+    const Run run = wheeltool(args, input);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains(message), qPrintable(run.err));

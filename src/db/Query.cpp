@@ -61,7 +61,7 @@ Connection &Query::connection()
     return *m_own;
 }
 
-void Query::open()
+QSqlQuery Query::runStatement(Connection **ranOn)
 {
     close();
     if (m_sql.trimmed().isEmpty())
@@ -72,6 +72,15 @@ void Query::open()
     recordStatement(m_sql);
     if (!query.exec(m_sql))
         throw DatabaseError(db.scrub(query.lastError().text()));
+    if (ranOn)
+        *ranOn = &db;
+    return query;
+}
+
+void Query::open()
+{
+    Connection *db = nullptr;
+    QSqlQuery query = runStatement(&db);
     if (!query.isSelect())
         throw DatabaseError(QStringLiteral("语句没有返回记录集"));
 
@@ -89,7 +98,7 @@ void Query::open()
         rows.append(std::move(row));
     }
     if (query.lastError().isValid())
-        throw DatabaseError(db.scrub(query.lastError().text()));
+        throw DatabaseError(db->scrub(query.lastError().text()));
 
     m_fieldNames = std::move(names);
     m_records = std::move(rows);
@@ -99,15 +108,7 @@ void Query::open()
 
 int Query::execSql()
 {
-    close();
-    if (m_sql.trimmed().isEmpty())
-        throw DatabaseError(QStringLiteral("语句为空"));
-    Connection &db = connection();
-    QSqlQuery query(db.database());
-    query.setForwardOnly(true);
-    recordStatement(m_sql);
-    if (!query.exec(m_sql))
-        throw DatabaseError(db.scrub(query.lastError().text()));
+    const QSqlQuery query = runStatement();
     return query.isSelect() ? -1 : query.numRowsAffected();
 }
 

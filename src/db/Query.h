@@ -19,6 +19,7 @@
 #include <memory>
 
 class Connection;
+class QSqlQuery;
 
 class Query final : public QObject
 {
@@ -63,6 +64,10 @@ private:
     const QVariant &fieldValue(const QString &name) const;
     void ensureOpen() const;
     Connection &connection();
+    // What open() and execSql() share: closes, refuses an empty statement and
+    // runs it; ranOn, when given, receives the connection it ran on. Failures
+    // raise DatabaseError.
+    QSqlQuery runStatement(Connection **ranOn = nullptr);
 
     QString m_connectionString;
     QString m_sql;

@@ -4,10 +4,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include <functional>
-
 namespace DrawnIcons {
-namespace {
 
 // Every icon is drawn on a 24 x 24 canvas and scaled to each size.
 QIcon drawn(const std::function<void(QPainter &)> &draw)
@@ -25,6 +22,8 @@ QIcon drawn(const std::function<void(QPainter &)> &draw)
     }
     return icon;
 }
+
+namespace {
 
 QPen outline(const QColor &colour, qreal width = 1.0)
 {

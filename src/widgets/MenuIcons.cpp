@@ -3,7 +3,6 @@
 #include "DrawnIcons.h"
 
 #include <QPainter>
-#include <QPixmap>
 #include <QRadialGradient>
 
 namespace {
@@ -11,13 +10,7 @@ namespace {
 // A grey round badge with a white cross, drawn on a 24 x 24 canvas.
 QIcon cancelIcon()
 {
-    QIcon icon;
-    for (const int size : { 16, 24, 32, 48 }) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 24.0, size / 24.0);
+    return DrawnIcons::drawn([](QPainter &p) {
         const QColor light(190, 196, 204);
         const QColor dark(104, 112, 124);
         QRadialGradient badge(QPointF(9, 8), 14);
@@ -31,10 +24,7 @@ QIcon cancelIcon()
         p.setPen(QPen(Qt::white, 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(8, 8), QPointF(16, 16));
         p.drawLine(QPointF(16, 8), QPointF(8, 16));
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    });
 }
 
 } // namespace

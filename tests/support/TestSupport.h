@@ -3,9 +3,13 @@
 // Shared fixtures: a temporary application folder with a fresh Data folder
 // whose database is made from the schema, so each test starts clean.
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+class SqlText;
 
 class TempAppDir final
 {
@@ -28,6 +32,13 @@ public:
     QString scalar(const QString &sql) const;
     // Writes Data/Config.ini.
     void writeConfig(const QByteArray &contents) const;
+
+    // Stores a formula: its header (zhu = number of rows) and its rows of six
+    // ordinals, row i as zhu i + 1, or as zhuOrder[i] when an order is given.
+    // id 0 lets the database choose the id. Returns the formula's id, or 0
+    // when a statement failed.
+    int insertFormula(const QString &title, int v, int m, int t, const QList<QList<int>> &rows, int id = 0,
+        const QList<int> &zhuOrder = {}) const;
 
 private:
     QTemporaryDir m_dir;
@@ -56,3 +67,27 @@ public:
 // The QtSql connections open now, leaving out the one the database layer
 // keeps on the file used last (see db/Connection.h).
 QStringList helperConnectionNames();
+
+// The main window loads the ball pictures when it starts: keeps the built ones
+// in <dir>/Data/balls and draws plain stand-ins for any missing. False when a
+// picture cannot be written.
+bool ensureBallPictures(const TempAppDir &dir);
+
+// n rows of six ordinals between 1 and v, different from row to row.
+QList<QList<int>> someRows(int n, int v);
+
+// One run of a tool from the built tools folder (WHEEL_TOOLS_DIR), fed input
+// on its standard input. exitCode stays -1 when it did not start, crashed or
+// took longer than timeoutMs.
+struct ToolRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+ToolRun runTool(const QString &tool, const QStringList &args, const QByteArray &input = {}, int timeoutMs = 60000);
+
+// The formula header's insert statement as the editor builds it, left in sql;
+// returns its text. A value that is no integer raises SqlValueError.
+QString insertTitle(SqlText &sql, const QString &title, const QString &xuan, const QString &zhong, const QString &bao,
+    const QString &zhu);
