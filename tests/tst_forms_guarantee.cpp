@@ -58,30 +58,11 @@ QString rowsText(const Rows &rows)
     return text;
 }
 
-// The main window opens its list only when the ball pictures are there.
-void ensureBallPictures(const TempAppDir &dir)
-{
-    QDir().mkpath(dir.dataPath() + QStringLiteral("balls"));
-    for (int n = 1; n <= 33; ++n) {
-        for (const char *kind : { "red", "white" }) {
-            const QString file = dir.dataPath()
-                + QStringLiteral("balls/%1%2.png").arg(QLatin1String(kind)).arg(n, 2, 10, QLatin1Char('0'));
-            if (QFile::exists(file))
-                continue;
-            QImage image(36, 36, QImage::Format_ARGB32);
-            image.fill(Qt::transparent);
-            QPainter p(&image);
-            p.drawEllipse(1, 1, 34, 34);
-            p.end();
-            QVERIFY(image.save(file));
-        }
-    }
-}
-
 class MainFixture final
 {
 public:
-    MainFixture() { ensureBallPictures(dir); }
+    // The main window opens its list only when the ball pictures are there.
+    MainFixture() { QVERIFY(ensureBallPictures(dir)); }
 
     // A formula with an explicit id, its cells as texts (so that a damaged cell can be stored).
     void addFormula(int id, int xuan, const QString &zhong, const QString &bao, const QList<QStringList> &rows)
