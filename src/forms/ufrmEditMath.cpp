@@ -609,29 +609,39 @@ bool TfrmEditMath::DeleteMathContent()
     return ExecDelete(FSqlText.Text(), kAccess);
 }
 
+bool TfrmEditMath::storeFormula(bool replacing)
+{
+    // The formula is stored whole or not at all: header, id read-back and
+    // every row form one transaction, and when it replaces the stored formula
+    // the deletes belong to it too, so a failed replacement keeps the old one.
+    const QString previousId = FMathId;
+    bool stored = false;
+    try {
+        TransactionGroup group(kAccess);
+        if (group.isOpen()) {
+            if (replacing) {
+                DeleteMathTitle();
+                DeleteMathContent();
+            }
+            stored = !group.failed() && SaveMathTitle() && SaveMathContent() && group.commit();
+        }
+    } catch (...) {
+        FMathId = previousId;
+        throw;
+    }
+    // Nothing was stored: the id of a rolled-back header names nothing.
+    if (!stored)
+        FMathId = previousId;
+    return stored;
+}
+
 void TfrmEditMath::btnAddClick()
 {
     guarded([&] {
         restartCountdown();
         commitPendingEdit();
-        if (FindEmptyCell())
+        if (FindEmptyCell() || !CheckMathTitle() || !storeFormula(false))
             return;
-        if (!CheckMathTitle())
-            return;
-        const QString previousId = FMathId;
-        bool stored = false;
-        try {
-            TransactionGroup group(kAccess);
-            stored = group.isOpen() && SaveMathTitle() && SaveMathContent() && group.commit();
-        } catch (...) {
-            FMathId = previousId;
-            throw;
-        }
-        if (!stored) {
-            // Nothing was stored: the id of the rolled-back header names nothing.
-            FMathId = previousId;
-            return;
-        }
         ShowDone(kMsgStored);
         emit mathSaved();
         btnCleanInputClick();
@@ -643,29 +653,8 @@ void TfrmEditMath::btnUpdateClick()
     guarded([&] {
         restartCountdown();
         commitPendingEdit();
-        if (FindEmptyCell())
+        if (FindEmptyCell() || !CheckMathTitle() || !storeFormula(true))
             return;
-        if (!CheckMathTitle())
-            return;
-        // The stored formula is replaced only by a whole replacement: the
-        // deletes and the inserts form one transaction.
-        const QString previousId = FMathId;
-        bool stored = false;
-        try {
-            TransactionGroup group(kAccess);
-            if (group.isOpen()) {
-                DeleteMathTitle();
-                DeleteMathContent();
-                stored = !group.failed() && SaveMathTitle() && SaveMathContent() && group.commit();
-            }
-        } catch (...) {
-            FMathId = previousId;
-            throw;
-        }
-        if (!stored) {
-            FMathId = previousId;
-            return;
-        }
         ShowDone(kMsgStored);
         emit mathSaved();
         btnCleanInputClick();

@@ -111,6 +111,8 @@ private:
     bool SaveMathContent();
     bool DeleteMathTitle();
     bool DeleteMathContent();
+    // Stores the edited formula in one transaction; true when it was committed whole.
+    bool storeFormula(bool replacing);
 
     void restartCountdown() { m_countdown = AutoClearMsgDelay; }
     // Empties the grid's current cell, and the text being typed into it.
