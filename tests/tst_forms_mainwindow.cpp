@@ -82,22 +82,12 @@ public:
 
     QStringList notices() const
     {
-        QStringList texts;
-        for (const Seam::Box &box : boxes.boxes) {
-            if (box.caption == QStringLiteral("提示"))
-                texts.append(box.text);
-        }
-        return texts;
+        return boxes.textsCaptioned(QStringLiteral("提示"));
     }
 
     QStringList errors() const
     {
-        QStringList texts;
-        for (const Seam::Box &box : boxes.boxes) {
-            if (box.icon == Seam::Icon::Critical)
-                texts.append(box.text);
-        }
-        return texts;
+        return boxes.textsWithIcon(Seam::Icon::Critical);
     }
 
     void clickListRow(int row)

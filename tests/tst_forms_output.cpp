@@ -134,12 +134,7 @@ public:
 
     QStringList errors() const
     {
-        QStringList texts;
-        for (const Seam::Box &box : boxes.boxes) {
-            if (box.icon == Seam::Icon::Critical)
-                texts.append(box.text);
-        }
-        return texts;
+        return boxes.textsWithIcon(Seam::Icon::Critical);
     }
 
     QStringList allBoxTexts() const

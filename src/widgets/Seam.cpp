@@ -188,6 +188,26 @@ Recorder::~Recorder()
     g_recorder = nullptr;
 }
 
+QStringList Recorder::textsCaptioned(const QString &caption) const
+{
+    QStringList texts;
+    for (const Box &box : boxes) {
+        if (box.caption == caption)
+            texts.append(box.text);
+    }
+    return texts;
+}
+
+QStringList Recorder::textsWithIcon(Icon icon) const
+{
+    QStringList texts;
+    for (const Box &box : boxes) {
+        if (box.icon == icon)
+            texts.append(box.text);
+    }
+    return texts;
+}
+
 void Recorder::clear()
 {
     boxes.clear();

@@ -6,6 +6,7 @@
 // and afterwards reads what was shown.
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QUrl>
 
@@ -67,6 +68,10 @@ public:
     std::function<void(QPrinter *)> lastPreview;
     // Where previews are rendered as PDF (a temporary file by default).
     QString previewPdfPath;
+
+    // The texts of the recorded boxes with this caption, or with this icon, in order.
+    QStringList textsCaptioned(const QString &caption) const;
+    QStringList textsWithIcon(Icon icon) const;
 
     void clear();
 };
