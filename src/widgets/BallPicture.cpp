@@ -129,6 +129,17 @@ void BallPicture::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
 }
 
+void BallPicture::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        // Not passed on as a press (QWidget's default), so its release clicks nothing.
+        m_pressed = false;
+        event->accept();
+        return;
+    }
+    QLabel::mouseDoubleClickEvent(event);
+}
+
 void BallPicture::updateAccessibleName()
 {
     const QString colour = isRed() ? QStringLiteral("红球") : QStringLiteral("蓝球");

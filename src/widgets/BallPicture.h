@@ -35,6 +35,9 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // The second press of a double-click is no further click: the first
+    // press and release already toggled the ball.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void updateAccessibleName();
