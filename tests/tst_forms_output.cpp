@@ -421,6 +421,25 @@ private slots:
         QVERIFY(f.boxes.boxes.isEmpty());
     }
 
+    // A slip of several pages: every page opens with the heading and the column titles.
+    void everySlipPageCarriesTheColumnTitles()
+    {
+        Fixture f;
+        f.addFormula(1, 10, someRows(60, 10));
+        f.open();
+        f.takeFormula();
+        f.compute({ 1, 3, 5, 7, 9, 11, 13, 15, 17, 19 });
+        f.print();
+        const QStringList pages = f.slipPages();
+        QCOMPARE(pages.size(), 3);
+        for (const QString &page : pages) {
+            const QRegularExpressionMatch heading = kHeading.match(page);
+            QVERIFY2(heading.hasMatch(), qPrintable(page));
+            QVERIFY2(page.mid(heading.capturedLength()).startsWith(kHeader), qPrintable(page));
+        }
+        QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
     // A second print starts from an empty scratch table: nothing of the first is left over.
     void secondPrintStartsEmpty()
     {
@@ -436,12 +455,13 @@ private slots:
 
         f.takeFormula(1);
         f.print();
-        // The grid keeps the red cells of the rows it kept; the table holds exactly its two rows now.
-        QCOMPARE(f.scratchRows().size(), 2);
+        // The table holds exactly the new formula's two rows: numbered, and with no
+        // ticket of the formula taken before (it has not been computed).
+        QCOMPARE(f.scratchRows(), (QStringList { QStringLiteral("1,,,,,,,"), QStringLiteral("2,,,,,,,") }));
         QCOMPARE(f.scratchRows(), f.gridRows());
         QVERIFY(f.dir.scalar(QStringLiteral("SELECT min(id) FROM tb_TempResult")).toInt() > firstIds);
         QCOMPARE(f.boxes.previews, 2);
-        QVERIFY(f.slipPages().first().endsWith(kHeader + QStringLiteral("1259142127") + QStringLiteral("2259142130")));
+        QVERIFY2(f.slipPages().first().endsWith(kHeader + QStringLiteral("12")), qPrintable(f.slipPages().first()));
     }
 
     // A cell text with a quote goes in with the quote doubled, and comes out whole on the slip.
