@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "db/ADOHelper.h"
 #include "db/Query.h"
+#include "forms/StartupCheck.h"
 #include "widgets/BallPicture.h"
 #include "widgets/DrawnIcons.h"
 #include "widgets/LabelText.h"
@@ -532,6 +533,9 @@ void TfrmMain::FormCreate()
         FSqlText.Clear();
         InitGrids();
         ResetBalls();
+        // A library that cannot be used is named once, with what to do about it; the list then stays empty.
+        if (!checkLibraryAtStart())
+            return;
         LoadMathTitles();
     });
 }
@@ -659,10 +663,11 @@ Qt::Alignment TfrmMain::sgResultGetAlignment(int, int) const
 
 void TfrmMain::setBallPicture(BallPicture *ball, bool chosen)
 {
-    // Pictures are found beside the executable, wherever the program was started from.
+    // Pictures are found beside the executable, wherever the program was started from;
+    // a missing one is drawn by the program instead.
     const QString file = (chosen ? QStringLiteral("balls/red") : QStringLiteral("balls/white")) + ball->numberText()
         + QStringLiteral(".png");
-    ball->loadPicture(AppPaths::dataFile(file));
+    ball->showPicture(AppPaths::dataFile(file), chosen);
 }
 
 void TfrmMain::syncSelectedReds()

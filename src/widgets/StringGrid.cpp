@@ -1,6 +1,7 @@
 #include "StringGrid.h"
 
 #include "core/errors.h"
+#include "core/fileerrors.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -446,16 +447,19 @@ void StringGrid::SaveGridAsText(const QString &fileName, bool unicode)
         bytes = encoder.encode(text);
     }
 
+    // Every failure names the file and the reason in Chinese (a full disk says so).
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("无法创建文件 “%1”：%2").arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+        throw FileError(QStringLiteral("无法创建文件 “%1”：%2").arg(fileName, fileErrorReason(file)));
+    try {
+        // Flushed before commit: a buffer that cannot be written out must fail here, with its reason.
+        writeAll(file, bytes, fileName);
+    } catch (const FileError &) {
         file.cancelWriting();
-        throw FileError(QStringLiteral("无法写入文件 “%1”：%2").arg(fileName, reason));
+        throw;
     }
     if (!file.commit())
-        throw FileError(QStringLiteral("无法保存文件 “%1”：%2").arg(fileName, file.errorString()));
+        throw FileError(QStringLiteral("无法保存文件 “%1”：%2").arg(fileName, fileErrorReason(file)));
 }
 
 QRect StringGrid::cellRect(int col, int row) const
