@@ -32,8 +32,8 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 2)
-        return fail(QStringLiteral("usage: makeballs <outdir>"));
+    if (args.size() != 2 || args.at(1).isEmpty() || args.at(1).startsWith(u'-'))
+        return fail(QStringLiteral("usage: makeballs <outdir>  (one folder, not empty, not an option)"));
 
     const QDir outDir(args.at(1));
     if (!outDir.exists() && !QDir().mkpath(outDir.path()))

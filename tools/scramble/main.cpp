@@ -44,6 +44,11 @@ int main(int argc, char *argv[])
     if (args.size() == 2 && (args.at(1) == QStringLiteral("--help") || args.at(1) == QStringLiteral("-h"))) {
         printUsage(stdout);
         return 0;
+    } else if (args.size() == 2 && args.at(1).startsWith(u'-') && args.at(1) != QStringLiteral("--")) {
+        // An option this tool does not know, or a password that begins with '-': the
+        // text itself is not echoed, as it may be the password.
+        printError(QStringLiteral("未知的选项；以 - 开头的密码请写成 scramble -- <密码>"));
+        return 2;
     } else if (args.size() == 2 && args.at(1) != QStringLiteral("--")) {
         password = args.at(1);
     } else if (args.size() == 3 && args.at(1) == QStringLiteral("--")) {
