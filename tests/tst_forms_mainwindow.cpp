@@ -452,7 +452,8 @@ private slots:
         QVERIFY(QFile::remove(f.dir.databaseFile()));
         TfrmMain &w = f.open();
         QCOMPARE(f.errors().size(), 1);
-        QVERIFY2(f.errors().at(0).contains(QDir::toNativeSeparators(f.dir.databaseFile())), qPrintable(f.errors().at(0)));
+        QVERIFY2(
+            f.errors().at(0).contains(QDir::toNativeSeparators(f.dir.databaseFile())), qPrintable(f.errors().at(0)));
         QVERIFY(w.isVisible());
         QCOMPARE(w.sgMathTitle->RowCount(), 1);
         // The steps before the failure did their work.
