@@ -487,6 +487,8 @@ private slots:
         QVERIFY(QFile::remove(f.dir.databaseFile()));
         TfrmMain &w = f.open();
         QCOMPARE(f.errors().size(), 1);
+        QVERIFY2(
+            f.errors().at(0).contains(QDir::toNativeSeparators(f.dir.databaseFile())), qPrintable(f.errors().at(0)));
         QVERIFY(w.isVisible());
         QCOMPARE(w.sgMathTitle->RowCount(), 1);
         // The steps before the failure did their work.
@@ -508,15 +510,16 @@ private slots:
         QCOMPARE(w.imgRed.at(32)->pictureFile(), f.dir.dataPath() + QStringLiteral("balls/white33.png"));
     }
 
-    void missingPictureAtStartUpSkipsTheListLoad()
+    // A missing picture is drawn by the program: nothing to report, the list loads.
+    void missingPictureAtStartUpIsDrawn()
     {
         Fixture f;
         addFormula(f.dir, 1, QStringLiteral("A"), 8, someRows(3, 8));
         QVERIFY(QFile::remove(f.dir.dataPath() + QStringLiteral("balls/white05.png")));
         TfrmMain &w = f.open();
-        QCOMPARE(f.errors().size(), 1);
-        QVERIFY(f.errors().at(0).contains(QStringLiteral("white05.png")));
-        QCOMPARE(w.sgMathTitle->RowCount(), 1);
+        QVERIFY(f.boxes.boxes.isEmpty());
+        QVERIFY(w.imgRed.at(4)->isDrawn());
+        QCOMPARE(w.sgMathTitle->RowCount(), 2);
     }
 
     // ---- step 2: the ball board --------------------------------------------------
@@ -685,15 +688,17 @@ private slots:
     {
         Fixture f;
         TfrmMain &w = f.open();
-        // Nothing is chosen, yet the free ball 20 is drawn afresh.
+        // Nothing is chosen, yet the free ball 20 is shown afresh: drawn, its picture being gone.
         QVERIFY(QFile::remove(f.dir.dataPath() + QStringLiteral("balls/white20.png")));
+        QVERIFY(!w.imgRed.at(19)->isDrawn());
         QTest::mouseClick(w.btnCleanRedSelected, Qt::LeftButton);
-        QCOMPARE(f.errors().size(), 1);
-        QVERIFY(f.errors().at(0).contains(QStringLiteral("white20.png")));
+        QVERIFY(f.boxes.boxes.isEmpty());
+        QVERIFY(w.imgRed.at(19)->isDrawn());
         QCOMPARE(w.lblRedBallMsg->text(), QStringLiteral("已选择 0 个红球"));
     }
 
-    void missingPictureLeavesTheBallAsItWas()
+    // A picture that goes missing while the program runs: the ball is drawn and is picked as usual.
+    void missingPictureIsDrawnAndPicked()
     {
         Fixture f;
         addFormula(f.dir, 1, QStringLiteral("A"), 8, someRows(3, 8));
@@ -702,18 +707,18 @@ private slots:
         f.clickBalls({ 2, 9 });
         QVERIFY(QFile::remove(f.dir.dataPath() + QStringLiteral("balls/red07.png")));
         f.clickBall(7);
-        QCOMPARE(f.errors().size(), 1);
-        QVERIFY(f.errors().at(0).contains(QStringLiteral("red07.png")));
-        QCOMPARE(w.imgRed.at(6)->Tag(), 0);
-        QCOMPARE(w.FSelectedReds, (QList<int> { 2, 9 }));
-        QCOMPARE(w.lblRedBallMsg->text(), QStringLiteral("已选择 2 个红球"));
+        QVERIFY(f.boxes.boxes.isEmpty());
+        QCOMPARE(w.imgRed.at(6)->Tag(), 7);
+        QVERIFY(w.imgRed.at(6)->isDrawn());
+        QCOMPARE(w.FSelectedReds, (QList<int> { 2, 7, 9 }));
+        QCOMPARE(w.lblRedBallMsg->text(), QStringLiteral("已选择 3 个红球"));
 
-        // A clear that fails half-way leaves the list in step with the board.
         QVERIFY(QFile::remove(f.dir.dataPath() + QStringLiteral("balls/white05.png")));
         QTest::mouseClick(w.btnCleanRedSelected, Qt::LeftButton);
-        QCOMPARE(f.errors().size(), 2);
-        QCOMPARE(w.FSelectedReds, f.chosenOnBoard());
-        QCOMPARE(w.lblRedBallMsg->text(), QStringLiteral("已选择 %1 个红球").arg(f.chosenOnBoard().size()));
+        QVERIFY(f.boxes.boxes.isEmpty());
+        QVERIFY(f.chosenOnBoard().isEmpty());
+        QVERIFY(w.FSelectedReds.isEmpty());
+        QVERIFY(!w.imgRed.at(6)->isDrawn());
     }
 
     // ---- step 3: the expansion ------------------------------------------------------

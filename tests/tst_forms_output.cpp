@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -216,6 +217,10 @@ private slots:
         f.takeFormula();
         QTest::mouseClick(f.window->btnExport, Qt::LeftButton); // the dialog answers nothing: cancelled
         QCOMPARE(f.boxes.folderCaptions, QStringList { QStringLiteral("选择保存路径") });
+        // The chooser starts in the player's documents folder, not the program's.
+        QCOMPARE(f.boxes.folderStarts, QStringList { Seam::documentsFolder() });
+        QVERIFY(Seam::documentsFolder() != QDir(AppPaths::applicationDir()).absolutePath());
+        QVERIFY(QFileInfo(Seam::documentsFolder()).isDir());
         QVERIFY(f.boxes.boxes.isEmpty());
     }
 
@@ -348,6 +353,8 @@ private slots:
                      QDir::toNativeSeparators(folder) + QDir::separator() + QStringLiteral("双色球[12注]")),
             qPrintable(errors.first()));
         QCOMPARE(f.boxes.boxes.first().caption, AppPaths::applicationTitle());
+        // The reason in Chinese, not the system's English.
+        QVERIFY2(errors.first().contains(QStringLiteral("文件或文件夹不存在")), qPrintable(errors.first()));
         QVERIFY(!QDir(folder).exists());
         QVERIFY(filesIn(out.path()).isEmpty());
         QCOMPARE(f.gridTexts(), before);
@@ -548,20 +555,53 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    // Without the template the preview opens with no page, and nothing is said.
+    // Without the template there is nothing to print: an error box names the file
+    // and what to do, no preview opens, and the scratch table is left alone.
     void printWithoutTheTemplate()
     {
         Fixture f;
         f.addFormula(1, 8, someRows(3, 8));
-        QVERIFY(QFile::remove(f.dir.dataPath() + QStringLiteral("Print.fr3")));
+        const QString path = f.dir.dataPath() + QStringLiteral("Print.fr3");
+        QVERIFY(QFile::remove(path));
         f.open();
         f.takeFormula();
         f.compute(kFavourites);
         f.print();
-        QVERIFY(f.boxes.boxes.isEmpty());
-        QCOMPARE(f.boxes.previews, 1);
-        QVERIFY(f.slipPages().isEmpty());
-        QCOMPARE(f.scratchRows().size(), 3);
+        const QStringList errors = f.errors();
+        QCOMPARE(f.boxes.boxes.size(), 1);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QDir::toNativeSeparators(path)), qPrintable(errors.first()));
+        QVERIFY2(errors.first().contains(QStringLiteral("找不到")), qPrintable(errors.first()));
+        QCOMPARE(f.boxes.previews, 0);
+        QVERIFY(f.scratchRows().isEmpty());
+    }
+
+    // A template that reads well but prints no ticket (no data band over frxDs) is refused the same way.
+    void printWithATemplateWithoutTickets_data()
+    {
+        QTest::addColumn<QByteArray>("band");
+        QTest::newRow("no data band") << QByteArray();
+        QTest::newRow("another data set") << QByteArray("<masterData height=\"7\" dataset=\"other\"/>");
+    }
+
+    void printWithATemplateWithoutTickets()
+    {
+        QFETCH(QByteArray, band);
+        Fixture f;
+        const QString path = f.dir.dataPath() + QStringLiteral("Print.fr3");
+        QFile slip(path);
+        QVERIFY(slip.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        slip.write("<report version=\"1\"><font name=\"f\" families=\"Arial\" pixelHeight=\"16\"/>"
+                   "<page width=\"180\" height=\"240\">"
+            + band + "</page></report>");
+        slip.close();
+        f.open();
+        f.print();
+        const QStringList errors = f.errors();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QDir::toNativeSeparators(path)), qPrintable(errors.first()));
+        QVERIFY2(errors.first().contains(QStringLiteral("frxDs")), qPrintable(errors.first()));
+        QCOMPARE(f.boxes.previews, 0);
     }
 
     // A template that is not valid: an error box naming the file, no preview, the program goes on.

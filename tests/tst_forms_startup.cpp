@@ -233,8 +233,13 @@ private slots:
             return;
         }
 #ifdef Q_OS_UNIX
-        // The child must reach the folder: the temporary folder is the owner's alone.
+        // The child must reach the folder and the program: the temporary folder is
+        // the owner's alone, and the build tree may lie where others cannot enter,
+        // so this test program runs from a copy beside the data folder.
         QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ReadOther | QFile::ExeOther);
+        const QString program = dir.path() + QStringLiteral("tst_forms_startup_child");
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+        QVERIFY(QFile::setPermissions(program, QFile::permissions(program) | QFile::ReadOther | QFile::ExeOther));
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kReadOnlyDirVariable), dir.path());
@@ -247,9 +252,8 @@ private slots:
             if (setgid(65534) != 0 || setuid(65534) != 0)
                 _exit(125);
         });
-        child.start(
-            QCoreApplication::applicationFilePath(), { QStringLiteral("readOnlyFolderOpensTheLibraryReadOnly") });
-        QVERIFY(child.waitForFinished(120000));
+        child.start(program, { QStringLiteral("readOnlyFolderOpensTheLibraryReadOnly") });
+        QVERIFY2(child.waitForFinished(120000), qPrintable(child.errorString()));
         const QString output = QString::fromLocal8Bit(child.readAll());
         setReadOnly(dir, false);
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));

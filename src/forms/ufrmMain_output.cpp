@@ -93,7 +93,7 @@ void TfrmMain::btnPrintResultClick()
     frxRpt->loadFromFile(templateFile, true);
     const ReportTemplate *slip = frxRpt->reportTemplate();
     if (!slip->masterData || slip->masterData->dataset.compare(QStringLiteral("frxDs"), Qt::CaseInsensitive) != 0)
-        throw FileError(QStringLiteral("投注单模板“%1”无法使用：其中没有列出数据集 frxDs 的数据带，印不出号码")
+        throw FileError(QStringLiteral("投注单模板“%1”无法使用：其中没有绑定数据集 frxDs 的数据带，投注单上不会有号码")
                             .arg(QDir::toNativeSeparators(templateFile)));
 
     // The scratch table is emptied and refilled as one group: either it holds
