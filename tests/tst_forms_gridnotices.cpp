@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include "forms/ufrmEditMath.h"
+#include "widgets/NumberEdit.h"
 #include "widgets/Seam.h"
 #include "widgets/StringGrid.h"
 
