@@ -52,22 +52,22 @@ void TestToolArguments::badArgumentIsRefused_data()
 
     const auto generate = [](const QStringList &extra) {
         return QStringList { QStringLiteral("generate"), QStringLiteral("10"), QStringLiteral("5"),
-                   QStringLiteral("4") }
-            + extra;
+            QStringLiteral("4") }
+        + extra;
     };
     const QString seconds = QStringLiteral("--seconds 应为大于 0、至多 604800（一周）的秒数");
     for (const char *value : { "1e12", "inf", "-inf", "1e300", "nan", "-5", "0", "ten", "" }) {
         QTest::addRow("wheeltool generate --seconds %s", value)
-            << QStringLiteral("wheeltool") << generate({ QStringLiteral("--seconds"), QString::fromLatin1(value) })
-            << 2 << seconds;
+            << QStringLiteral("wheeltool") << generate({ QStringLiteral("--seconds"), QString::fromLatin1(value) }) << 2
+            << seconds;
     }
     QTest::newRow("wheeltool generate --seconds without a value")
         << QStringLiteral("wheeltool") << generate({ QStringLiteral("--seconds") }) << 2
         << QStringLiteral("--seconds 后面缺少取值");
     QTest::newRow("wheeltool generate --seconds followed by an option")
-        << QStringLiteral("wheeltool") << generate({ QStringLiteral("--seconds"), QStringLiteral("--seed"),
-                                              QStringLiteral("3") })
-        << 2 << QStringLiteral("--seconds 后面缺少取值");
+        << QStringLiteral("wheeltool")
+        << generate({ QStringLiteral("--seconds"), QStringLiteral("--seed"), QStringLiteral("3") }) << 2
+        << QStringLiteral("--seconds 后面缺少取值");
     QTest::newRow("wheeltool generate --threads 0")
         << QStringLiteral("wheeltool") << generate({ QStringLiteral("--threads"), QStringLiteral("0") }) << 2
         << QStringLiteral("--threads 应为 1 到 64 之间的整数，而不是 “0”");
@@ -84,9 +84,8 @@ void TestToolArguments::badArgumentIsRefused_data()
         << QStringLiteral("wheeltool")
         << QStringList { QStringLiteral("generate"), QStringLiteral("1e1"), QStringLiteral("5"), QStringLiteral("4") }
         << 2 << QStringLiteral("v 应为 1 到 33 之间的整数，而不是 “1e1”");
-    QTest::newRow("wheeltool generate four numbers")
-        << QStringLiteral("wheeltool") << generate({ QStringLiteral("3") }) << 2
-        << QStringLiteral("需要 v、m、t 三个数");
+    QTest::newRow("wheeltool generate four numbers") << QStringLiteral("wheeltool") << generate({ QStringLiteral("3") })
+                                                     << 2 << QStringLiteral("需要 v、m、t 三个数");
     QTest::newRow("wheeltool generate unknown option")
         << QStringLiteral("wheeltool") << generate({ QStringLiteral("--fast") }) << 2
         << QStringLiteral("未知选项 --fast");
@@ -119,13 +118,12 @@ void TestToolArguments::badArgumentIsRefused_data()
     QTest::newRow("seedtool make --seed-file without a value")
         << QStringLiteral("seedtool") << make({ QStringLiteral("--seed-file") }) << 2
         << QStringLiteral("--seed-file 后面缺少取值");
-    QTest::newRow("seedtool make stray word")
-        << QStringLiteral("seedtool") << make({ QStringLiteral("14:5:5") }) << 2
-        << QStringLiteral("多余的参数 “14:5:5”");
+    QTest::newRow("seedtool make stray word") << QStringLiteral("seedtool") << make({ QStringLiteral("14:5:5") }) << 2
+                                              << QStringLiteral("多余的参数 “14:5:5”");
     QTest::newRow("seedtool unknown option")
-        << QStringLiteral("seedtool") << QStringList { QStringLiteral("verify"), QStringLiteral("--fast"),
-                                             QStringLiteral("1") }
-        << 2 << QStringLiteral("未知选项 --fast");
+        << QStringLiteral("seedtool")
+        << QStringList { QStringLiteral("verify"), QStringLiteral("--fast"), QStringLiteral("1") } << 2
+        << QStringLiteral("未知选项 --fast");
 
     const auto makedb = [](const QString &seedDir) {
         return QStringList { QStringLiteral("--schema"), QStringLiteral("$SCHEMA"), QStringLiteral("--seed-dir"),
@@ -133,23 +131,20 @@ void TestToolArguments::badArgumentIsRefused_data()
     };
     QTest::newRow("makedb --seed-dir missing")
         << QStringLiteral("makedb") << makedb(QStringLiteral("$DIR/seed")) << 1 << QStringLiteral("is not a folder");
-    QTest::newRow("makedb --seed-dir a file")
-        << QStringLiteral("makedb") << makedb(QStringLiteral("$DIR/notes.txt")) << 1
-        << QStringLiteral("is not a folder");
-    QTest::newRow("makedb --seed-dir empty")
-        << QStringLiteral("makedb") << makedb(QStringLiteral("$DIR/empty")) << 1
-        << QStringLiteral("holds no seed file");
+    QTest::newRow("makedb --seed-dir a file") << QStringLiteral("makedb") << makedb(QStringLiteral("$DIR/notes.txt"))
+                                              << 1 << QStringLiteral("is not a folder");
+    QTest::newRow("makedb --seed-dir empty") << QStringLiteral("makedb") << makedb(QStringLiteral("$DIR/empty")) << 1
+                                             << QStringLiteral("holds no seed file");
     QTest::newRow("makedb --seed-dir with a file of no formula")
         << QStringLiteral("makedb") << makedb(QStringLiteral("$DIR")) << 1 << QStringLiteral("hold no formula");
     QTest::newRow("makedb --seed-dir given empty")
         << QStringLiteral("makedb") << makedb(QString()) << 1 << QStringLiteral("is not a folder");
-    QTest::newRow("makedb stray word")
-        << QStringLiteral("makedb") << makedb(QStringLiteral("$DIR/empty")) + QStringList { QStringLiteral("extra") }
-        << 1 << QStringLiteral("unexpected argument \"extra\"");
+    QTest::newRow("makedb stray word") << QStringLiteral("makedb")
+                                       << makedb(QStringLiteral("$DIR/empty")) + QStringList { QStringLiteral("extra") }
+                                       << 1 << QStringLiteral("unexpected argument \"extra\"");
 
-    QTest::newRow("scramble unknown option")
-        << QStringLiteral("scramble") << QStringList { QStringLiteral("-x") } << 2
-        << QStringLiteral("以 - 开头的密码请写成 scramble -- <密码>");
+    QTest::newRow("scramble unknown option") << QStringLiteral("scramble") << QStringList { QStringLiteral("-x") } << 2
+                                             << QStringLiteral("以 - 开头的密码请写成 scramble -- <密码>");
 
     QTest::newRow("makeballs empty folder name")
         << QStringLiteral("makeballs") << QStringList { QString() } << 1 << QStringLiteral("usage: makeballs");

@@ -67,10 +67,13 @@ void TfrmMain::mniUpdateMathClick()
         editor->udZhu->setPosition(zhu);
 
         StringGrid *target = editor->sgMathContent;
-        target->setRowCount(sgMathContent->RowCount());
-        for (int c = 0; c < sgMathContent->ColCount(); ++c) {
-            for (int r = 1; r < sgMathContent->RowCount(); ++r)
-                target->setCells(c, r, sgMathContent->Cells(c, r));
+        {
+            const StringGrid::UpdateBlock block(target);
+            target->setRowCount(sgMathContent->RowCount());
+            for (int c = 0; c < sgMathContent->ColCount(); ++c) {
+                for (int r = 1; r < sgMathContent->RowCount(); ++r)
+                    target->setCells(c, r, sgMathContent->Cells(c, r));
+            }
         }
         editor->setWindowTitle(QStringLiteral("修改旋转矩阵公式"));
         showEditor(editor);

@@ -42,7 +42,8 @@ int runGenerate(const QStringList &args)
         QString value;
         bool ok = true;
         if (a == QStringLiteral("--seconds")) {
-            ok = ToolArgs::takeValue(args, i, &value, &error) && ToolArgs::readSeconds(a, value, &options.seconds, &error);
+            ok = ToolArgs::takeValue(args, i, &value, &error)
+                && ToolArgs::readSeconds(a, value, &options.seconds, &error);
         } else if (a == QStringLiteral("--seed")) {
             qint64 seed = 0;
             ok = ToolArgs::takeValue(args, i, &value, &error)
@@ -71,11 +72,11 @@ int runGenerate(const QStringList &args)
         const char *name;
         int max;
         int *value;
-    } positional[] = { { "v", kMaxWheelPositions, &options.v }, { "m", kDrawnReds, &options.m },
-        { "t", kDrawnReds, &options.t } };
+    } positional[]
+        = { { "v", kMaxWheelPositions, &options.v }, { "m", kDrawnReds, &options.m }, { "t", kDrawnReds, &options.t } };
     for (qsizetype k = 0; k < 3; ++k) {
-        if (!ToolArgs::readInteger(QLatin1StringView(positional[k].name), numbers[k], 1, positional[k].max,
-                positional[k].value, &error))
+        if (!ToolArgs::readInteger(
+                QLatin1StringView(positional[k].name), numbers[k], 1, positional[k].max, positional[k].value, &error))
             return usage(error);
     }
     QTextStream &err = ToolIo::err();
