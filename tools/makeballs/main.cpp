@@ -3,6 +3,9 @@
 // writes <outdir>/redNN.png (a chosen ball: glossy red, white number) and
 // <outdir>/whiteNN.png (a free ball: glossy white, dark number), NN = 01 to 33,
 // each 38 x 38 pixels on a transparent background.
+//   makeballs --icon <outdir>
+// writes the program's icon, a red ball without a number, into the icon theme
+// layout <outdir>/<N>x<N>/apps/ssqwheel.png for the sizes desktops ask for.
 
 #include <QColor>
 #include <QDir>
@@ -18,12 +21,14 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
 constexpr int kSize = 38;
 constexpr int kFirstBall = 1;
 constexpr int kLastBall = 33;
+constexpr int kIconSizes[] = { 16, 22, 24, 32, 48, 64, 128, 256 };
 
 struct BallColours
 {
@@ -76,12 +81,15 @@ QFont numberFont()
     return font;
 }
 
-QImage drawBall(int number, const BallColours &colours, const QFont &font)
+// The ball drawn on kSize units, scaled to size pixels; number 0 draws none.
+QImage drawBall(int number, const BallColours &colours, const QFont &font, int size = kSize)
 {
-    QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
 
     QPainter p(&image);
+    if (size != kSize)
+        p.scale(qreal(size) / kSize, qreal(size) / kSize);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(Qt::NoPen);
@@ -138,6 +146,11 @@ QImage drawBall(int number, const BallColours &colours, const QFont &font)
         p.drawEllipse(gloss);
     }
 
+    if (number <= 0) {
+        p.end();
+        return image;
+    }
+
     // The number, centred on its ink rather than on the font's line box.
     const QString text = QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
     p.setFont(font);
@@ -153,14 +166,31 @@ QImage drawBall(int number, const BallColours &colours, const QFont &font)
     return image;
 }
 
+int writeIcons(const QDir &themeDir)
+{
+    for (const int size : kIconSizes) {
+        const QString folder = themeDir.filePath(QStringLiteral("%1x%1/apps").arg(size));
+        if (!QDir().mkpath(folder))
+            return fail(QStringLiteral("cannot make the folder %1").arg(folder));
+        const QString file = folder + QStringLiteral("/ssqwheel.png");
+        if (!drawBall(0, kRed, QFont(), size).save(file, "PNG"))
+            return fail(QStringLiteral("cannot write %1").arg(file));
+    }
+    std::printf("makeballs: icon in %zu sizes in %s\n", std::size(kIconSizes),
+        qPrintable(QDir::toNativeSeparators(themeDir.path())));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 2)
-        return fail(QStringLiteral("usage: makeballs <outdir>"));
+    if (args.size() == 3 && args.at(1) == QStringLiteral("--icon"))
+        return writeIcons(QDir(args.at(2)));
+    if (args.size() != 2 || args.at(1).startsWith(u'-'))
+        return fail(QStringLiteral("usage: makeballs <outdir> | makeballs --icon <outdir>"));
 
     const QDir outDir(args.at(1));
     if (!outDir.exists() && !QDir().mkpath(outDir.path()))
