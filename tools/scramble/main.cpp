@@ -1,11 +1,13 @@
 // Scrambles a database password for Data/Config.ini, with the key the
 // program itself unscrambles with: [app] ScramblerKey of the Config.ini in
-// the Data folder beside this tool, or the built-in key.
+// the program's data folder (Data/ beside this tool, or the player's folder
+// of an installed copy), or the built-in key.
 //   scramble <password>      scrambles the argument
 //   scramble -- <password>   for a password that starts with '-'
 //   scramble                 reads the password from the first line of standard input
 // Prints only the scrambled text; the password itself is never printed.
 
+#include "core/apppaths.h"
 #include "core/errors.h"
 #include "db/ADOHelper.h"
 #include "db/AppSettings.h"
@@ -38,6 +40,7 @@ void printUsage(FILE *to)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    AppPaths::useDataDir(false); // the program's own Config.ini, nothing created
     const QStringList args = QCoreApplication::arguments();
 
     QString password;
