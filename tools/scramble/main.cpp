@@ -31,8 +31,10 @@ void printUsage(FILE *to)
         qUtf8Printable(QStringLiteral("用法：scramble <密码>\n"
                                       "      scramble -- <以 - 开头的密码>\n"
                                       "      scramble            （从标准输入读一行密码）\n"
-                                      "输出加扰后的文本，写进 Data/Config.ini 相应节的 Password= 之后。\n"
-                                      "密钥取自本程序旁 Data/Config.ini 的 [app] ScramblerKey，没有时用内置密钥。\n")));
+                                      "输出加扰后的文本，写进数据文件夹中 Config.ini 相应节的 Password= 之后。\n"
+                                      "数据文件夹是本程序旁的 Data/（其中有可写的 Data.mdb 时），否则是\n"
+                                      "~/.local/share/ssqwheel/Data/。密钥取自那里 Config.ini 的 [app] ScramblerKey，\n"
+                                      "没有时用内置密钥。\n")));
 }
 
 } // namespace
