@@ -46,6 +46,7 @@ private slots:
     void choice_data();
     void choice();
     void readOnlyDatabaseBesideIsNotUsed();
+    void withoutAHomeTheFolderBesideStays();
 
     void prepareFillsMissingFiles();
     void prepareKeepsThePlayersFiles();
@@ -171,6 +172,16 @@ void TestAppPaths::readOnlyDatabaseBesideIsNotUsed()
     choice = AppPaths::chooseDataDir(p);
     QCOMPARE(choice.dir, p.player);
     QCOMPARE(choice.copyFrom, p.installed);
+}
+
+void TestAppPaths::withoutAHomeTheFolderBesideStays()
+{
+    AppPaths::DataPlaces p = places();
+    p.player.clear();
+    QVERIFY(writeFile(p.installed + QStringLiteral("Data.mdb"), "shipped"));
+    const AppPaths::DataChoice choice = AppPaths::chooseDataDir(p);
+    QCOMPARE(choice.dir, p.beside);
+    QCOMPARE(choice.copyFrom, QString());
 }
 
 void TestAppPaths::prepareFillsMissingFiles()

@@ -124,8 +124,10 @@ DataPlaces standardDataPlaces()
     places.beside = app + QStringLiteral("Data/");
     // The program's AppDataLocation (no organisation name, application name
     // ssqwheel) spelled out, so the tools find the same folder.
-    places.player = withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        + QStringLiteral("ssqwheel/Data/");
+    // Without a home there is no player's folder (never "/ssqwheel/Data/").
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (!dataHome.isEmpty())
+        places.player = withSlash(dataHome) + QStringLiteral("ssqwheel/Data/");
     places.installed = withSlash(QDir::cleanPath(app + QStringLiteral(WHEEL_BIN_TO_DATA "/Data")));
     return places;
 }
@@ -133,7 +135,7 @@ DataPlaces standardDataPlaces()
 DataChoice chooseDataDir(const DataPlaces &places)
 {
     const QFileInfo besideDb(places.beside + databaseName);
-    if (besideDb.isFile() && besideDb.isWritable())
+    if ((besideDb.isFile() && besideDb.isWritable()) || places.player.isEmpty())
         return { places.beside, QString(), true };
 
     QString source;

@@ -31,7 +31,7 @@ QString applicationTitle();
 struct DataPlaces
 {
     QString beside; // "Data/" beside the executable (the build tree, a copied folder)
-    QString player; // the player's own folder, e.g. ~/.local/share/ssqwheel/Data/
+    QString player; // the player's own folder, e.g. ~/.local/share/ssqwheel/Data/; empty without a home
     QString installed; // the read-only copy the package installs, e.g. /usr/share/ssqwheel/Data/
 };
 
@@ -55,6 +55,7 @@ struct DataChoice
 // read-only Data.mdb beside the executable). Only when there is nothing to
 // fill it from and the player has no database yet does an existing folder
 // beside the executable stay in use, so a broken build is named where it is.
+// Without a player's folder (no home) the folder beside the executable is used.
 DataChoice chooseDataDir(const DataPlaces &places);
 
 // Makes the chosen folder and copies into it every file of copyFrom it lacks
