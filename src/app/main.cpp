@@ -20,6 +20,12 @@ int main(int argc, char *argv[])
     // Qt's own dialogs (folder chooser, file dialogs, print preview, Page
     // Setup) speak Chinese like the rest of the program.
     UiLanguage::install(&app);
+    // Data/ beside the program when it holds a writable database, otherwise
+    // the player's own folder, filled from the installed copy on first start.
+    QString dataDirFailure;
+    AppPaths::useDataDir(true, &dataDirFailure);
+    if (!dataDirFailure.isEmpty())
+        qWarning("%s", qUtf8Printable(dataDirFailure));
     // Closing the main window ends the program (TfrmMain::closeEvent hides
     // every other window first, so none of them keeps it alive).
     QApplication::setQuitOnLastWindowClosed(true);

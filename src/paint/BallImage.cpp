@@ -55,12 +55,15 @@ QFont makeNumberFont()
     return font;
 }
 
-QImage drawBall(int number, const BallColours &colours, const QFont &font)
+QImage drawBall(int number, const BallColours &colours, const QFont &font, int size)
 {
-    QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
 
     QPainter p(&image);
+    // Drawn on kSize units; other sizes (the program's icon) scale the same drawing.
+    if (size != kSize)
+        p.scale(qreal(size) / kSize, qreal(size) / kSize);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(Qt::NoPen);
@@ -117,6 +120,9 @@ QImage drawBall(int number, const BallColours &colours, const QFont &font)
         p.drawEllipse(gloss);
     }
 
+    if (number == 0)
+        return image;
+
     // The number, centred on its ink rather than on the font's line box.
     const QString text = QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
     p.setFont(font);
@@ -141,7 +147,12 @@ QFont numberFont()
 
 QImage draw(int number, Kind kind, const QFont &font)
 {
-    return drawBall(number, kind == Kind::Chosen ? kRed : kWhite, font);
+    return drawBall(number, kind == Kind::Chosen ? kRed : kWhite, font, kSize);
+}
+
+QImage drawIcon(int size)
+{
+    return drawBall(0, kRed, QFont(), size);
 }
 
 } // namespace BallImage

@@ -18,4 +18,7 @@ QFont numberFont();
 // Ball `number` (shown with two digits) on a transparent kSize x kSize image.
 QImage draw(int number, Kind kind, const QFont &font = numberFont());
 
+// The program's icon: a chosen ball without a number, size x size pixels.
+QImage drawIcon(int size);
+
 } // namespace BallImage

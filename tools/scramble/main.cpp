@@ -1,11 +1,13 @@
 // Scrambles a database password for Data/Config.ini, with the key the
 // program itself unscrambles with: [app] ScramblerKey of the Config.ini in
-// the Data folder beside this tool, or the built-in key.
+// the program's data folder (Data/ beside this tool, or the player's folder
+// of an installed copy), or the built-in key.
 //   scramble <password>      scrambles the argument
 //   scramble -- <password>   for a password that starts with '-'
 //   scramble                 reads the password from the first line of standard input
 // Prints only the scrambled text; the password itself is never printed.
 
+#include "core/apppaths.h"
 #include "core/errors.h"
 #include "db/ADOHelper.h"
 #include "db/AppSettings.h"
@@ -29,8 +31,10 @@ void printUsage(FILE *to)
         qUtf8Printable(QStringLiteral("用法：scramble <密码>\n"
                                       "      scramble -- <以 - 开头的密码>\n"
                                       "      scramble            （从标准输入读一行密码）\n"
-                                      "输出加扰后的文本，写进 Data/Config.ini 相应节的 Password= 之后。\n"
-                                      "密钥取自本程序旁 Data/Config.ini 的 [app] ScramblerKey，没有时用内置密钥。\n")));
+                                      "输出加扰后的文本，写进数据文件夹中 Config.ini 相应节的 Password= 之后。\n"
+                                      "数据文件夹是本程序旁的 Data/（其中有可写的 Data.mdb 时），否则是\n"
+                                      "~/.local/share/ssqwheel/Data/。密钥取自那里 Config.ini 的 [app] ScramblerKey，\n"
+                                      "没有时用内置密钥。\n")));
 }
 
 } // namespace
@@ -38,6 +42,7 @@ void printUsage(FILE *to)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    AppPaths::useDataDir(false); // the program's own Config.ini, nothing created
     const QStringList args = QCoreApplication::arguments();
 
     QString password;
