@@ -850,28 +850,35 @@ void TestFormsEditor::invalidFormulaStoresNothing_data()
     QTest::addColumn<QPoint>("cell"); // the cell made current (row, column), or none
 
     const QPoint none;
-    QTest::newRow("选 empty") << "选=" << "提示: 请输入 选" << none;
-    QTest::newRow("中 empty") << "中=" << "提示: 请输入 中" << none;
-    QTest::newRow("保 empty") << "保=" << "提示: 请输入 保" << none;
-    QTest::newRow("注数 empty") << "注数=" << "提示: 请输入 注数" << none;
+    QTest::newRow("选 empty") << "选="
+                              << "提示: 请输入 选" << none;
+    QTest::newRow("中 empty") << "中="
+                              << "提示: 请输入 中" << none;
+    QTest::newRow("保 empty") << "保="
+                              << "提示: 请输入 保" << none;
+    QTest::newRow("注数 empty") << "注数="
+                                << "提示: 请输入 注数" << none;
     const QString xuanRange = QStringLiteral("提示: 【选】只能是 6 到 33（双色球有 33 个红球，一注要 6 个）");
     QTest::newRow("选 5") << "选=5" << xuanRange << none;
     QTest::newRow("选 34") << "选=34" << xuanRange << none;
     QTest::newRow("选 beyond any number") << "选=99999999999999999999" << xuanRange << none;
-    QTest::newRow("中 above 选") << "中=9" << "提示: 【中】不能大于【选】" << none;
+    QTest::newRow("中 above 选") << "中=9"
+                                 << "提示: 【中】不能大于【选】" << none;
     const QString zhongRange = QStringLiteral("提示: 【中】只能是 1 到 6（每期开出 6 个红球）");
     QTest::newRow("中 7") << "中=7" << zhongRange << none;
     QTest::newRow("中 0") << "中=0;保=0" << zhongRange << none;
-    QTest::newRow("保 above 中") << "中=4;保=5" << "提示: 【保】不能大于【中】" << none;
-    QTest::newRow("保 0") << "保=0" << "提示: 【保】不能为 0" << none;
+    QTest::newRow("保 above 中") << "中=4;保=5"
+                                 << "提示: 【保】不能大于【中】" << none;
+    QTest::newRow("保 0") << "保=0"
+                          << "提示: 【保】不能为 0" << none;
     QTest::newRow("repeated position") << "row2=3 4 5 7 5 8"
                                        << "提示: 第 2 行的序数 5 出现了两次：一注里同一个红球不能有两个"
                                        << QPoint(2, 5);
     QTest::newRow("position above 选") << "row2=3 4 5 6 7 9"
                                        << "提示: 第 2 行， 第 6 列的序数只能是 1 到 8（【选】）" << QPoint(2, 6);
-    QTest::newRow("position above a lowered 选") << "选=6"
-                                                 << "提示: 第 2 行， 第 5 列的序数只能是 1 到 6（【选】）"
-                                                 << QPoint(2, 5);
+    QTest::newRow("position above a lowered 选")
+        << "选=6"
+        << "提示: 第 2 行， 第 5 列的序数只能是 1 到 6（【选】）" << QPoint(2, 5);
     QTest::newRow("NUL in the title") << (QStringLiteral("title=a") + QChar(u'\0') + QStringLiteral("b"))
                                       << "提示: 【公式名称】含有空字符（NUL），请删去后再保存" << none;
 }

@@ -163,7 +163,8 @@ void TestMessageBoxes::errorInCellEditorKeysWaitsForTheEvent()
     grid.setEditable(true);
     auto *cells = new DigitCellEditor(&grid);
     FailingKeyCheck check;
-    connect(cells, &DigitCellEditor::editorCreated, this, [&check](QLineEdit *editor) { editor->installEventFilter(&check); });
+    connect(cells, &DigitCellEditor::editorCreated, this,
+        [&check](QLineEdit *editor) { editor->installEventFilter(&check); });
     grid.show();
     grid.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&grid));

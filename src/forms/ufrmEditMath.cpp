@@ -656,9 +656,11 @@ bool TfrmEditMath::CheckMathContent()
             const bool isNumber = readDigits(sgMathContent->Cells(c, r), v);
             QString problem;
             if (!isNumber || v <= 0 || v > xuan)
-                problem = QStringLiteral("提示: 第 %1 行， 第 %2 列的序数只能是 1 到 %3（【选】）").arg(r).arg(c).arg(xuan);
+                problem
+                    = QStringLiteral("提示: 第 %1 行， 第 %2 列的序数只能是 1 到 %3（【选】）").arg(r).arg(c).arg(xuan);
             else if (seen.contains(v))
-                problem = QStringLiteral("提示: 第 %1 行的序数 %2 出现了两次：一注里同一个红球不能有两个").arg(r).arg(v);
+                problem
+                    = QStringLiteral("提示: 第 %1 行的序数 %2 出现了两次：一注里同一个红球不能有两个").arg(r).arg(v);
             if (!problem.isEmpty()) {
                 setMessage(problem);
                 sgMathContent->setRow(r);
