@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through CTest.
+# Installs what is missing, builds, and runs every test through CTest. Then a
+# second pass builds the tree with AddressSanitizer and UBSan into its own
+# folder (build-asan/, or $BUILD_DIR-asan) and runs every test there too; any
+# finding fails it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${BUILD_DIR:-$here/build}
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh"
-cd "${BUILD_DIR:-$here/build}"
+(cd "$build_dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
+
+echo "== the same tests under AddressSanitizer and UBSan =="
+"$here/scripts/build-asan.sh"
+# Every finding ends the program that made it; the leak check skips only what
+# the suppressions file names (leaks inside the system's font and GL libraries).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS=suppressions=$here/scripts/lsan.supp:print_suppressions=0
+cd "$build_dir-asan"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"

@@ -15,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -76,14 +78,20 @@ private slots:
 
     void rowsFollowZhu();
     void hugeZhuIsRefused();
+    void freshEditorHasZhuRows();
 
     void liveCheck_data();
     void liveCheck();
     void liveCheckOnKeyReleaseInEditor();
+    void emptyXuanWhileTypingIsReportedOnTheLine();
+    void realBoxesNeverOpenInsideCellKeys();
 
     void emptyCellIsFoundAndMadeCurrent();
     void headerCheck_data();
     void headerCheck();
+    void invalidFormulaStoresNothing_data();
+    void invalidFormulaStoresNothing();
+    void zhuMustMatchRows();
 
     void addStoresFormulaInOrder();
     void addStatementsAreExact();
@@ -92,7 +100,6 @@ private slots:
     void addInModifyModeStoresNewFormula();
     void failingRowLeavesDatabaseUnchanged();
     void failingHeaderStoresNothing();
-    void malformedNumberStoresNothing();
     void unreadableIdWritesNoRows();
 
     void modifyReplacesFormula();
@@ -313,9 +320,11 @@ void TestFormsEditor::startsEmptyWithCaptionAndIcons()
     QCOMPARE(m_w->tmrAutoClearMsg->interval(), 1000);
     QCOMPARE(TfrmEditMath::AutoClearMsgDelay, 5);
 
-    // Only the header row until 注数 changes.
+    // As many ticket rows as 注数 reads, from the start.
     StringGrid *grid = m_w->sgMathContent;
-    QCOMPARE(grid->RowCount(), 1);
+    QCOMPARE(m_w->edtZhu->text(), QStringLiteral("1"));
+    QCOMPARE(grid->RowCount(), 2);
+    QCOMPARE(grid->Cells(0, 1), QStringLiteral("1"));
     QCOMPARE(grid->ColCount(), 7);
     QCOMPARE(grid->Cells(0, 0), QStringLiteral("注数"));
     for (int c = 1; c <= 6; ++c)
@@ -369,12 +378,31 @@ void TestFormsEditor::spinnerSteps_data()
     QTest::newRow("up stops at 100") << "99"
                                      << "uuu"
                                      << "100";
-    QTest::newRow("up from typed 150 stays in range") << "150"
-                                                      << "u"
-                                                      << "100";
-    QTest::newRow("down from typed 0") << "0"
-                                       << "d"
-                                       << "1";
+    // Outside the range the arrows never jump to the far limit.
+    QTest::newRow("up from typed 150 does nothing") << "150"
+                                                    << "u"
+                                                    << "150";
+    QTest::newRow("down from typed 150 does nothing") << "150"
+                                                      << "d"
+                                                      << "150";
+    QTest::newRow("key up from typed 150 does nothing") << "150"
+                                                        << "U"
+                                                        << "150";
+    QTest::newRow("up from typed 101 does nothing") << "101"
+                                                    << "u"
+                                                    << "101";
+    QTest::newRow("down from typed 101 comes into range") << "101"
+                                                          << "d"
+                                                          << "100";
+    QTest::newRow("far above the range does nothing") << "100000"
+                                                      << "uD"
+                                                      << "100000";
+    QTest::newRow("down from typed 0 does nothing") << "0"
+                                                    << "d"
+                                                    << "0";
+    QTest::newRow("up from typed 0") << "0"
+                                     << "u"
+                                     << "1";
     QTest::newRow("keys step too") << "7"
                                    << "UUD"
                                    << "8";
@@ -529,13 +557,20 @@ void TestFormsEditor::rowsFollowZhu()
     m_w->edtZhu->setText(QStringLiteral("0"));
     QCOMPARE(grid->RowCount(), 1);
 
-    // An emptied field is no number: the error box, and the grid keeps its rows.
+    // An emptied field is no number: the message line asks for it, and the grid keeps its rows.
     m_w->edtZhu->setText(QStringLiteral("2"));
     m_seam->clear();
-    m_w->edtZhu->clear();
+    m_w->edtZhu->setFocus();
+    m_w->edtZhu->selectAll();
+    QTest::keyClick(m_w->edtZhu, Qt::Key_Backspace);
+    QCOMPARE(m_w->edtZhu->text(), QString());
     QCOMPARE(grid->RowCount(), 3);
-    QCOMPARE(m_seam->boxes.size(), 1);
-    QCOMPARE(m_seam->boxes.at(0).icon, Seam::Icon::Critical);
+    QCOMPARE(m_w->lblMsg->text(), QStringLiteral("提示: 请输入 注数"));
+    QCOMPARE(m_w->countdown(), TfrmEditMath::AutoClearMsgDelay);
+    QCoreApplication::processEvents(); // an error box would be shown from the event loop
+    QVERIFY(m_seam->boxes.isEmpty());
+    QTest::keyClick(m_w->edtZhu, '4');
+    QCOMPARE(grid->RowCount(), 5);
 }
 
 void TestFormsEditor::hugeZhuIsRefused()
@@ -548,6 +583,26 @@ void TestFormsEditor::hugeZhuIsRefused()
     QCOMPARE(m_w->sgMathContent->RowCount(), 12001);
     QVERIFY(m_w->lblMsg->text().startsWith(QStringLiteral("提示: 【注数】")));
     QVERIFY(m_seam->boxes.isEmpty());
+}
+
+void TestFormsEditor::freshEditorHasZhuRows()
+{
+    // A fresh editor reads 注数 1 and has that one row to type into.
+    StringGrid *grid = m_w->sgMathContent;
+    QCOMPARE(grid->RowCount(), 2);
+    QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
+    QCOMPARE(m_w->lblMsg->text(), QStringLiteral("提示: 第 1 行， 第 1 列的序数没有填写！"));
+    QCOMPARE(grid->Row(), 1);
+    QCOMPARE(grid->Col(), 1);
+
+    // Typed in as a player does, it is stored.
+    m_w->edtXuan->selectAll();
+    QTest::keyClicks(m_w->edtXuan, QStringLiteral("6"));
+    for (int c = 1; c <= 6; ++c)
+        commitCell(typeIntoCell(1, c, QString::number(7 - c)));
+    QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
+    QCOMPARE(tableDump(), QStringLiteral("1||6|1|1|1 / 1|1|6|5|4|3|2|1"));
+    QCOMPARE(m_seam->textsCaptioned(QStringLiteral("完成")), QStringList { kStored });
 }
 
 // ---- live check -------------------------------------------------------------------
@@ -581,6 +636,15 @@ void TestFormsEditor::liveCheck_data()
                                    << "13" << kTooLarge << "";
     QTest::newRow("007 with 选 7") << "7"
                                    << "007" << kNotPositive << "7";
+    // No 选 to check against: the line asks for it and the cell keeps what was typed.
+    QTest::newRow("5 with 选 empty") << ""
+                                     << "5"
+                                     << "提示: 请输入 选"
+                                     << "5";
+    QTest::newRow("0 with 选 empty") << ""
+                                     << "0" << kNotPositive << "";
+    QTest::newRow("digits beyond any number with 选 33") << "33"
+                                                         << "99999999999999999999" << kTooLarge << "";
 }
 
 void TestFormsEditor::liveCheck()
@@ -600,6 +664,8 @@ void TestFormsEditor::liveCheck()
     commitCell(editor);
     QCOMPARE(m_w->sgMathContent->Cells(3, 2), cell);
     QCOMPARE(m_w->sgMathContent->Cells(0, 2), QStringLiteral("2"));
+    QCoreApplication::processEvents(); // an error box would be shown from the event loop
+    QVERIFY(m_seam->boxes.isEmpty());
 }
 
 void TestFormsEditor::liveCheckOnKeyReleaseInEditor()
@@ -625,6 +691,97 @@ void TestFormsEditor::liveCheckOnKeyReleaseInEditor()
     QTest::keyClick(m_w->sgMathContent, Qt::Key_Left);
     QCOMPARE(m_w->sgMathContent->Cells(1, 1), QString());
     QCOMPARE(m_w->lblMsg->text(), kTooLarge);
+}
+
+void TestFormsEditor::emptyXuanWhileTypingIsReportedOnTheLine()
+{
+    m_w->edtXuan->setText(QStringLiteral("6"));
+    m_w->edtZhu->setText(QStringLiteral("2"));
+    m_w->sgMathContent->setCells(1, 1, QStringLiteral("3"));
+    m_w->sgMathContent->setCells(2, 1, QStringLiteral("4"));
+    m_w->edtXuan->setFocus();
+    m_w->edtXuan->selectAll();
+    QTest::keyClick(m_w->edtXuan, Qt::Key_Backspace);
+    QCOMPARE(m_w->edtXuan->text(), QString());
+
+    // Every key released over a filled cell: the line names the field, no box, the cells stay.
+    makeCurrent(1, 1);
+    for (const Qt::Key key : { Qt::Key_Right, Qt::Key_Left, Qt::Key_Right }) {
+        m_w->setMessage(QStringLiteral("x"));
+        QTest::keyClick(m_w->sgMathContent, key);
+        QCOMPARE(m_w->lblMsg->text(), QStringLiteral("提示: 请输入 选"));
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(m_seam->boxes.isEmpty());
+    QCOMPARE(m_w->sgMathContent->Cells(1, 1), QStringLiteral("3"));
+    QCOMPARE(m_w->sgMathContent->Cells(2, 1), QStringLiteral("4"));
+}
+
+void TestFormsEditor::realBoxesNeverOpenInsideCellKeys()
+{
+    // No recorder: every box here is a real QMessageBox, answered with Enter
+    // by a timer, as a player answers it.
+    m_seam.reset();
+    QStringList boxes;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, this, [&boxes] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        // The player's click on it takes the focus first (and closes an open cell editor).
+        if (!box->isActiveWindow()) {
+            box->activateWindow();
+            return;
+        }
+        boxes.append(box->text());
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    answer.start();
+    m_w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+
+    // 选 6 and 注数 1; a digit typed into a cell and Enter.
+    m_w->edtXuan->setFocus();
+    m_w->edtXuan->selectAll();
+    QTest::keyClick(m_w->edtXuan, '6');
+    QTest::keyClick(m_w->edtZhu, Qt::Key_Up);
+    QTest::keyClick(m_w->edtZhu, Qt::Key_Down);
+    QCOMPARE(m_w->edtZhu->text(), QStringLiteral("1"));
+    StringGrid *grid = m_w->sgMathContent;
+    grid->setFocus();
+    commitCell(typeIntoCell(1, 1, QStringLiteral("3")));
+    QCOMPARE(grid->Cells(1, 1), QStringLiteral("3"));
+
+    // 选 cleared (select all, Backspace); a click on the filled cell opens its
+    // editor, and Right is pressed in it.
+    m_w->edtXuan->setFocus();
+    m_w->edtXuan->selectAll();
+    QTest::keyClick(m_w->edtXuan, Qt::Key_Backspace);
+    QCOMPARE(m_w->edtXuan->text(), QString());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->cellRect(1, 1).center());
+    QTRY_VERIFY(openEditor());
+    QPointer<QLineEdit> editor = openEditor();
+    QTRY_COMPARE(QApplication::focusWidget(), editor.data());
+    QTest::keyClick(editor.data(), Qt::Key_Right);
+    QTest::qWait(100);
+    QCOMPARE(boxes, QStringList());
+    QCOMPARE(m_w->lblMsg->text(), QStringLiteral("提示: 请输入 选"));
+    QVERIFY(editor);
+    QCOMPARE(editor->text(), QStringLiteral("3"));
+
+    // The real success box of a save, opened while the cell editor was open:
+    // what was typed is kept and stored.
+    m_w->edtXuan->setText(QStringLiteral("6"));
+    const QStringList rest { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("5"),
+        QStringLiteral("6") };
+    for (int c = 2; c <= 6; ++c)
+        grid->setCells(c, 1, rest.at(c - 2));
+    QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
+    QTRY_COMPARE(boxes, QStringList { kStored });
+    QCOMPARE(tableDump(), QStringLiteral("1||6|1|1|1 / 1|1|3|1|2|4|5|6"));
+    QVERIFY(m_w->isVisible());
+    QCOMPARE(m_w->lblMsg->text(), kCleared);
 }
 
 // ---- saving ---------------------------------------------------------------------------
@@ -658,6 +815,9 @@ void TestFormsEditor::headerCheck_data()
     QTest::newRow("选 0 and 注数 0") << "0"
                                      << "0"
                                      << "提示: 【选】的心水红球号码数量不能为 0";
+    QTest::newRow("选 40") << "40"
+                           << "1"
+                           << "提示: 【选】只能是 6 到 33（双色球有 33 个红球，一注要 6 个）";
 }
 
 void TestFormsEditor::headerCheck()
@@ -681,10 +841,123 @@ void TestFormsEditor::headerCheck()
     QVERIFY(m_seam->boxes.isEmpty());
 }
 
+void TestFormsEditor::invalidFormulaStoresNothing_data()
+{
+    // Changes made to a valid formula of 选 8 中5保4 with two rows:
+    // "field=value" for 选/中/保/注数/title, "row2=a b c d e f" for the second row.
+    QTest::addColumn<QString>("changes"); // separated by ";"
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QPoint>("cell"); // the cell made current (row, column), or none
+
+    const QPoint none;
+    QTest::newRow("选 empty") << "选="
+                              << "提示: 请输入 选" << none;
+    QTest::newRow("中 empty") << "中="
+                              << "提示: 请输入 中" << none;
+    QTest::newRow("保 empty") << "保="
+                              << "提示: 请输入 保" << none;
+    QTest::newRow("注数 empty") << "注数="
+                                << "提示: 请输入 注数" << none;
+    const QString xuanRange = QStringLiteral("提示: 【选】只能是 6 到 33（双色球有 33 个红球，一注要 6 个）");
+    QTest::newRow("选 5") << "选=5" << xuanRange << none;
+    QTest::newRow("选 34") << "选=34" << xuanRange << none;
+    QTest::newRow("选 beyond any number") << "选=99999999999999999999" << xuanRange << none;
+    QTest::newRow("中 above 选") << "中=9"
+                                 << "提示: 【中】不能大于【选】" << none;
+    const QString zhongRange = QStringLiteral("提示: 【中】只能是 1 到 6（每期开出 6 个红球）");
+    QTest::newRow("中 7") << "中=7" << zhongRange << none;
+    QTest::newRow("中 0") << "中=0;保=0" << zhongRange << none;
+    QTest::newRow("保 above 中") << "中=4;保=5"
+                                 << "提示: 【保】不能大于【中】" << none;
+    QTest::newRow("保 0") << "保=0"
+                          << "提示: 【保】不能为 0" << none;
+    QTest::newRow("repeated position") << "row2=3 4 5 7 5 8"
+                                       << "提示: 第 2 行的序数 5 出现了两次：一注里同一个红球不能有两个"
+                                       << QPoint(2, 5);
+    QTest::newRow("position above 选") << "row2=3 4 5 6 7 9"
+                                       << "提示: 第 2 行， 第 6 列的序数只能是 1 到 8（【选】）" << QPoint(2, 6);
+    QTest::newRow("position above a lowered 选")
+        << "选=6"
+        << "提示: 第 2 行， 第 5 列的序数只能是 1 到 6（【选】）" << QPoint(2, 5);
+    QTest::newRow("NUL in the title") << (QStringLiteral("title=a") + QChar(u'\0') + QStringLiteral("b"))
+                                      << "提示: 【公式名称】含有空字符（NUL），请删去后再保存" << none;
+}
+
+void TestFormsEditor::invalidFormulaStoresNothing()
+{
+    QFETCH(QString, changes);
+    QFETCH(QString, message);
+    QFETCH(QPoint, cell);
+
+    const int old = storeFormula(QStringLiteral("旧"), 6, { { 1, 2, 3, 4, 5, 6 } });
+    const QString before = tableDump();
+    fillFormula(QStringLiteral("新"), 8, { { 1, 2, 3, 4, 5, 6 }, { 3, 4, 5, 6, 7, 8 } });
+    const QHash<QString, QLineEdit *> fields { { QStringLiteral("选"), m_w->edtXuan },
+        { QStringLiteral("中"), m_w->edtZhong }, { QStringLiteral("保"), m_w->edtBao },
+        { QStringLiteral("注数"), m_w->edtZhu }, { QStringLiteral("title"), m_w->edtTitle } };
+    for (const QString &change : changes.split(u';')) {
+        const QString name = change.section(u'=', 0, 0);
+        const QString value = change.section(u'=', 1);
+        if (name == u"row2") {
+            const QStringList cells = value.split(u' ');
+            for (int c = 1; c <= 6; ++c)
+                m_w->sgMathContent->setCells(c, 2, cells.at(c - 1));
+        } else if (name == u"title") {
+            // Pasted, as a player brings such a character in.
+            m_w->edtTitle->clear();
+            QGuiApplication::clipboard()->setText(value);
+            m_w->edtTitle->paste();
+            QCOMPARE(m_w->edtTitle->text(), value);
+        } else {
+            QVERIFY(fields.contains(name));
+            fields.value(name)->setText(value);
+        }
+    }
+    const QString title = m_w->edtTitle->text();
+
+    for (QPushButton *button : { m_w->btnAdd, m_w->btnUpdate }) {
+        m_w->FMathId = QString::number(old);
+        m_w->setMessage(QStringLiteral("x"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(m_w->lblMsg->text(), message);
+        QCOMPARE(m_w->countdown(), TfrmEditMath::AutoClearMsgDelay);
+        if (!cell.isNull()) {
+            QCOMPARE(m_w->sgMathContent->Row(), cell.x());
+            QCOMPARE(m_w->sgMathContent->Col(), cell.y());
+        }
+        QCOMPARE(tableDump(), before);
+        QVERIFY(m_statements.isEmpty());
+        QCoreApplication::processEvents();
+        QVERIFY(m_seam->boxes.isEmpty());
+        QVERIFY(m_w->isVisible());
+        QCOMPARE(m_w->edtTitle->text(), title);
+        QCOMPARE(m_w->sgMathContent->Cells(6, 2).isEmpty(), false);
+    }
+}
+
+void TestFormsEditor::zhuMustMatchRows()
+{
+    // As the modify command fills the editor from a stored formula whose
+    // header and rows disagree: 注数 2 over three rows.
+    fillFormula(QStringLiteral("不一致"), 6, { { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 4, 5, 6 } });
+    m_w->sgMathContent->setRowCount(4);
+    for (int c = 0; c <= 6; ++c)
+        m_w->sgMathContent->setCells(c, 3, QString::number(c == 0 ? 3 : c));
+    QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
+    QCOMPARE(m_w->lblMsg->text(), QStringLiteral("提示: 【注数】是 2，公式却有 3 行"));
+    QVERIFY(m_statements.isEmpty());
+    QCOMPARE(tableDump(), QStringLiteral(" / "));
+
+    // Once 注数 says 3 the grid keeps its rows and the formula is stored.
+    m_w->edtZhu->setText(QStringLiteral("3"));
+    QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
+    QCOMPARE(countRows(QStringLiteral("tb_MathContent")), 3);
+}
+
 void TestFormsEditor::addStoresFormulaInOrder()
 {
-    fillFormula(QStringLiteral("6选5保4"), 6, { { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 4, 5, 6 } });
-    m_w->sgMathContent->setCells(3, 2, QStringLiteral("6"));
+    fillFormula(QStringLiteral("7选5保4"), 7, { { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 4, 5, 6 } });
+    m_w->sgMathContent->setCells(3, 2, QStringLiteral("7"));
 
     // What the main window sees when it reloads: the box already closed, the input not yet cleared.
     QStringList seen;
@@ -692,8 +965,8 @@ void TestFormsEditor::addStoresFormulaInOrder()
         [&] { seen << QString::number(m_seam->boxes.size()) << m_w->edtTitle->text() << tableDump(); });
     QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
 
-    const QString stored = QStringLiteral("1|6选5保4|6|5|4|2 / 1|1|1|2|3|4|5|6;1|2|1|2|6|4|5|6");
-    QCOMPARE(seen, (QStringList { QStringLiteral("1"), QStringLiteral("6选5保4"), stored }));
+    const QString stored = QStringLiteral("1|7选5保4|7|5|4|2 / 1|1|1|2|3|4|5|6;1|2|1|2|7|4|5|6");
+    QCOMPARE(seen, (QStringList { QStringLiteral("1"), QStringLiteral("7选5保4"), stored }));
     QCOMPARE(m_seam->boxes.size(), 1);
     QCOMPARE(m_seam->boxes.at(0).caption, QStringLiteral("完成"));
     QCOMPARE(m_seam->boxes.at(0).text, kStored);
@@ -814,18 +1087,6 @@ void TestFormsEditor::failingHeaderStoresNothing()
     // Nothing after the failed header: no id read, no row tried.
     QCOMPARE(m_statements.size(), 1);
     QCOMPARE(m_w->edtTitle->text(), QStringLiteral("失败"));
-}
-
-void TestFormsEditor::malformedNumberStoresNothing()
-{
-    // An empty 中 can make no statement: refused before anything is written.
-    fillFormula(QStringLiteral("空的中"), 6, { { 1, 2, 3, 4, 5, 6 } });
-    m_w->edtZhong->clear();
-    QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
-    QCOMPARE(tableDump(), QStringLiteral(" / "));
-    QCOMPARE(m_seam->boxes.size(), 1);
-    QCOMPARE(m_seam->boxes.at(0).icon, Seam::Icon::Critical);
-    QCOMPARE(m_w->edtTitle->text(), QStringLiteral("空的中"));
 }
 
 void TestFormsEditor::unreadableIdWritesNoRows()
@@ -949,10 +1210,10 @@ void TestFormsEditor::modifyOfMissingFormulaStoresNew()
     // The id names a formula deleted meanwhile: nothing to delete, the edited one is stored.
     const int kept = storeFormula(QStringLiteral("留下"), 6, { { 1, 2, 3, 4, 5, 6 } });
     m_w->FMathId = QStringLiteral("99");
-    fillFormula(QStringLiteral("新"), 6, { { 2, 2, 3, 4, 5, 6 } });
+    fillFormula(QStringLiteral("新"), 6, { { 2, 1, 3, 4, 5, 6 } });
     QTest::mouseClick(m_w->btnUpdate, Qt::LeftButton);
     QCOMPARE(tableDump(),
-        QStringLiteral("%1|留下|6|5|4|1;%2|新|6|5|4|1 / %1|1|1|2|3|4|5|6;%2|1|2|2|3|4|5|6").arg(kept).arg(kept + 1));
+        QStringLiteral("%1|留下|6|5|4|1;%2|新|6|5|4|1 / %1|1|1|2|3|4|5|6;%2|1|2|1|3|4|5|6").arg(kept).arg(kept + 1));
     QVERIFY(!m_w->isVisible());
 }
 

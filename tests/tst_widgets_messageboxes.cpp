@@ -1,11 +1,15 @@
 #include "core/apppaths.h"
 #include "core/errors.h"
+#include "widgets/DigitCellEditor.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/Seam.h"
+#include "widgets/StringGrid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -21,7 +25,28 @@ private slots:
     void guardShowsExceptionAndGoesOn_data();
     void guardShowsExceptionAndGoesOn();
     void realBoxIsModalWithItsCaption();
+    void errorInCellEditorKeysWaitsForTheEvent();
 };
+
+namespace {
+
+// A key check on a cell editor whose body fails, as a check that converts an
+// empty field would.
+class FailingKeyCheck final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyRelease)
+            guardedDeferred([] { toIntStrict(QString()); });
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 void TestMessageBoxes::boxes_data()
 {
@@ -125,6 +150,53 @@ void TestMessageBoxes::realBoxIsModalWithItsCaption()
     QVERIFY(!AskConfirm(QStringLiteral("确定吗？")));
     QCOMPARE(seenCaption, QStringLiteral("确认"));
     QVERIFY(modal);
+}
+
+void TestMessageBoxes::errorInCellEditorKeysWaitsForTheEvent()
+{
+    // A real box, answered with Enter by a timer. It takes the focus from the
+    // cell editor, which then commits, closes and is deleted: opened inside the
+    // editor's own key handling, the program would go on in a freed editor.
+    StringGrid grid;
+    grid.setColCount(3);
+    grid.setRowCount(3);
+    grid.setEditable(true);
+    auto *cells = new DigitCellEditor(&grid);
+    FailingKeyCheck check;
+    connect(cells, &DigitCellEditor::editorCreated, this,
+        [&check](QLineEdit *editor) { editor->installEventFilter(&check); });
+    grid.show();
+    grid.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&grid));
+    grid.setRow(1);
+    grid.setCol(1);
+    QTest::keyClick(&grid, '5');
+    QPointer<QLineEdit> editor = cells->currentEditor();
+    QVERIFY(editor);
+    QTRY_COMPARE(QApplication::focusWidget(), editor.data());
+
+    QStringList answered;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, this, [&answered] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        // A player's click on the box takes the focus first.
+        if (!box->isActiveWindow()) {
+            box->activateWindow();
+            return;
+        }
+        answered.append(box->text());
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    answer.start();
+    QTest::keyClick(editor.data(), Qt::Key_Right);
+    QVERIFY(answered.isEmpty()); // not while the editor handles its key
+    QTRY_COMPARE(answered.size(), 1);
+    QCOMPARE(answered.first(), QStringLiteral("“” 不是有效的整数"));
+    QTRY_VERIFY(!editor);
+    QCOMPARE(grid.Cells(1, 1), QStringLiteral("5")); // what was typed is kept
 }
 
 QTEST_MAIN(TestMessageBoxes)

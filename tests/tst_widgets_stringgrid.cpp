@@ -2,15 +2,19 @@
 // columns, the current row, clicks, the alignment callback and the text table.
 
 #include "core/errors.h"
+#include "widgets/DigitCellEditor.h"
 #include "widgets/StringGrid.h"
 
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -395,6 +399,55 @@ private slots:
             QVERIFY(e.message().contains(name));
         }
         QVERIFY(!QFile::exists(name));
+    }
+
+    // The digit-only cell editor lives on the grid's own delegate, and either can
+    // go first: the grid destroys its children in the order they were made, the
+    // delegate before the cell editor. (Run under AddressSanitizer, touching the
+    // gone delegate is a use after free.)
+    void digitCellEditorOutlivesItsDelegate_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("grid destroyed, editing") << QStringLiteral("grid");
+        QTest::newRow("delegate replaced, then grid") << QStringLiteral("delegate");
+        QTest::newRow("cell editor removed first") << QStringLiteral("cells");
+    }
+
+    void digitCellEditorOutlivesItsDelegate()
+    {
+        QFETCH(QString, end);
+        auto grid = std::make_unique<StringGrid>();
+        grid->setColCount(3);
+        grid->setRowCount(3);
+        grid->setEditable(true);
+        auto *cells = new DigitCellEditor(grid.get());
+        grid->show();
+        grid->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(grid.get()));
+        grid->setRow(1);
+        grid->setCol(1);
+        QTest::keyClick(grid.get(), '4');
+        QVERIFY(cells->currentEditor());
+        QTest::keyClicks(cells->currentEditor(), QStringLiteral("x2"));
+        QCOMPARE(cells->currentEditor()->text(), QStringLiteral("42"));
+        cells->commitEdit();
+        QCOMPARE(grid->Cells(1, 1), QStringLiteral("42"));
+
+        if (end == u"delegate") {
+            QPointer<QAbstractItemDelegate> old = grid->itemDelegate();
+            grid->setItemDelegate(new QStyledItemDelegate(grid.get()));
+            delete old.data();
+            cells->commitEdit(); // nothing open, no delegate: nothing to do
+            cells->cancelEdit();
+        } else if (end == u"cells") {
+            delete cells;
+            QTest::keyClick(grid.get(), '7'); // the view's own editor takes over
+            QTRY_VERIFY(grid->viewport()->findChild<QLineEdit *>());
+        } else {
+            QTest::keyClick(grid.get(), '7');
+            QVERIFY(cells->currentEditor());
+        }
+        grid.reset();
     }
 };
 

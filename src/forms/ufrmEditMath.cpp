@@ -23,6 +23,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <limits>
+
 TfrmEditMath *frmEditMath = nullptr;
 
 namespace {
@@ -35,6 +37,12 @@ const QString kMsgOrdinalAboveXuan = QStringLiteral("提示: 【序数】值不�
 const QString kMsgXuanZero = QStringLiteral("提示: 【选】的心水红球号码数量不能为 0");
 const QString kMsgZhuZero = QStringLiteral("提示: 【注数】不能为 0");
 const QString kMsgCleared = QStringLiteral("提示: 清空成功！");
+const QString kMsgXuanRange = QStringLiteral("提示: 【选】只能是 6 到 33（双色球有 33 个红球，一注要 6 个）");
+const QString kMsgZhongAboveXuan = QStringLiteral("提示: 【中】不能大于【选】");
+const QString kMsgZhongRange = QStringLiteral("提示: 【中】只能是 1 到 6（每期开出 6 个红球）");
+const QString kMsgBaoAboveZhong = QStringLiteral("提示: 【保】不能大于【中】");
+const QString kMsgBaoZero = QStringLiteral("提示: 【保】不能为 0");
+const QString kMsgTitleNul = QStringLiteral("提示: 【公式名称】含有空字符（NUL），请删去后再保存");
 const QString kMsgStored = QStringLiteral("提示: 执行成功！");
 
 // A grid of this many ticket rows is far beyond any wheel (there are only
@@ -54,6 +62,28 @@ bool readNumber(const QString &text, int &value)
     bool ok = false;
     value = text.trimmed().toInt(&ok);
     return ok;
+}
+
+// Larger than any field or ordinal can sensibly be; what a run of digits too
+// long for a number stands for.
+constexpr qint64 kHuge = std::numeric_limits<qint64>::max() / 4;
+
+// A run of digits (blanks around it allowed) as a number, digits beyond any
+// integer as kHuge; false for an empty text or anything but digits.
+bool readDigits(const QString &text, qint64 &value)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return false;
+    for (const QChar c : trimmed) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    bool ok = false;
+    value = trimmed.toLongLong(&ok, 10);
+    if (!ok || value > kHuge)
+        value = kHuge;
+    return true;
 }
 
 QFont windowFont(int pixelSize, bool bold = false)
@@ -189,6 +219,8 @@ void TfrmEditMath::FormCreate()
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     m_lastZhuText = edtZhu->text();
     connect(edtZhu, &QLineEdit::textChanged, this, [this] { edtZhuChange(); });
+    // The grid has as many ticket rows as 注数 says from the start.
+    edtZhuChange();
 
     m_guaranteeJob = new GuaranteeJob(this);
     m_guaranteeTimer = new QTimer(this);
@@ -369,13 +401,16 @@ bool TfrmEditMath::eventFilter(QObject *watched, QEvent *event)
         }
         // A block of rows pasted onto the grid; inside an open cell the cell editor takes the paste.
         if (isGrid && !m_cellEditor->currentEditor() && keyEvent->matches(QKeySequence::Paste)) {
-            guarded([&] { pasteRows(); });
+            guardedDeferred([&] { pasteRows(); });
             return true;
         }
         if (watched != edtTitle && !edtXuanKeyPress(keyEvent))
             return true;
     } else if (event->type() == QEvent::KeyRelease && (isGrid || isEditor)) {
-        guarded([&] { sgMathContentKeyUp(); });
+        // The cell editor can close and be deleted while a box is open, so
+        // nothing in here may open one: problems go to the message line, and
+        // an unexpected error is shown after the event.
+        guardedDeferred([&] { sgMathContentKeyUp(); });
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -399,19 +434,24 @@ void TfrmEditMath::FormKeyDown(QKeyEvent *event)
 
 void TfrmEditMath::edtZhuChange()
 {
-    guarded([&] {
+    // Runs while 注数 is being typed: any trouble goes to the message line.
+    guardedDeferred([&] {
         const QString text = edtZhu->text();
-        // Digits too many for an integer are as much too large as a number above the limit.
-        bool fits = false;
-        const qint64 typed = text.toLongLong(&fits, 10);
-        if (isPlainDigits(text) && (!fits || typed > kMaxTicketRows)) {
+        qint64 typed = 0;
+        if (!readDigits(text, typed)) {
+            // An empty field: the grid keeps its rows until a number is typed.
+            restartCountdown();
+            setMessage(messageAskFor(QStringLiteral("注数")));
+            return;
+        }
+        if (typed > kMaxTicketRows) {
             restartCountdown();
             setMessage(QStringLiteral("提示: 【注数】不能大于 %1").arg(kMaxTicketRows));
             const QSignalBlocker blocker(edtZhu);
             edtZhu->setText(m_lastZhuText);
             return;
         }
-        const int n = toIntStrict(text);
+        const int n = int(typed);
         m_lastZhuText = text;
         if (m_cellEditor->currentEditor() && sgMathContent->Row() > n)
             m_cellEditor->cancelEdit();
@@ -481,13 +521,23 @@ void TfrmEditMath::sgMathContentKeyUp()
     FXuan = edtXuan->text();
     if (text.trimmed().isEmpty())
         return;
-    const int v = toIntStrict(text);
+    qint64 v = 0;
+    if (!readDigits(text, v))
+        v = 0; // no number at all: as wrong as a 0
     if (v <= 0) {
         restartCountdown();
         setMessage(kMsgOrdinalNotPositive);
         emptyCurrentCell();
+        return;
     }
-    if (toIntStrict(FXuan) < v) {
+    qint64 xuan = 0;
+    if (!readDigits(FXuan, xuan)) {
+        // Nothing to check the ordinal against: the cell keeps it, the save checks it again.
+        restartCountdown();
+        setMessage(messageAskFor(QStringLiteral("选")));
+        return;
+    }
+    if (xuan < v) {
         restartCountdown();
         setMessage(kMsgOrdinalAboveXuan);
         emptyCurrentCell();
@@ -526,6 +576,19 @@ bool TfrmEditMath::FindEmptyCell()
 
 // ---- storing --------------------------------------------------------------------
 
+QString TfrmEditMath::messageAskFor(const QString &field)
+{
+    return QStringLiteral("提示: 请输入 ") + field;
+}
+
+bool TfrmEditMath::readField(const QString &text, const QString &field, qint64 &value)
+{
+    if (readDigits(text, value))
+        return true;
+    setMessage(messageAskFor(field));
+    return false;
+}
+
 bool TfrmEditMath::CheckMathTitle()
 {
     FTitle = QuotedStr(edtTitle->text());
@@ -533,13 +596,80 @@ bool TfrmEditMath::CheckMathTitle()
     FZhong = edtZhong->text();
     FBao = edtBao->text();
     FZhu = edtZhu->text();
-    if (toIntStrict(FXuan) <= 0) {
+    // A NUL ends the text for the database, which then refuses the statement.
+    if (edtTitle->text().contains(QChar(u'\0'))) {
+        setMessage(kMsgTitleNul);
+        return false;
+    }
+    qint64 xuan = 0;
+    qint64 zhong = 0;
+    qint64 bao = 0;
+    qint64 zhu = 0;
+    if (!readField(FXuan, QStringLiteral("选"), xuan))
+        return false;
+    if (xuan <= 0) {
         setMessage(kMsgXuanZero);
         return false;
     }
-    if (toIntStrict(FZhu) <= 0) {
+    if (xuan < kDrawnReds || xuan > kMaxWheelPositions) {
+        setMessage(kMsgXuanRange);
+        return false;
+    }
+    if (!readField(FZhong, QStringLiteral("中"), zhong) || !readField(FBao, QStringLiteral("保"), bao)
+        || !readField(FZhu, QStringLiteral("注数"), zhu))
+        return false;
+    if (zhu <= 0) {
         setMessage(kMsgZhuZero);
         return false;
+    }
+    if (zhong > xuan) {
+        setMessage(kMsgZhongAboveXuan);
+        return false;
+    }
+    if (zhong < 1 || zhong > kDrawnReds) {
+        setMessage(kMsgZhongRange);
+        return false;
+    }
+    if (bao > zhong) {
+        setMessage(kMsgBaoAboveZhong);
+        return false;
+    }
+    if (bao < 1) {
+        setMessage(kMsgBaoZero);
+        return false;
+    }
+    // Every ticket row is stored under the header's 注数: they must agree.
+    if (zhu != sgMathContent->RowCount() - 1) {
+        setMessage(QStringLiteral("提示: 【注数】是 %1，公式却有 %2 行").arg(zhu).arg(sgMathContent->RowCount() - 1));
+        return false;
+    }
+    return true;
+}
+
+bool TfrmEditMath::CheckMathContent()
+{
+    const int xuan = edtXuan->text().trimmed().toInt();
+    const int n = sgMathContent->RowCount() - 1;
+    for (int r = 1; r <= n; ++r) {
+        QList<qint64> seen;
+        for (int c = 1; c <= kDrawnReds; ++c) {
+            qint64 v = 0;
+            const bool isNumber = readDigits(sgMathContent->Cells(c, r), v);
+            QString problem;
+            if (!isNumber || v <= 0 || v > xuan)
+                problem
+                    = QStringLiteral("提示: 第 %1 行， 第 %2 列的序数只能是 1 到 %3（【选】）").arg(r).arg(c).arg(xuan);
+            else if (seen.contains(v))
+                problem
+                    = QStringLiteral("提示: 第 %1 行的序数 %2 出现了两次：一注里同一个红球不能有两个").arg(r).arg(v);
+            if (!problem.isEmpty()) {
+                setMessage(problem);
+                sgMathContent->setRow(r);
+                sgMathContent->setCol(c);
+                return false;
+            }
+            seen.append(v);
+        }
     }
     return true;
 }
@@ -641,7 +771,7 @@ void TfrmEditMath::btnAddClick()
     guarded([&] {
         restartCountdown();
         commitPendingEdit();
-        if (FindEmptyCell() || !CheckMathTitle() || !storeFormula(false))
+        if (FindEmptyCell() || !CheckMathTitle() || !CheckMathContent() || !storeFormula(false))
             return;
         ShowDone(kMsgStored);
         emit mathSaved();
@@ -654,7 +784,7 @@ void TfrmEditMath::btnUpdateClick()
     guarded([&] {
         restartCountdown();
         commitPendingEdit();
-        if (FindEmptyCell() || !CheckMathTitle() || !storeFormula(true))
+        if (FindEmptyCell() || !CheckMathTitle() || !CheckMathContent() || !storeFormula(true))
             return;
         ShowDone(kMsgStored);
         emit mathSaved();

@@ -106,7 +106,15 @@ private:
 
     void InitContentGrid();
     bool FindEmptyCell();
+    // True when the title and the four number fields make a valid header;
+    // otherwise the message line names the field.
     bool CheckMathTitle();
+    // True when every row holds six different ordinals from 1 to 选; otherwise
+    // the message line names the row and the cell is made current.
+    bool CheckMathContent();
+    // Reads a number field; an empty one is reported on the message line by name.
+    bool readField(const QString &text, const QString &field, qint64 &value);
+    static QString messageAskFor(const QString &field);
     bool SaveMathTitle();
     bool SaveMathContent();
     bool DeleteMathTitle();

@@ -69,6 +69,8 @@ QLineEdit *DigitCellEditor::currentEditor() const
 
 void DigitCellEditor::commitEdit()
 {
+    if (!m_delegate)
+        return;
     if (QLineEdit *editor = currentEditor()) {
         emit m_delegate->commitData(editor);
         emit m_delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
@@ -77,6 +79,8 @@ void DigitCellEditor::commitEdit()
 
 void DigitCellEditor::cancelEdit()
 {
+    if (!m_delegate)
+        return;
     if (QLineEdit *editor = currentEditor())
         emit m_delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
 }

@@ -9,10 +9,10 @@
 #include <QItemEditorFactory>
 #include <QObject>
 #include <QPointer>
+#include <QStyledItemDelegate>
 
 class QAbstractItemView;
 class QLineEdit;
-class QStyledItemDelegate;
 
 class DigitCellEditor final : public QObject
 {
@@ -41,7 +41,9 @@ private:
     void editorMade(QLineEdit *editor);
 
     QAbstractItemView *m_view;
-    QStyledItemDelegate *m_delegate = nullptr;
+    // The delegate belongs to the view and may go before this object when the
+    // view is destroyed (its children die in the order they were made).
+    QPointer<QStyledItemDelegate> m_delegate;
     Factory *m_factory = nullptr;
     QPointer<QLineEdit> m_editor;
 };

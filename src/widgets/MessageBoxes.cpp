@@ -4,6 +4,9 @@
 #include "core/apppaths.h"
 #include "core/errors.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 void ShowNotice(const QString &text)
 {
     Seam::messageBox({QStringLiteral("提示"), text, Seam::Icon::Information, Seam::Buttons::Ok});
@@ -33,4 +36,13 @@ void ShowErrorBox(const QString &text)
 void showException(const std::exception &e)
 {
     ShowErrorBox(exceptionMessage(e));
+}
+
+void ShowErrorBoxLater(const QString &text)
+{
+    if (!QCoreApplication::instance()) {
+        ShowErrorBox(text);
+        return;
+    }
+    QTimer::singleShot(0, QCoreApplication::instance(), [text] { ShowErrorBox(text); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/errors.h"
+
 #include <QString>
 
 #include <exception>
@@ -16,6 +18,9 @@ void ShowPlainMessage(const QString &text); // the plain box of the database hel
 void ShowErrorBox(const QString &text);
 void showException(const std::exception &e);
 
+// Shows the error box once the event being handled is over, from the event loop.
+void ShowErrorBoxLater(const QString &text);
+
 // Every event handler body runs inside this guard: an exception ends the
 // handler, its message is shown in the error box and the program goes on.
 // No exception crosses a Qt frame.
@@ -28,5 +33,23 @@ void guarded(F &&body)
         showException(e);
     } catch (...) {
         ShowErrorBox(QStringLiteral("未知错误"));
+    }
+}
+
+// The guard for handler bodies that run inside another object's handling of
+// an event: an event filter, a cell editor's keys. A modal box opened there
+// runs its own event loop while that object is still in the middle of its
+// event, and the loop can destroy it (a cell editor closes and is deleted when
+// its window loses the focus to the box); the program would then go on inside
+// a freed object. So the error is shown once the event has been handled.
+template<typename F>
+void guardedDeferred(F &&body)
+{
+    try {
+        std::forward<F>(body)();
+    } catch (const std::exception &e) {
+        ShowErrorBoxLater(exceptionMessage(e));
+    } catch (...) {
+        ShowErrorBoxLater(QStringLiteral("未知错误"));
     }
 }

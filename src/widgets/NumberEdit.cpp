@@ -86,8 +86,15 @@ void UpDown::stepBy(int steps)
         const qint64 typed = m_associate->text().toLongLong(&ok, 10);
         if (ok)
             base = typed;
+        else if (!m_associate->text().isEmpty())
+            return; // digits beyond any number: far above the range
     }
-    const auto next = static_cast<int>(std::clamp<qint64>(base + steps, m_minimum, m_maximum));
+    // A step never leaves the range: from a typed number outside it (150, or 0
+    // stepping down) the arrows do nothing rather than jump to the far limit.
+    const qint64 target = base + steps;
+    if (target < m_minimum || target > m_maximum)
+        return;
+    const auto next = static_cast<int>(target);
     setPosition(next);
     if (m_associate)
         m_associate->setText(QString::number(next));

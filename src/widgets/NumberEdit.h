@@ -53,7 +53,8 @@ public:
     void setPosition(int position);
     int position() const { return m_position; }
 
-    // One click of an arrow: +1 up, -1 down.
+    // One click of an arrow: +1 up, -1 down. A step that would leave the range
+    // (from a typed 150, or down from 1) does nothing.
     void stepBy(int steps);
 
     QToolButton *upButton() const { return m_up; }
