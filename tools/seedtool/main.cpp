@@ -1,5 +1,6 @@
 // Tool for the shipped formula library.
 //   seedtool make    [--seed-file F] [--records R] [--runs T] [--seconds N] [--fresh] [--cells v:m:t,...]
+//                    [--symmetry G]
 //                    searches every library cell (or the ones named), starting from the formula already in
 //                    the file unless --fresh, and keeps the smaller; rewrites the file after every cell.
 //   seedtool verify  [--seed-file F]        checks every formula against its 中 and 保; exit 1 on a failure.
@@ -45,6 +46,7 @@ struct Args
     QString output = QStringLiteral("docs/wheel_quality.md");
     double seconds = 12;
     bool fresh = false;
+    int symmetry = 1;
     QList<Key> cells;
 };
 
@@ -145,6 +147,7 @@ int make(const Args &a)
         o.threads = 1;
         o.seed = quint64(c.v * 100 + c.m * 10 + c.t);
         o.targetRows = targetFor(records, c.v, c.m, c.t);
+        o.symmetry = std::clamp(a.symmetry, 1, c.v);
         // Big cells get more time: their annealing steps are slower and more are needed.
         o.seconds = a.seconds * (o.targetRows >= 200 ? 3 : 1);
         const bool had = library.contains(key);
@@ -372,6 +375,8 @@ int main(int argc, char *argv[])
             a.bench = value;
         else if (s == QStringLiteral("--output"))
             a.output = value;
+        else if (s == QStringLiteral("--symmetry"))
+            a.symmetry = value.toInt();
         else if (s == QStringLiteral("--seconds"))
             a.seconds = value.toDouble();
         else if (s == QStringLiteral("--cells")) {

@@ -1,4 +1,4 @@
-// wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N]
+// wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N] [--symmetry G]
 // Searches for a small formula of 选v 中m保t and prints its rows, one a line,
 // in the text form that "check" and the editor read. Progress goes to the
 // standard error. Exit 0 with a verified formula, 2 on bad usage.
@@ -16,7 +16,7 @@ namespace {
 int usage(const QString &message)
 {
     ToolIo::err() << "wheeltool generate: " << message << "\n"
-                  << "usage: wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N]\n";
+                  << "usage: wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N] [--symmetry G]\n";
     ToolIo::err().flush();
     return 2;
 }
@@ -43,6 +43,9 @@ int runGenerate(const QStringList &args)
         } else if (a == QStringLiteral("--steps")) {
             options.maxSteps = value().toLongLong(&ok);
             ok = ok && options.maxSteps >= 0;
+        } else if (a == QStringLiteral("--symmetry")) {
+            options.symmetry = value().toInt(&ok);
+            ok = ok && options.symmetry >= 1;
         } else if (a.startsWith(QStringLiteral("--"))) {
             return usage(QStringLiteral("unknown option %1").arg(a));
         } else {
