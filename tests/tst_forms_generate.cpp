@@ -142,6 +142,8 @@ void TestFormsGenerate::generateFillsGridWithVerifiedFormula()
     m_editor->edtXuan->setText(QStringLiteral("10"));
     m_editor->edtZhong->setText(QStringLiteral("4"));
     m_editor->edtBao->setText(QStringLiteral("4"));
+    for (int tick = 0; tick < TfrmEditMath::AutoClearMsgDelay; ++tick) // the countdown is nearly spent
+        m_editor->tmrAutoClearMsgTimer();
     QPointer<TfrmGenerate> dialog = openGenerate();
     QVERIFY(dialog);
     // 选/中/保 come from the editor, the budget is 30 s.
@@ -159,6 +161,10 @@ void TestFormsGenerate::generateFillsGridWithVerifiedFormula()
     QVERIFY(verifyCovering(10, rows, 4, 4));
     QCOMPARE(m_editor->edtZhu->text(), QStringLiteral("20"));
     QCOMPARE(m_editor->edtTitle->text(), QStringLiteral("选10 中4保4 (20注)"));
+    QCOMPARE(m_editor->lblMsg->text(), QStringLiteral("提示: 已生成 20 注的公式，核对后点【增加】保存"));
+    // The message gets the whole countdown, whatever the countdown stood at.
+    for (int tick = 0; tick < TfrmEditMath::AutoClearMsgDelay - 1; ++tick)
+        m_editor->tmrAutoClearMsgTimer();
     QVERIFY(m_editor->lblMsg->text().contains(QStringLiteral("20 注")));
     // Storing is left to 增加.
     QCOMPARE(m_dir->scalar(QStringLiteral("select count(*) from tb_MathTitle")), QStringLiteral("0"));

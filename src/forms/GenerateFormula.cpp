@@ -253,7 +253,7 @@ void fillEditorWithFormula(TfrmEditMath *editor, int v, int m, int t, const QLis
             for (int c = 1; c <= 6; ++c)
                 grid->setCells(c, r, QString::number(rows.at(r - 1)[std::size_t(c - 1)]));
     }
-    editor->setMessage(QStringLiteral("提示: 已生成 %1 注的公式，核对后点【增加】保存").arg(n));
+    editor->showMessage(QStringLiteral("提示: 已生成 %1 注的公式，核对后点【增加】保存").arg(n));
 
     // A smaller formula of the same 选/中/保 already in the library is worth knowing about.
     SqlText sql;
