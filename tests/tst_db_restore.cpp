@@ -94,10 +94,9 @@ void TestRestore::emptyLibraryGetsEveryFormulaInListOrder()
         expected.join(u'|'));
     // Rows and header of one formula, as shipped.
     const SeedFormula &f = m_shipped[m_shipped.size() / 2];
-    const QString id = m_dir->scalar(
-        QStringLiteral("select id from tb_MathTitle where title = '%1'").arg(f.title));
-    QCOMPARE(m_dir->scalar(QStringLiteral("select xuan||'/'||zhong||'/'||bao||'/'||zhu from tb_MathTitle where id = %1")
-                               .arg(id)),
+    const QString id = m_dir->scalar(QStringLiteral("select id from tb_MathTitle where title = '%1'").arg(f.title));
+    QCOMPARE(m_dir->scalar(
+                 QStringLiteral("select xuan||'/'||zhong||'/'||bao||'/'||zhu from tb_MathTitle where id = %1").arg(id)),
         QStringLiteral("%1/%2/%3/%4").arg(f.v).arg(f.m).arg(f.t).arg(f.rows.size()));
     QStringList rows;
     for (const WheelRow &r : f.rows)

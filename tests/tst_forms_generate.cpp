@@ -219,13 +219,41 @@ void TestFormsGenerate::badInputStartsNothing_data()
     QTest::addColumn<QString>("t");
     QTest::addColumn<QString>("seconds");
     QTest::addColumn<QString>("message");
-    QTest::newRow("选 too small") << "6" << "4" << "4" << "30" << "提示: 【选】须在 7 到 33 之间";
-    QTest::newRow("选 too large") << "34" << "4" << "4" << "30" << "提示: 【选】须在 7 到 33 之间";
-    QTest::newRow("选 empty") << "" << "4" << "4" << "30" << "提示: 【选】须在 7 到 33 之间";
-    QTest::newRow("中 7") << "10" << "7" << "4" << "30" << "提示: 【中】须在 1 到 6 之间";
-    QTest::newRow("保 above 中") << "10" << "4" << "5" << "30" << "提示: 【保】须在 1 到【中】之间";
-    QTest::newRow("保 0") << "10" << "4" << "0" << "30" << "提示: 【保】须在 1 到【中】之间";
-    QTest::newRow("time 0") << "10" << "4" << "4" << "0" << "提示: 【时间】须在 1 到 3600 秒之间";
+    QTest::newRow("选 too small") << "6"
+                                  << "4"
+                                  << "4"
+                                  << "30"
+                                  << "提示: 【选】须在 7 到 33 之间";
+    QTest::newRow("选 too large") << "34"
+                                  << "4"
+                                  << "4"
+                                  << "30"
+                                  << "提示: 【选】须在 7 到 33 之间";
+    QTest::newRow("选 empty") << ""
+                              << "4"
+                              << "4"
+                              << "30"
+                              << "提示: 【选】须在 7 到 33 之间";
+    QTest::newRow("中 7") << "10"
+                          << "7"
+                          << "4"
+                          << "30"
+                          << "提示: 【中】须在 1 到 6 之间";
+    QTest::newRow("保 above 中") << "10"
+                                 << "4"
+                                 << "5"
+                                 << "30"
+                                 << "提示: 【保】须在 1 到【中】之间";
+    QTest::newRow("保 0") << "10"
+                          << "4"
+                          << "0"
+                          << "30"
+                          << "提示: 【保】须在 1 到【中】之间";
+    QTest::newRow("time 0") << "10"
+                            << "4"
+                            << "4"
+                            << "0"
+                            << "提示: 【时间】须在 1 到 3600 秒之间";
 }
 
 void TestFormsGenerate::badInputStartsNothing()
@@ -307,8 +335,8 @@ void TestFormsGenerate::restoreKeepsPlayersFormulas()
     m_main->mniRestoreShipped->trigger();
     QCOMPARE(m_main->sgMathTitle->RowCount(), shipped.size() + 2);
     QCOMPARE(m_main->sgMathTitle->Cells(1, m_main->sgMathTitle->RowCount() - 1), QStringLiteral("甲"));
-    QCOMPARE(m_dir->scalar(QStringLiteral("select count(*) from tb_MathContent where TitleID = 1")),
-        QStringLiteral("3"));
+    QCOMPARE(
+        m_dir->scalar(QStringLiteral("select count(*) from tb_MathContent where TitleID = 1")), QStringLiteral("3"));
 }
 
 void TestFormsGenerate::restoreWithNothingMissing()

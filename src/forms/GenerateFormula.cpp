@@ -217,9 +217,8 @@ void TfrmGenerate::btnStopClick()
 
 void TfrmGenerate::showProgress(int bestRows, double seconds)
 {
-    lblProgress->setText(bestRows > 0
-            ? QStringLiteral("当前最好: %1 注（已用 %2 秒）").arg(bestRows).arg(int(seconds))
-            : QStringLiteral("当前最好: —（已用 %1 秒）").arg(int(seconds)));
+    lblProgress->setText(bestRows > 0 ? QStringLiteral("当前最好: %1 注（已用 %2 秒）").arg(bestRows).arg(int(seconds))
+                                      : QStringLiteral("当前最好: —（已用 %1 秒）").arg(int(seconds)));
     pbTime->setValue(std::min(pbTime->maximum(), int(seconds * 10)));
 }
 
@@ -284,8 +283,8 @@ void installGenerateCommand(TfrmEditMath *editor)
     QObject::connect(button, &QPushButton::clicked, editor, [editor] {
         guarded([&] {
             auto *dialog = new TfrmGenerate(editor);
-            QObject::connect(dialog, &TfrmGenerate::generated, editor,
-                [editor](int v, int m, int t, const QList<WheelRow> &rows) {
+            QObject::connect(
+                dialog, &TfrmGenerate::generated, editor, [editor](int v, int m, int t, const QList<WheelRow> &rows) {
                     guarded([&] { fillEditorWithFormula(editor, v, m, t, rows); });
                 });
             dialog->open();

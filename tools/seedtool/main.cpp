@@ -240,9 +240,10 @@ int report(const Args &a)
     int shipped = 0, equal = 0, smaller = 0, larger = 0, missing = 0, unpublished = 0;
     double totalSeconds = 0;
     QStringList overAim, records_;
-    QString table = QStringLiteral("| 选 | 中/保 | shipped | published | ratio | aim | our construction | lower bound | "
-                                   "search time | note |\n"
-                                   "|---:|:---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
+    QString table
+        = QStringLiteral("| 选 | 中/保 | shipped | published | ratio | aim | our construction | lower bound | "
+                         "search time | note |\n"
+                         "|---:|:---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
     for (const SeedCell &c : seedCells()) {
         const Key key { c.v, c.m, c.t };
         const WheelRecord *rec = bestRecord(records, c.v, c.m, c.t);
@@ -290,10 +291,11 @@ int report(const Args &a)
             note = run.rows > 0 ? QStringLiteral("not shipped: our best is %1 rows, over 3000").arg(run.rows)
                                 : QStringLiteral("not shipped: not generated");
             if (aim > 0)
-                overAim.append(QStringLiteral("%1 (not shipped, published %2)").arg(cellName(c.v, c.m, c.t)).arg(published));
+                overAim.append(
+                    QStringLiteral("%1 (not shipped, published %2)").arg(cellName(c.v, c.m, c.t)).arg(published));
         }
-        const QString ratio = ours > 0 && published > 0 ? QString::number(double(ours) / published, 'f', 3)
-                                                          : QStringLiteral("–");
+        const QString ratio
+            = ours > 0 && published > 0 ? QString::number(double(ours) / published, 'f', 3) : QStringLiteral("–");
         table += QStringLiteral("| %1 | %2/%3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 |\n")
                      .arg(c.v)
                      .arg(c.m)
@@ -313,23 +315,26 @@ int report(const Args &a)
                .arg(unpublished > 0 ? QStringLiteral("; %1 without a published size").arg(unpublished) : QString())
                .arg(missing);
     if (!records_.isEmpty())
-        out += QStringLiteral("New records (smaller than every published size; the verifier's output for each is kept in "
-                              "`docs/records/`): %1.\n\n")
+        out += QStringLiteral(
+            "New records (smaller than every published size; the verifier's output for each is kept in "
+            "`docs/records/`): %1.\n\n")
                    .arg(records_.join(QStringLiteral(", ")));
     out += QStringLiteral("Search time for the seed: %1 minutes on one core in all.\n\n")
                .arg(totalSeconds / 60.0, 0, 'f', 1);
-    out += overAim.isEmpty()
-        ? QStringLiteral("Every cell meets its aim.\n\n")
-        : QStringLiteral("Above the aim (%1 cells): %2.\n\n").arg(overAim.size()).arg(overAim.join(QStringLiteral(", ")));
+    out += overAim.isEmpty() ? QStringLiteral("Every cell meets its aim.\n\n")
+                             : QStringLiteral("Above the aim (%1 cells): %2.\n\n")
+                                   .arg(overAim.size())
+                                   .arg(overAim.join(QStringLiteral(", ")));
     out += QStringLiteral("## Shipped formulas\n\n") + table;
 
     QFile bench(a.bench);
     if (bench.open(QIODevice::ReadOnly)) {
-        out += QStringLiteral("\n## Generator benchmark\n\n"
-                              "From `build/bench/bench_core_generator`: the size one search reaches in its budget on one "
-                              "core, against the published size.\n\n"
-                              "| 选 | 中/保 | ours | published | ratio | aim | budget | time | result |\n"
-                              "|---:|:---:|---:|---:|---:|---:|---:|---:|---|\n");
+        out += QStringLiteral(
+            "\n## Generator benchmark\n\n"
+            "From `build/bench/bench_core_generator`: the size one search reaches in its budget on one "
+            "core, against the published size.\n\n"
+            "| 选 | 中/保 | ours | published | ratio | aim | budget | time | result |\n"
+            "|---:|:---:|---:|---:|---:|---:|---:|---:|---|\n");
         const QStringList lines = QString::fromUtf8(bench.readAll()).split(u'\n');
         for (const QString &line : lines) {
             const QStringList f = line.split(u'\t');

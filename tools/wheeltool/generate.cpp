@@ -15,8 +15,9 @@ namespace {
 
 int usage(const QString &message)
 {
-    ToolIo::err() << "wheeltool generate: " << message << "\n"
-                  << "usage: wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N] [--symmetry G]\n";
+    ToolIo::err()
+        << "wheeltool generate: " << message << "\n"
+        << "usage: wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N] [--symmetry G]\n";
     ToolIo::err().flush();
     return 2;
 }
