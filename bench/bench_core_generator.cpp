@@ -1,5 +1,7 @@
-// Generator benchmark: the size one search reaches on one core in its budget
-// (60 s a cell), against the published size of the cell.
+// Generator benchmark: the size one search reaches with 60 s of processor time
+// on one core (a cell), against the published size of the cell. The budget
+// is processor time, not wall time, so a niced run on a busy machine still
+// measures the same work (it only takes longer).
 //   bench_core_generator [--quick] [--out docs/bench_generator.tsv] [--records Data/wheel_records.tsv]
 // Prints a table; exits 1 when a cell misses its aim: the published size on
 // 14 中4保4 and 22 中3保3 (C(22,6,3) = 77 is a Steiner system), at most 5 %
@@ -19,6 +21,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -29,6 +32,18 @@ struct Cell
     int symmetry; // cyclic group order of the search (1: none)
     bool quick; // part of the --quick run (10 s budget)
 };
+
+bool writeTable(const QString &path, const QString &tsv)
+{
+    if (path.isEmpty())
+        return true;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(tsv.toUtf8()) < 0 || !file.commit()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
 
 // Peak resident memory in MiB, where the platform tells it.
 double peakMemoryMiB()
@@ -91,15 +106,18 @@ int main(int argc, char *argv[])
         o.threads = 1;
         o.seed = 1;
         o.symmetry = c.symmetry;
+        o.processorTime = true; // the machine is shared: the budget is work done, not time waited
+        const std::clock_t cpuStart = std::clock();
         o.targetRows = std::max(rec->best, wheelLowerBound(c.v, c.m, c.t));
         const GeneratorResult r = generateWheel(o);
+        const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         const int ours = int(r.rows.size());
         const double ratio = double(ours) / rec->best;
         const bool ok = ratio <= c.maxRatio + 1e-9;
         missed += ok ? 0 : 1;
         const QString result = ok ? QStringLiteral("ok") : QStringLiteral("MISSED");
         std::printf("%3d %3d/%d %6d %9d %6.3f %5.2f %5d %6.0fs %6.1fs  %s\n", c.v, c.m, c.t, ours, rec->best, ratio,
-            c.maxRatio, c.symmetry, budget, r.seconds, qPrintable(result));
+            c.maxRatio, c.symmetry, budget, cpu, qPrintable(result));
         std::fflush(stdout);
         tsv += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9\t%10\n")
                    .arg(c.v)
@@ -110,17 +128,15 @@ int main(int argc, char *argv[])
                    .arg(ratio, 0, 'f', 3)
                    .arg(c.maxRatio, 0, 'f', 2)
                    .arg(budget, 0, 'f', 0)
-                   .arg(r.seconds, 0, 'f', 1)
+                   .arg(cpu, 0, 'f', 1)
                    .arg(c.symmetry > 1 ? result + QStringLiteral(" (cyclic, order %1)").arg(c.symmetry) : result);
+        // Kept after every cell: a long run cut short still leaves what it measured.
+        if (!writeTable(out, tsv))
+            return 2;
     }
     std::printf("peak memory %.0f MiB, one thread\n", peakMemoryMiB());
-    if (!out.isEmpty()) {
-        QSaveFile file(out);
-        if (!file.open(QIODevice::WriteOnly) || file.write(tsv.toUtf8()) < 0 || !file.commit()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
-            return 2;
-        }
-    }
+    if (!writeTable(out, tsv))
+        return 2;
     if (missed > 0) {
         std::fprintf(stderr, "FAILED: %d cells missed their aim\n", missed);
         return 1;

@@ -21,6 +21,7 @@ private slots:
     void verifyCoveringFindsHoles();
     void lowerBounds_data();
     void lowerBounds();
+    void processorTimeBudgetEnds();
     void symmetricSearch_data();
     void symmetricSearch();
 };
@@ -236,4 +237,22 @@ void TestGenerator::symmetricSearch()
         std::sort(image.begin(), image.end());
         QVERIFY2(rows.contains(image), "a row's image is missing");
     }
+}
+
+void TestGenerator::processorTimeBudgetEnds()
+{
+    // A cell far from its lower bound: only the budget ends the search.
+    GeneratorOptions o;
+    o.v = 20;
+    o.m = 5;
+    o.t = 5;
+    o.seconds = 0.5;
+    o.processorTime = true;
+    o.threads = 2;
+    QElapsedTimer clock;
+    clock.start();
+    const GeneratorResult r = generateWheel(o);
+    QVERIFY(clock.elapsed() < 120000);
+    QVERIFY(verifyCovering(20, r.rows, 5, 5));
+    QVERIFY(r.steps > 0);
 }

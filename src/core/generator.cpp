@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <ctime>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -172,6 +173,15 @@ struct Problem
     }
 };
 
+// Processor time used by the calling thread so far.
+double threadProcessorSeconds()
+{
+    timespec ts {};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts) != 0)
+        return 0;
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 // Shared between a search thread and the thread that watches it.
 struct SearchReport
 {
@@ -189,6 +199,7 @@ struct StopRule
 {
     Clock::time_point deadline;
     bool timed = false;
+    double processorSeconds = 0; // > 0: the budget is the search thread's processor time
     qint64 maxSteps = 0;
     int targetRows = 0;
     const std::atomic<bool> *cancel = nullptr;
@@ -704,6 +715,8 @@ void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mas
             return true;
         if (stop.othersFinished && stop.othersFinished->load(std::memory_order_relaxed))
             return true;
+        if (stop.processorSeconds > 0)
+            return threadProcessorSeconds() >= stop.processorSeconds;
         return stop.timed && Clock::now() >= stop.deadline;
     };
     auto reached = [&] { return stop.targetRows > 0 && bestSize <= stop.targetRows; };
@@ -824,6 +837,7 @@ GeneratorResult generateWheel(const GeneratorOptions &options)
     std::atomic<bool> finished { false };
     StopRule stop;
     stop.timed = options.seconds > 0;
+    stop.processorSeconds = options.processorTime && options.seconds > 0 ? options.seconds : 0;
     stop.deadline
         = started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.seconds));
     stop.maxSteps = options.maxSteps;

@@ -47,7 +47,10 @@ struct GeneratorOptions
     int v = 0;
     int m = 0;
     int t = 0;
-    double seconds = 10.0; // wall-clock budget; <= 0 means no time limit (then maxSteps must be set)
+    double seconds = 10.0; // time budget; <= 0 means no time limit (then maxSteps must be set)
+    // The budget counts the processor time of each search thread instead of the wall clock: on a
+    // shared machine a niced search then gets the work it was given, however long that takes.
+    bool processorTime = false;
     qint64 maxSteps = 0; // annealing steps per thread; 0 means no step limit
     quint64 seed = 1; // the same seed, thread count and step budget give the same formula
     int threads = 2; // independent searches run side by side

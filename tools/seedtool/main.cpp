@@ -1,6 +1,9 @@
 // Tool for the shipped formula library.
 //   seedtool make    [--seed-file F] [--records R] [--runs T] [--seconds N] [--fresh] [--cells v:m:t,...]
-//                    [--symmetry G]
+//                    [--symmetry G] [--processor-time]
+//                    --symmetry searches formulas invariant under a cyclic group of order G;
+//                    --processor-time makes --seconds a budget of processor time (a busy machine).
+//                    The time recorded per cell is the processor time the search used.
 //                    searches every library cell (or the ones named), starting from the formula already in
 //                    the file unless --fresh, and keeps the smaller; rewrites the file after every cell.
 //   seedtool verify  [--seed-file F]        checks every formula against its 中 and 保; exit 1 on a failure.
@@ -23,6 +26,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <tuple>
 
 namespace {
@@ -47,6 +51,7 @@ struct Args
     double seconds = 12;
     bool fresh = false;
     int symmetry = 1;
+    bool processorTime = false;
     QList<Key> cells;
 };
 
@@ -158,11 +163,14 @@ int make(const Args &a)
                 static_cast<long long>(library[key].rows.size()));
             continue;
         }
+        o.processorTime = a.processorTime;
+        const std::clock_t cpuStart = std::clock();
         const GeneratorResult result = generateWheel(o);
+        const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         const qsizetype size = result.rows.size();
         const bool better = !had || size < library[key].rows.size();
-        std::printf("%2d %d/%d: %lld rows (start %d, target %d) in %.1fs%s\n", c.v, c.m, c.t,
-            static_cast<long long>(size), result.greedyRows, o.targetRows, result.seconds,
+        std::printf("%2d %d/%d: %lld rows (start %d, target %d) in %.1fs (processor %.1fs)%s\n", c.v, c.m, c.t,
+            static_cast<long long>(size), result.greedyRows, o.targetRows, result.seconds, cpu,
             size > SeedMaxRows ? " - too large, not shipped" : "");
         std::fflush(stdout);
         Run &run = runs[key];
@@ -170,7 +178,7 @@ int make(const Args &a)
             run.rows = int(size);
             run.greedy = had ? run.greedy : result.greedyRows;
         }
-        run.seconds += result.seconds;
+        run.seconds += cpu;
         if (better && size <= SeedMaxRows) {
             SeedFormula f;
             f.v = c.v;
@@ -236,7 +244,8 @@ int report(const Args &a)
         "shipped / published. *Aim* is what the library must reach: the published size for 选7–选16,\n"
         "at most 5 % over it for 选17–选20. *Our construction* is an upper bound of our own, never a\n"
         "published size. *Lower bound* is the published bound or the Schönheim/counting bound.\n"
-        "*Search time* is the total time the seed searches spent on the cell (one core, shared machine).\n\n");
+        "*Search time* is the total time the seed searches spent on the cell on one core (processor time;\n"
+        "wall time for the runs of earlier sessions, on a quiet machine).\n\n");
     int shipped = 0, equal = 0, smaller = 0, larger = 0, missing = 0, unpublished = 0;
     double totalSeconds = 0;
     QStringList overAim, records_;
@@ -367,6 +376,10 @@ int main(int argc, char *argv[])
         const QString value = i + 1 < args.size() ? args[i + 1] : QString();
         if (s == QStringLiteral("--fresh")) {
             a.fresh = true;
+            continue;
+        }
+        if (s == QStringLiteral("--processor-time")) {
+            a.processorTime = true;
             continue;
         }
         ++i;
