@@ -4,6 +4,7 @@
 //                    --symmetry searches formulas invariant under a cyclic group of order G;
 //                    --processor-time makes --seconds a budget of processor time (a busy machine).
 //                    The time recorded per cell is the processor time the search used.
+//                    SIGTERM or SIGINT ends the search in progress, keeps its result and stops.
 //                    searches every library cell (or the ones named), starting from the formula already in
 //                    the file unless --fresh, and keeps the smaller; rewrites the file after every cell.
 //   seedtool verify  [--seed-file F]        checks every formula against its 中 and 保; exit 1 on a failure.
@@ -24,7 +25,9 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <tuple>
@@ -123,8 +126,19 @@ int targetFor(const QList<WheelRecord> &records, int v, int m, int t)
     return target;
 }
 
+// Set by SIGTERM/SIGINT: the search in progress ends at once, its best formula is kept like any
+// other, the file is written, and no further cell is started.
+std::atomic<bool> stopRequested { false };
+
+void requestStop(int)
+{
+    stopRequested = true;
+}
+
 int make(const Args &a)
 {
+    std::signal(SIGTERM, requestStop);
+    std::signal(SIGINT, requestStop);
     const QList<WheelRecord> records = readWheelRecords(a.records);
     QMap<Key, SeedFormula> library;
     if (!a.fresh && QFile::exists(a.seedFile))
@@ -164,6 +178,9 @@ int make(const Args &a)
             continue;
         }
         o.processorTime = a.processorTime;
+        o.cancel = &stopRequested;
+        if (stopRequested)
+            break;
         const std::clock_t cpuStart = std::clock();
         const GeneratorResult result = generateWheel(o);
         const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
