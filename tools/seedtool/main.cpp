@@ -354,7 +354,10 @@ int report(const Args &a)
     out += QStringLiteral("## Shipped formulas\n\n") + table;
 
     QFile bench(a.bench);
-    if (bench.open(QIODevice::ReadOnly)) {
+    if (!bench.open(QIODevice::ReadOnly)) {
+        out += QStringLiteral(
+            "\n## Generator benchmark\n\nNot measured for this version: run `scripts/make_seed.sh bench`.\n");
+    } else {
         out += QStringLiteral(
             "\n## Generator benchmark\n\n"
             "From `build/bench/bench_core_generator`: the size one search reaches in its budget on one "
