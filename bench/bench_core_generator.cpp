@@ -1,30 +1,49 @@
-// Generator benchmark: sizes and times on cells with a best known size.
-//   bench_core_generator [--quick] [--out docs/bench_generator.tsv] [--threads N]
-// Prints a table; exits 1 when a cell misses its target (the record where
-// it is known to be reachable quickly, a stated slack over it otherwise).
-// A search stops early only at a La Jolla record or at the lower bound, so
-// the sizes show what the budget buys, not just whether the target was met.
+// Generator benchmark: the size one search reaches with 60 s of processor time
+// on one core (a cell), against the published size of the cell. The budget
+// is processor time, not wall time, so a niced run on a busy machine still
+// measures the same work (it only takes longer).
+//   bench_core_generator [--quick] [--out docs/bench_generator.tsv] [--records Data/wheel_records.tsv]
+// Prints a table; exits 1 when a cell misses its aim: the published size on
+// 14 中4保4 and 22 中3保3 (C(22,6,3) = 77 is a Steiner system), at most 5 %
+// over it elsewhere. A search stops early only at the published size or at
+// the lower bound, so the sizes show what the budget buys. Cells where a
+// search over formulas invariant under a cyclic group does better use it
+// (the group is listed).
 
+#include "core/errors.h"
 #include "core/generator.h"
+#include "core/wheelrecords.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
 
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
 struct Cell
 {
     int v, m, t;
-    int best; // best known size (records table)
-    int target; // what we must reach
-    double seconds; // wall-clock budget
-    bool quick; // part of the --quick run
-    bool record; // a La Jolla record: not worth searching below
+    double maxRatio; // the aim: ours / published at most this
+    int symmetry; // cyclic group order of the search (1: none)
+    bool quick; // part of the --quick run (10 s budget)
 };
+
+bool writeTable(const QString &path, const QString &tsv)
+{
+    if (path.isEmpty())
+        return true;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(tsv.toUtf8()) < 0 || !file.commit()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
 
 // Peak resident memory in MiB, where the platform tells it.
 double peakMemoryMiB()
@@ -45,76 +64,81 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const bool quick = args.contains(QStringLiteral("--quick"));
-    const qsizetype outAt = args.indexOf(QStringLiteral("--out"));
-    const QString out = outAt > 0 && outAt + 1 < args.size() ? args[outAt + 1] : QString();
-    const qsizetype threadsAt = args.indexOf(QStringLiteral("--threads"));
-    const int threads = threadsAt > 0 && threadsAt + 1 < args.size() ? args[threadsAt + 1].toInt() : 2;
+    auto option = [&](const char *name, const QString &fallback) {
+        const qsizetype at = args.indexOf(QString::fromLatin1(name));
+        return at > 0 && at + 1 < args.size() ? args[at + 1] : fallback;
+    };
+    const QString out = option("--out", QString());
+    const QString recordsPath = option("--records", QStringLiteral("Data/wheel_records.tsv"));
+    QList<WheelRecord> records;
+    try {
+        records = readWheelRecords(recordsPath);
+    } catch (const WheelError &e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 2;
+    }
 
     const Cell cells[] = {
-        { 10, 4, 4, 20, 20, 10, true, true }, // La Jolla, optimal
-        { 13, 3, 3, 21, 21, 10, true, true }, // La Jolla, optimal
-        { 10, 5, 4, 7, 7, 10, true, false }, // public wheel, optimal
-        { 9, 6, 4, 3, 3, 10, true, false }, // public wheel
-        { 12, 6, 4, 6, 6, 10, true, false }, // public wheel
-        { 16, 6, 3, 6, 6, 10, true, false }, // public wheel
-        { 10, 6, 5, 14, 14, 10, true, false }, // public wheel table
-        { 12, 6, 5, 42, 42, 20, true, false }, // public wheel table
-        { 11, 5, 5, 100, 100, 20, true, true }, // La Jolla
-        { 12, 4, 4, 41, 41, 20, true, true }, // La Jolla
-        { 16, 3, 3, 38, 40, 20, true, true }, // La Jolla; 5% slack
-        { 14, 4, 4, 80, 88, 30, false, true }, // La Jolla; 10% slack
-        { 14, 5, 5, 371, 408, 30, false, true }, // La Jolla; 10% slack
-        { 20, 3, 3, 71, 78, 30, false, true }, // La Jolla; 10% slack
-        { 20, 4, 4, 382, 440, 40, false, true }, // La Jolla; 15% slack
-        { 27, 4, 3, 86, 95, 30, false, false }, // public wheel file; 10% slack
-        { 33, 6, 3, 79, 79, 30, false, false }, // construction bound
-        { 33, 3, 3, 333, 370, 40, false, true }, // La Jolla; 11% slack
-        { 33, 4, 4, 3310, 3800, 60, false, true }, // La Jolla; 15% slack
+        { 14, 4, 4, 1.0, 1, true }, { 15, 6, 5, 1.05, 1, false }, { 16, 5, 4, 1.05, 1, true },
+        { 18, 4, 4, 1.05, 1, false }, { 20, 6, 3, 1.05, 10, true }, // two cycles of 10
+        { 20, 4, 4, 1.05, 1, false },
+        { 22, 3, 3, 1.0, 7, true }, // three cycles of 7 and a fixed point: the Steiner system
     };
+    const double budget = quick ? 10 : 60;
 
-    QString tsv = QStringLiteral("v\tm\tt\tours\tbest\ttarget\tbudget\ttime\tresult\n");
-    std::printf("%3s %5s %6s %6s %6s %7s %7s  %s\n", "v", "m/t", "ours", "best", "target", "budget", "time", "result");
+    QString tsv = QStringLiteral("v\tm\tt\tours\tpublished\tratio\taim\tbudget\ttime\tresult\n");
+    std::printf("%3s %5s %6s %9s %6s %5s %5s %7s %7s  %s\n", "v", "m/t", "ours", "published", "ratio", "aim", "group",
+        "budget", "time", "result");
     int missed = 0;
     for (const Cell &c : cells) {
-        if (c.seconds <= 0 || (quick && !c.quick))
+        if (quick && !c.quick)
             continue;
+        const WheelRecord *rec = bestRecord(records, c.v, c.m, c.t);
+        if (!rec) {
+            std::fprintf(stderr, "no published size for %d %d %d in %s\n", c.v, c.m, c.t, qPrintable(recordsPath));
+            return 2;
+        }
         GeneratorOptions o;
         o.v = c.v;
         o.m = c.m;
         o.t = c.t;
-        o.seconds = c.seconds;
-        o.threads = threads;
+        o.seconds = budget;
+        o.threads = 1;
         o.seed = 1;
-        o.targetRows = c.record ? c.best : wheelLowerBound(c.v, c.m, c.t);
+        o.symmetry = c.symmetry;
+        o.processorTime = true; // the machine is shared: the budget is work done, not time waited
+        const std::clock_t cpuStart = std::clock();
+        o.targetRows = std::max(rec->best, wheelLowerBound(c.v, c.m, c.t));
         const GeneratorResult r = generateWheel(o);
+        const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         const int ours = int(r.rows.size());
-        const bool ok = ours <= c.target;
+        const double ratio = double(ours) / rec->best;
+        const bool ok = ratio <= c.maxRatio + 1e-9;
         missed += ok ? 0 : 1;
         const QString result = ok ? QStringLiteral("ok") : QStringLiteral("MISSED");
-        std::printf("%3d %3d/%d %6d %6d %6d %6.0fs %6.1fs  %s\n", c.v, c.m, c.t, ours, c.best, c.target, c.seconds,
-            r.seconds, qPrintable(result));
+        std::printf("%3d %3d/%d %6d %9d %6.3f %5.2f %5d %6.0fs %6.1fs  %s\n", c.v, c.m, c.t, ours, rec->best, ratio,
+            c.maxRatio, c.symmetry, budget, cpu, qPrintable(result));
         std::fflush(stdout);
-        tsv += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9\n")
+        tsv += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9\t%10\n")
                    .arg(c.v)
                    .arg(c.m)
                    .arg(c.t)
                    .arg(ours)
-                   .arg(c.best)
-                   .arg(c.target)
-                   .arg(c.seconds, 0, 'f', 0)
-                   .arg(r.seconds, 0, 'f', 1)
-                   .arg(result);
-    }
-    std::printf("peak memory %.0f MiB, %d threads\n", peakMemoryMiB(), threads);
-    if (!out.isEmpty()) {
-        QSaveFile file(out);
-        if (!file.open(QIODevice::WriteOnly) || file.write(tsv.toUtf8()) < 0 || !file.commit()) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
+                   .arg(rec->best)
+                   .arg(ratio, 0, 'f', 3)
+                   .arg(c.maxRatio, 0, 'f', 2)
+                   .arg(budget, 0, 'f', 0)
+                   .arg(cpu, 0, 'f', 1)
+                   .arg(c.symmetry > 1 ? result + QStringLiteral(" (cyclic, order %1)").arg(c.symmetry) : result);
+        // Kept after every cell: a long run cut short still leaves what it measured.
+        if (!writeTable(out, tsv))
             return 2;
-        }
     }
+    std::printf("peak memory %.0f MiB, one thread\n", peakMemoryMiB());
+    if (!writeTable(out, tsv))
+        return 2;
     if (missed > 0) {
-        std::fprintf(stderr, "FAILED: %d cells missed their target\n", missed);
+        std::fprintf(stderr, "FAILED: %d cells missed their aim\n", missed);
         return 1;
     }
     return 0;

@@ -21,6 +21,9 @@ private slots:
     void verifyCoveringFindsHoles();
     void lowerBounds_data();
     void lowerBounds();
+    void processorTimeBudgetEnds();
+    void symmetricSearch_data();
+    void symmetricSearch();
 };
 
 void TestGenerator::reachesKnownOptimum_data()
@@ -186,3 +189,70 @@ void TestGenerator::lowerBounds()
 
 QTEST_GUILESS_MAIN(TestGenerator)
 #include "tst_core_generator.moc"
+
+void TestGenerator::symmetricSearch_data()
+{
+    QTest::addColumn<int>("v");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("t");
+    QTest::addColumn<int>("g");
+    QTest::addColumn<int>("target");
+    // 20 中6保3 in 10 (the published size) exists with two cycles of 10 and is found at once; the
+    // others only show that the result holds and is invariant (a cycle of 19 fixing one position).
+    QTest::newRow("20 中6保3, g 10") << 20 << 6 << 3 << 10 << 10;
+    QTest::newRow("12 中4保4, g 4") << 12 << 4 << 4 << 4 << 0;
+    QTest::newRow("19 中5保5, g 19") << 19 << 5 << 5 << 19 << 0;
+}
+
+void TestGenerator::symmetricSearch()
+{
+    QFETCH(int, v);
+    QFETCH(int, m);
+    QFETCH(int, t);
+    QFETCH(int, g);
+    QFETCH(int, target);
+    GeneratorOptions o;
+    o.v = v;
+    o.m = m;
+    o.t = t;
+    o.seconds = target > 0 ? 30 : 1;
+    o.threads = 1;
+    o.seed = 5;
+    o.symmetry = g;
+    o.targetRows = target;
+    const GeneratorResult r = generateWheel(o);
+    QVERIFY(verifyCovering(v, r.rows, m, t));
+    if (target > 0)
+        QCOMPARE(r.rows.size(), target);
+    // The formula is invariant: turning every cycle of g positions one step maps its rows onto its rows.
+    const int cycled = v / g * g;
+    const auto turn = [&](int p) { return p <= cycled ? (p - 1) / g * g + (p - 1 + 1) % g + 1 : p; };
+    QSet<QList<int>> rows;
+    for (const WheelRow &row : r.rows)
+        rows.insert(QList<int>(row.begin(), row.end()));
+    for (const WheelRow &row : r.rows) {
+        QList<int> image;
+        for (int p : row)
+            image.append(turn(p));
+        std::sort(image.begin(), image.end());
+        QVERIFY2(rows.contains(image), "a row's image is missing");
+    }
+}
+
+void TestGenerator::processorTimeBudgetEnds()
+{
+    // A cell far from its lower bound: only the budget ends the search.
+    GeneratorOptions o;
+    o.v = 20;
+    o.m = 5;
+    o.t = 5;
+    o.seconds = 0.5;
+    o.processorTime = true;
+    o.threads = 2;
+    QElapsedTimer clock;
+    clock.start();
+    const GeneratorResult r = generateWheel(o);
+    QVERIFY(clock.elapsed() < 120000);
+    QVERIFY(verifyCovering(20, r.rows, 5, 5));
+    QVERIFY(r.steps > 0);
+}

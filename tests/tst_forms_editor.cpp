@@ -345,7 +345,8 @@ void TestFormsEditor::startsEmptyWithCaptionAndIcons()
 void TestFormsEditor::tabOrder()
 {
     const QList<QWidget *> expected { m_w->edtTitle, m_w->edtXuan, m_w->edtZhong, m_w->edtBao, m_w->edtZhu, m_w->btnAdd,
-        m_w->btnUpdate, m_w->btnCleanInput, m_w->sgMathContent, m_w->btnCancel };
+        m_w->btnUpdate, m_w->btnCleanInput, m_w->sgMathContent, m_w->btnCancel,
+        m_w->findChild<QWidget *>(QStringLiteral("btnGenerate")) };
     QList<QWidget *> chain;
     QWidget *w = m_w->edtTitle;
     do {

@@ -274,7 +274,7 @@ private slots:
         }
         QCOMPARE(entries,
             (QStringList { QStringLiteral("增加公式"), QStringLiteral("修改公式"), QStringLiteral("删除公式"),
-                QStringLiteral("-"), QStringLiteral("清空所有公式") }));
+                QStringLiteral("-"), QStringLiteral("清空所有公式"), QStringLiteral("恢复内置公式") }));
         QCOMPARE(w.pmMath->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, w.pmMath), 24);
 
         // A right-click on the list opens the pop-up menu.

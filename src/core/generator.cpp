@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <ctime>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -172,6 +173,15 @@ struct Problem
     }
 };
 
+// Processor time used by the calling thread so far.
+double threadProcessorSeconds()
+{
+    timespec ts {};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts) != 0)
+        return 0;
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 // Shared between a search thread and the thread that watches it.
 struct SearchReport
 {
@@ -189,6 +199,7 @@ struct StopRule
 {
     Clock::time_point deadline;
     bool timed = false;
+    double processorSeconds = 0; // > 0: the budget is the search thread's processor time
     qint64 maxSteps = 0;
     int targetRows = 0;
     const std::atomic<bool> *cancel = nullptr;
@@ -200,9 +211,10 @@ struct StopRule
 class Search
 {
 public:
-    Search(const Problem &problem, std::uint64_t seed)
+    Search(const Problem &problem, std::uint64_t seed, int symmetry = 1)
         : P(problem)
         , m_random(seed)
+        , m_g(std::max(1, symmetry))
         , m_count(problem.subsets, 0)
         , m_position(problem.subsets)
         , m_rowsHolding(choose(problem.v, problem.t - 1))
@@ -212,6 +224,99 @@ public:
             m_position[r] = std::int32_t(r);
             m_uncovered.push_back(r);
         }
+        // power[k][p]: the image of point p under the k-th power of the group's generator.
+        const int cycled = problem.v / m_g * m_g;
+        m_power.assign(std::size_t(m_g), std::vector<int>(std::size_t(problem.v)));
+        for (int k = 0; k < m_g; ++k)
+            for (int p = 0; p < problem.v; ++p)
+                m_power[std::size_t(k)][std::size_t(p)] = p < cycled ? p / m_g * m_g + (p % m_g + k) % m_g : p;
+    }
+
+    int symmetry() const { return m_g; }
+
+    Mask image(Mask row, int k) const
+    {
+        Mask out = 0;
+        for (Mask p = row; p; p &= p - 1)
+            out |= Mask(1) << m_power[std::size_t(k)][std::size_t(std::countr_zero(p))];
+        return out;
+    }
+
+    // The rows as a formula: with a symmetry, short orbits give the same row more than once.
+    std::vector<Mask> distinctRows() const
+    {
+        std::vector<Mask> rows = m_rows;
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        return rows;
+    }
+
+    // Adds the orbit of row (g rows, the k-th image at offset k).
+    void addOrbit(Mask row)
+    {
+        for (int k = 0; k < m_g; ++k)
+            addRow(image(row, k));
+    }
+
+    // Greedy start over orbits: repeatedly the best of a sample of orbits that
+    // meet a random uncovered m-subset, by the m-subsets the whole orbit covers.
+    void orbitGreedy()
+    {
+        constexpr int Samples = 24;
+        while (!m_uncovered.empty()) {
+            const Mask target = P.subsetMasks[m_uncovered[m_random.below(std::uint32_t(m_uncovered.size()))]];
+            Mask bestRow = 0;
+            std::int64_t bestGain = -1;
+            for (int sample = 0; sample < Samples; ++sample) {
+                Mask row = 0;
+                while (std::popcount(row) < P.t)
+                    row |= Mask(1) << m_random.bitOf(target & ~row);
+                while (std::popcount(row) < RowSize)
+                    row |= Mask(1) << m_random.bitOf(P.all & ~row);
+                const std::int64_t before = std::int64_t(m_uncovered.size());
+                addOrbit(row);
+                const std::int64_t gain = before - std::int64_t(m_uncovered.size());
+                removeOrbit(m_rows.size() / std::size_t(m_g) - 1);
+                if (gain > bestGain) {
+                    bestGain = gain;
+                    bestRow = row;
+                }
+            }
+            addOrbit(bestRow);
+        }
+    }
+
+    // Removes orbit o; the last orbit takes its place, in the same order.
+    void removeOrbit(std::size_t o)
+    {
+        for (int k = m_g - 1; k >= 0; --k)
+            removeRow(o * std::size_t(m_g) + std::size_t(k));
+    }
+
+    // Drops the orbit whose removal leaves the fewest m-subsets uncovered.
+    void dropOrbit()
+    {
+        const std::size_t g = std::size_t(m_g);
+        const std::size_t orbits = m_rows.size() / g;
+        std::size_t bestOrbit = 0;
+        std::uint64_t bestLoss = ~std::uint64_t(0);
+        int ties = 0;
+        for (std::size_t o = 0; o < orbits; ++o) {
+            // Take the orbit's counts away and back again, counting what falls to zero.
+            std::uint64_t loss = 0;
+            for (std::size_t k = 0; k < g; ++k)
+                forEachCovered(m_rows[o * g + k], P.all, P.m, P.t, [&](Mask s) { loss += --m_count[rankOf(s)] == 0; });
+            for (std::size_t k = 0; k < g; ++k)
+                forEachCovered(m_rows[o * g + k], P.all, P.m, P.t, [&](Mask s) { ++m_count[rankOf(s)]; });
+            if (loss < bestLoss) {
+                bestLoss = loss;
+                bestOrbit = o;
+                ties = 1;
+            } else if (loss == bestLoss && m_random.below(std::uint32_t(++ties)) == 0) {
+                bestOrbit = o;
+            }
+        }
+        removeOrbit(bestOrbit);
     }
 
     const std::vector<Mask> &rows() const { return m_rows; }
@@ -321,6 +426,10 @@ public:
         const Mask row = m_rows[chosen];
         const int x = m_random.bitOf(row & ~target);
         const int y = m_random.bitOf(target & ~row);
+        if (m_g > 1) {
+            orbitSwap(chosen, x, y, T);
+            return true;
+        }
         const int delta = swapDelta(row, x, y);
         if (delta <= 0) {
             applySwap(chosen, x, y);
@@ -335,6 +444,37 @@ public:
     }
 
 private:
+    // The move of step() on a whole orbit: the swap x -> y in row `chosen` and its images in the orbit's
+    // other rows, applied, then kept or undone by the change in uncovered m-subsets.
+    void orbitSwap(std::size_t chosen, int x, int y, double T)
+    {
+        const std::size_t g = std::size_t(m_g);
+        const std::size_t first = chosen / g * g;
+        const std::size_t j = chosen % g;
+        const std::int64_t before = std::int64_t(m_uncovered.size());
+        auto swapAll = [&](bool back) {
+            for (std::size_t k = 0; k < g; ++k) {
+                const auto &map = m_power[(k + g - j) % g];
+                int from = map[std::size_t(x)];
+                int to = map[std::size_t(y)];
+                if (back)
+                    std::swap(from, to);
+                collectSwapParts(m_rows[first + k], from, to);
+                applySwap(first + k, from, to);
+            }
+        };
+        swapAll(false);
+        const std::int64_t delta = std::int64_t(m_uncovered.size()) - before;
+        if (delta <= 0)
+            return;
+        ++m_uphill;
+        if (m_random.unit() < std::exp(-double(delta) / T)) {
+            ++m_uphillAccepted;
+            return;
+        }
+        swapAll(true);
+    }
+
     void indexRow(Mask row, std::uint32_t index)
     {
         forEachSubset(row, P.t - 1, [&](Mask a) { m_rowsHolding[rankOf(a)].push_back(index); });
@@ -492,6 +632,8 @@ private:
 
     const Problem &P;
     Random m_random;
+    int m_g = 1;
+    std::vector<std::vector<int>> m_power;
     std::vector<Mask> m_rows;
     std::vector<std::uint32_t> m_count;
     std::vector<std::int32_t> m_position; // index in m_uncovered, or -1
@@ -531,11 +673,13 @@ private:
     int m_steps = 0;
 };
 
-void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mask> &start, const StopRule &stop,
-    SearchReport &report)
+void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mask> &start, int symmetry,
+    const StopRule &stop, SearchReport &report)
 {
-    Search search(problem, seed);
-    if (start.empty()) {
+    Search search(problem, seed, symmetry);
+    if (search.symmetry() > 1) {
+        search.orbitGreedy();
+    } else if (start.empty()) {
         search.greedy();
     } else {
         for (Mask row : start)
@@ -543,14 +687,23 @@ void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mas
     }
     int bestSize = 0;
     auto publish = [&] {
+        std::vector<Mask> rows = search.distinctRows();
+        if (bestSize > 0 && int(rows.size()) >= bestSize)
+            return;
         std::lock_guard lock(report.mutex);
-        report.best = search.rows();
-        bestSize = int(search.rows().size());
+        bestSize = int(rows.size());
+        report.best = std::move(rows);
         report.bestRows = bestSize;
+    };
+    auto drop = [&] {
+        if (search.symmetry() > 1)
+            search.dropOrbit();
+        else
+            search.dropRow();
     };
     {
         std::lock_guard lock(report.mutex);
-        report.greedyRows = int(search.rows().size());
+        report.greedyRows = int(search.distinctRows().size());
     }
     publish();
 
@@ -562,21 +715,24 @@ void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mas
             return true;
         if (stop.othersFinished && stop.othersFinished->load(std::memory_order_relaxed))
             return true;
+        if (stop.processorSeconds > 0)
+            return threadProcessorSeconds() >= stop.processorSeconds;
         return stop.timed && Clock::now() >= stop.deadline;
     };
     auto reached = [&] { return stop.targetRows > 0 && bestSize <= stop.targetRows; };
 
-    if (!reached() && bestSize > 1) {
-        search.dropRow();
+    const std::size_t smallest = std::size_t(search.symmetry());
+    if (!reached() && search.rows().size() > smallest) {
+        drop();
         Temperature temperature;
         report.workingRows = int(search.rows().size());
         while (!shouldStop()) {
             for (int i = 0; i < 256; ++i) {
                 if (!search.step(temperature.value())) {
                     publish();
-                    if (reached() || bestSize <= 1)
+                    if (reached() || search.rows().size() <= smallest)
                         break;
-                    search.dropRow();
+                    drop();
                     report.workingRows = int(search.rows().size());
                 }
                 temperature.tick(search);
@@ -584,7 +740,7 @@ void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mas
             }
             report.uncovered = int(search.uncoveredCount());
             report.steps = steps;
-            if (reached() || bestSize <= 1)
+            if (reached() || search.rows().size() <= smallest)
                 break;
         }
         if (reached() && stop.othersFinished)
@@ -661,6 +817,8 @@ int wheelLowerBound(int v, int m, int t)
 GeneratorResult generateWheel(const GeneratorOptions &options)
 {
     checkParameters(options.v, options.m, options.t);
+    if (options.symmetry < 1 || options.symmetry > options.v)
+        throw WheelError(QStringLiteral("symmetry %1 is outside 1 to 选").arg(options.symmetry));
     if (options.seconds <= 0 && options.maxSteps <= 0)
         throw WheelError(QStringLiteral("a time or step budget is needed"));
     const auto started = Clock::now();
@@ -679,6 +837,7 @@ GeneratorResult generateWheel(const GeneratorOptions &options)
     std::atomic<bool> finished { false };
     StopRule stop;
     stop.timed = options.seconds > 0;
+    stop.processorSeconds = options.processorTime && options.seconds > 0 ? options.seconds : 0;
     stop.deadline
         = started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.seconds));
     stop.maxSteps = options.maxSteps;
@@ -694,8 +853,8 @@ GeneratorResult generateWheel(const GeneratorOptions &options)
         reports.push_back(std::make_unique<SearchReport>());
     for (int i = 0; i < threads; ++i) {
         const std::uint64_t seed = options.seed * 0x100000001B3ull + std::uint64_t(i) * 0x9E3779B97F4A7C15ull;
-        workers.emplace_back(
-            runSearch, std::cref(problem), seed, std::cref(start), std::cref(stop), std::ref(*reports[std::size_t(i)]));
+        workers.emplace_back(runSearch, std::cref(problem), seed, std::cref(start), std::max(1, options.symmetry),
+            std::cref(stop), std::ref(*reports[std::size_t(i)]));
     }
 
     auto progressNow = [&] {

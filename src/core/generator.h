@@ -15,6 +15,13 @@
 // Independent searches with different seeds run on the threads asked for;
 // the smallest formula wins. Every returned formula has passed
 // verifyCovering().
+//
+// With a symmetry g > 1 the search looks only at formulas invariant under
+// the cyclic group that turns the first (v / g) * g positions in cycles of
+// length g (1..g, g+1..2g, ...) and fixes the rest: rows come in orbits of g,
+// a move changes a whole orbit alike, and a covered formula drops an orbit
+// at a time. The space is g times smaller, and many of the smallest known
+// designs have such a symmetry.
 
 #include "guarantee.h"
 
@@ -40,12 +47,17 @@ struct GeneratorOptions
     int v = 0;
     int m = 0;
     int t = 0;
-    double seconds = 10.0; // wall-clock budget; <= 0 means no time limit (then maxSteps must be set)
+    double seconds = 10.0; // time budget; <= 0 means no time limit (then maxSteps must be set)
+    // The budget counts the processor time of each search thread instead of the wall clock: on a
+    // shared machine a niced search then gets the work it was given, however long that takes.
+    bool processorTime = false;
     qint64 maxSteps = 0; // annealing steps per thread; 0 means no step limit
     quint64 seed = 1; // the same seed, thread count and step budget give the same formula
     int threads = 2; // independent searches run side by side
     int targetRows = 0; // stop as soon as a formula this small is found (e.g. a known lower bound)
     QList<WheelRow> startRows; // a formula to start from instead of the greedy one (must hold the guarantee)
+    int symmetry = 1; // order g of the cyclic group the formula must be invariant under (1: none); startRows is
+                      // then ignored
     // Called on the calling thread about five times a second and once at the end.
     std::function<void(const GeneratorProgress &)> progress;
     const std::atomic<bool> *cancel = nullptr; // set from anywhere to stop early

@@ -11,9 +11,9 @@ QList<WheelRecord> readWheelRecords(const QString &path)
         throw FileError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
     QList<WheelRecord> records;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
+    for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
-        if (line.isEmpty())
+        if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(QStringLiteral("v\t")))
             continue;
         const QStringList f = lines[i].split(u'\t');
         auto number = [&](qsizetype k, bool optional) {
@@ -35,9 +35,12 @@ QList<WheelRecord> readWheelRecords(const QString &path)
         r.v = number(0, false);
         r.m = number(2, false);
         r.t = number(3, false);
-        r.best = number(4, false);
+        r.best = number(4, true);
         r.lower = number(5, true);
         r.source = f.size() > 6 ? f[6].trimmed() : QString();
+        r.ownBound = number(7, true);
+        if (r.best > 0 && r.source.isEmpty())
+            throw WheelError(QStringLiteral("line %1: a published size needs its source").arg(i + 1));
         records.append(r);
     }
     return records;
@@ -47,7 +50,7 @@ const WheelRecord *bestRecord(const QList<WheelRecord> &records, int v, int m, i
 {
     const WheelRecord *best = nullptr;
     for (const WheelRecord &r : records)
-        if (r.v == v && r.m == m && r.t == t && (!best || r.best < best->best))
+        if (r.v == v && r.m == m && r.t == t && r.isPublished() && (!best || r.best < best->best))
             best = &r;
     return best;
 }

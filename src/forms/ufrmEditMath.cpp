@@ -1,5 +1,6 @@
 #include "ufrmEditMath.h"
 
+#include "GenerateFormula.h"
 #include "GuaranteeJob.h"
 #include "GuaranteeText.h"
 #include "core/errors.h"
@@ -188,6 +189,7 @@ void TfrmEditMath::FormCreate()
     btnUpdate = makeButton(QStringLiteral("修改"), 579, 76, MenuIcon::Edit);
     btnCleanInput = makeButton(QStringLiteral("清空"), 691, 27, MenuIcon::ClearAll);
     btnCancel = makeButton(QStringLiteral("取消"), 691, 76, MenuIcon::Cancel);
+    installGenerateCommand(this);
 
     sgMathContent = new StringGrid(this);
     m_cellEditor = new DigitCellEditor(sgMathContent);

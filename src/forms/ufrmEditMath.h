@@ -77,6 +77,12 @@ public:
 
     // Writes a text on the message line (the line grows with it).
     void setMessage(const QString &text);
+    // The same, with the message line's countdown started afresh (for news that comes in later).
+    void showMessage(const QString &text)
+    {
+        restartCountdown();
+        setMessage(text);
+    }
 
     // The whole text of the guarantee line (the label elides it when short of room).
     QString guaranteeText() const { return m_guaranteeText; }

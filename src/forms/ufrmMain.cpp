@@ -194,6 +194,8 @@ void TfrmMain::createMenus()
     mniN1->setObjectName(QStringLiteral("mniN1"));
     mniClearAll = pmMath->addAction(DrawnIcons::clearAll(), QStringLiteral("清空所有公式"));
     mniClearAll->setObjectName(QStringLiteral("mniClearAll"));
+    mniRestoreShipped = pmMath->addAction(DrawnIcons::add(), QStringLiteral("恢复内置公式"));
+    mniRestoreShipped->setObjectName(QStringLiteral("mniRestoreShipped"));
 }
 
 void TfrmMain::setupGrid(StringGrid *grid)
@@ -429,6 +431,7 @@ void TfrmMain::connectHandlers()
     connect(mniUpdateMath, &QAction::triggered, this, on(&TfrmMain::mniUpdateMathClick));
     connect(mniDeleteMath, &QAction::triggered, this, on(&TfrmMain::mniDeleteMathClick));
     connect(mniClearAll, &QAction::triggered, this, on(&TfrmMain::mniClearAllClick));
+    connect(mniRestoreShipped, &QAction::triggered, this, on(&TfrmMain::mniRestoreShippedClick));
     connect(mniAboutMatrix, &QAction::triggered, this, on(&TfrmMain::mniAboutMatrixClick));
     connect(mniHomePage, &QAction::triggered, this, on(&TfrmMain::mniHomePageClick));
 

@@ -72,6 +72,7 @@ public:
     QAction *mniDeleteMath = nullptr;
     QAction *mniN1 = nullptr; // the separator
     QAction *mniClearAll = nullptr;
+    QAction *mniRestoreShipped = nullptr; // "恢复内置公式"
     // A line under the formula grid saying what the current formula really guarantees.
     QLabel *lblGuarantee = nullptr;
 
@@ -97,6 +98,7 @@ public:
     void mniUpdateMathClick();
     void mniDeleteMathClick();
     void mniClearAllClick();
+    void mniRestoreShippedClick(); // ufrmMain_restore.cpp
     void mniAboutMatrixClick();
     void mniHomePageClick();
     // Both answer centred, horizontally and vertically, for every cell.

@@ -1,5 +1,10 @@
 // Tool for the shipped formula library.
 //   seedtool make    [--seed-file F] [--records R] [--runs T] [--seconds N] [--fresh] [--cells v:m:t,...]
+//                    [--symmetry G] [--processor-time]
+//                    --symmetry searches formulas invariant under a cyclic group of order G;
+//                    --processor-time makes --seconds a budget of processor time (a busy machine).
+//                    The time recorded per cell is the processor time the search used.
+//                    SIGTERM or SIGINT ends the search in progress, keeps its result and stops.
 //                    searches every library cell (or the ones named), starting from the formula already in
 //                    the file unless --fresh, and keeps the smaller; rewrites the file after every cell.
 //   seedtool verify  [--seed-file F]        checks every formula against its 中 and 保; exit 1 on a failure.
@@ -22,7 +27,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <tuple>
 
 namespace {
@@ -46,6 +55,8 @@ struct Args
     QString output = QStringLiteral("docs/wheel_quality.md");
     double seconds = 12;
     bool fresh = false;
+    int symmetry = 1;
+    bool processorTime = false;
     QList<Key> cells;
 };
 
@@ -101,6 +112,9 @@ void writeRuns(const QString &path, const QMap<Key, Run> &runs)
     writeText(path, text);
 }
 
+// A search stops early at the published size (or at the lower bound when
+// nothing is published): going below it would be a new record, not worth the
+// time of a routine run.
 int targetFor(const QList<WheelRecord> &records, int v, int m, int t)
 {
     int target = wheelLowerBound(v, m, t);
@@ -108,14 +122,25 @@ int targetFor(const QList<WheelRecord> &records, int v, int m, int t)
         if (r.v != v || r.m != m || r.t != t)
             continue;
         target = std::max(target, r.lower);
-        if (r.isCoveringRecord())
+        if (r.isPublished())
             target = std::max(target, r.best);
     }
     return target;
 }
 
+// Set by SIGTERM/SIGINT: the search in progress ends at once, its best formula is kept like any
+// other, the file is written, and no further cell is started.
+std::atomic<bool> stopRequested { false };
+
+void requestStop(int)
+{
+    stopRequested = true;
+}
+
 int make(const Args &a)
 {
+    std::signal(SIGTERM, requestStop);
+    std::signal(SIGINT, requestStop);
     const QList<WheelRecord> records = readWheelRecords(a.records);
     QMap<Key, SeedFormula> library;
     if (!a.fresh && QFile::exists(a.seedFile))
@@ -143,6 +168,7 @@ int make(const Args &a)
         o.threads = 1;
         o.seed = quint64(c.v * 100 + c.m * 10 + c.t);
         o.targetRows = targetFor(records, c.v, c.m, c.t);
+        o.symmetry = std::clamp(a.symmetry, 1, c.v);
         // Big cells get more time: their annealing steps are slower and more are needed.
         o.seconds = a.seconds * (o.targetRows >= 200 ? 3 : 1);
         const bool had = library.contains(key);
@@ -153,11 +179,17 @@ int make(const Args &a)
                 static_cast<long long>(library[key].rows.size()));
             continue;
         }
+        o.processorTime = a.processorTime;
+        o.cancel = &stopRequested;
+        if (stopRequested)
+            break;
+        const std::clock_t cpuStart = std::clock();
         const GeneratorResult result = generateWheel(o);
+        const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         const qsizetype size = result.rows.size();
         const bool better = !had || size < library[key].rows.size();
-        std::printf("%2d %d/%d: %lld rows (start %d, target %d) in %.1fs%s\n", c.v, c.m, c.t,
-            static_cast<long long>(size), result.greedyRows, o.targetRows, result.seconds,
+        std::printf("%2d %d/%d: %lld rows (start %d, target %d) in %.1fs (processor %.1fs)%s\n", c.v, c.m, c.t,
+            static_cast<long long>(size), result.greedyRows, o.targetRows, result.seconds, cpu,
             size > SeedMaxRows ? " - too large, not shipped" : "");
         std::fflush(stdout);
         Run &run = runs[key];
@@ -165,7 +197,7 @@ int make(const Args &a)
             run.rows = int(size);
             run.greedy = had ? run.greedy : result.greedyRows;
         }
-        run.seconds += result.seconds;
+        run.seconds += cpu;
         if (better && size <= SeedMaxRows) {
             SeedFormula f;
             f.v = c.v;
@@ -201,6 +233,17 @@ QString sizeCell(int value)
     return value > 0 ? QString::number(value) : QStringLiteral("–");
 }
 
+QString cellName(int v, int m, int t)
+{
+    return QStringLiteral("选%1 中%2保%3").arg(v).arg(m).arg(t);
+}
+
+// The size the library aims at: the published size for 选7–选16, within 5 % of it above.
+int aimFor(int v, int published)
+{
+    return v <= 16 ? published : int(std::floor(published * 1.05));
+}
+
 int report(const Args &a)
 {
     const QList<WheelRecord> records = readWheelRecords(a.records);
@@ -215,90 +258,122 @@ int report(const Args &a)
         "# Quality of the shipped formulas\n\n"
         "Generated by `scripts/make_seed.sh report` (tools/seedtool) from `Data/seed/formulas.txt`,\n"
         "`Data/wheel_records.tsv`, `docs/seed_runs.tsv` and `docs/bench_generator.tsv`; do not edit.\n\n"
-        "Every shipped formula is verified by the build. *Best known* is the smallest size in the\n"
-        "records table (La Jolla covering records for 中 = 保, a few public lotto-design sizes and\n"
-        "construction bounds otherwise); *lower bound* is the records' bound or the Schönheim/counting\n"
-        "bound. *Seed time* is the total search time spent on the cell, one core.\n\n");
-    int shipped = 0, atBest = 0, belowBest = 0, aboveBest = 0, missing = 0;
+        "Every shipped formula is verified by the build. *Published* is the smallest published size of\n"
+        "the cell (lotto-design and covering tables, source in `Data/wheel_records.tsv`); *ratio* is\n"
+        "shipped / published. *Aim* is what the library must reach: the published size for 选7–选16,\n"
+        "at most 5 % over it for 选17–选20. *Our construction* is an upper bound of our own, never a\n"
+        "published size. *Lower bound* is the published bound or the Schönheim/counting bound.\n"
+        "*Search time* is the total time the seed searches spent on the cell on one core (processor time;\n"
+        "wall time for the runs of earlier sessions, on a quiet machine).\n\n");
+    int shipped = 0, equal = 0, smaller = 0, larger = 0, missing = 0, unpublished = 0;
     double totalSeconds = 0;
-    QStringList farOff;
-    QString table = QStringLiteral("| 选 | 中/保 | shipped | best known | lower bound | seed time | note |\n"
-                                   "|---:|:---:|---:|---:|---:|---:|---|\n");
+    QStringList overAim, records_;
+    QString table
+        = QStringLiteral("| 选 | 中/保 | shipped | published | ratio | aim | our construction | lower bound | "
+                         "search time | note |\n"
+                         "|---:|:---:|---:|---:|---:|---:|---:|---:|---:|---|\n");
     for (const SeedCell &c : seedCells()) {
         const Key key { c.v, c.m, c.t };
         const WheelRecord *rec = bestRecord(records, c.v, c.m, c.t);
-        const int lower = std::max(wheelLowerBound(c.v, c.m, c.t), rec ? rec->lower : 0);
+        int lower = wheelLowerBound(c.v, c.m, c.t);
+        int own = 0;
+        for (const WheelRecord &r : records)
+            if (r.v == c.v && r.m == c.m && r.t == c.t) {
+                lower = std::max(lower, r.lower);
+                if (r.ownBound > 0)
+                    own = own > 0 ? std::min(own, r.ownBound) : r.ownBound;
+            }
         const Run run = runs.value(key);
         totalSeconds += run.seconds;
+        const int published = rec ? rec->best : 0;
+        const int aim = published > 0 ? aimFor(c.v, published) : 0;
         QString note;
         int ours = 0;
         if (library.contains(key)) {
             ours = int(library[key].rows.size());
             ++shipped;
-            if (rec) {
-                if (ours < rec->best) {
-                    ++belowBest;
-                    note = QStringLiteral("smaller than the table's %1 (%2)").arg(rec->best).arg(rec->source);
-                } else if (ours == rec->best) {
-                    ++atBest;
-                    note = QStringLiteral("equals best known");
-                } else {
-                    ++aboveBest;
-                    note = QStringLiteral("+%1 over best known").arg(ours - rec->best);
-                    if (ours > rec->best * 1.1)
-                        farOff.append(QStringLiteral("选%1 中%2保%3 (%4 vs %5)")
-                                          .arg(c.v)
-                                          .arg(c.m)
-                                          .arg(c.t)
-                                          .arg(ours)
-                                          .arg(rec->best));
-                }
+            if (published == 0) {
+                ++unpublished;
+                note = QStringLiteral("no published size");
+            } else if (ours < published) {
+                ++smaller;
+                note = QStringLiteral("NEW RECORD: %1 below the published %2").arg(published - ours).arg(published);
+                records_.append(QStringLiteral("%1 (%2 vs %3)").arg(cellName(c.v, c.m, c.t)).arg(ours).arg(published));
+            } else if (ours == published) {
+                ++equal;
+                note = QStringLiteral("equals published");
+            } else {
+                ++larger;
+                note = QStringLiteral("+%1 over published").arg(ours - published);
             }
+            if (aim > 0 && ours > aim)
+                overAim.append(QStringLiteral("%1 (%2 vs %3, aim %4)")
+                                   .arg(cellName(c.v, c.m, c.t))
+                                   .arg(ours)
+                                   .arg(published)
+                                   .arg(aim));
             if (ours == lower)
-                note += note.isEmpty() ? QStringLiteral("optimal (meets the lower bound)")
-                                       : QStringLiteral("; optimal (meets the lower bound)");
+                note += QStringLiteral("; optimal (meets the lower bound)");
         } else {
             ++missing;
             note = run.rows > 0 ? QStringLiteral("not shipped: our best is %1 rows, over 3000").arg(run.rows)
                                 : QStringLiteral("not shipped: not generated");
+            if (aim > 0)
+                overAim.append(
+                    QStringLiteral("%1 (not shipped, published %2)").arg(cellName(c.v, c.m, c.t)).arg(published));
         }
-        table += QStringLiteral("| %1 | %2/%3 | %4 | %5 | %6 | %7 | %8 |\n")
+        const QString ratio
+            = ours > 0 && published > 0 ? QString::number(double(ours) / published, 'f', 3) : QStringLiteral("–");
+        table += QStringLiteral("| %1 | %2/%3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 | %11 |\n")
                      .arg(c.v)
                      .arg(c.m)
                      .arg(c.t)
-                     .arg(sizeCell(ours), rec ? QString::number(rec->best) : QStringLiteral("–"))
+                     .arg(sizeCell(ours), sizeCell(published), ratio, sizeCell(aim), sizeCell(own))
                      .arg(lower)
                      .arg(runs.contains(key) ? QStringLiteral("%1 s").arg(run.seconds, 0, 'f', 1) : QStringLiteral("–"),
                          note);
     }
-    out += QStringLiteral("## Summary\n\n%1 of %2 cells shipped; of those with a best known size, %3 equal it, %4 are "
-                          "smaller and %5 are larger; not shipped: %6.\n\n")
+    out += QStringLiteral("## Summary\n\n%1 of %2 cells shipped. Against the published sizes: %3 equal, %4 larger, "
+                          "%5 smaller (new records)%6; not shipped: %7.\n\n")
                .arg(shipped)
                .arg(seedCells().size())
-               .arg(atBest)
-               .arg(belowBest)
-               .arg(aboveBest)
+               .arg(equal)
+               .arg(larger)
+               .arg(smaller)
+               .arg(unpublished > 0 ? QStringLiteral("; %1 without a published size").arg(unpublished) : QString())
                .arg(missing);
+    if (!records_.isEmpty())
+        out += QStringLiteral(
+            "New records (smaller than every published size; the verifier's output for each is kept in "
+            "`docs/records/`): %1.\n\n")
+                   .arg(records_.join(QStringLiteral(", ")));
     out += QStringLiteral("Search time for the seed: %1 minutes on one core in all.\n\n")
                .arg(totalSeconds / 60.0, 0, 'f', 1);
-    if (!farOff.isEmpty())
-        out += QStringLiteral("More than 10% over the best known size: %1.\n\n")
-                   .arg(farOff.join(QStringLiteral(", ")));
+    out += overAim.isEmpty() ? QStringLiteral("Every cell meets its aim.\n\n")
+                             : QStringLiteral("Above the aim (%1 cells): %2.\n\n")
+                                   .arg(overAim.size())
+                                   .arg(overAim.join(QStringLiteral(", ")));
     out += QStringLiteral("## Shipped formulas\n\n") + table;
 
     QFile bench(a.bench);
-    if (bench.open(QIODevice::ReadOnly)) {
-        out += QStringLiteral("\n## Generator benchmark on record cells\n\n"
-                              "From `build/bench/bench_core_generator` (2 threads, budget per cell as listed).\n\n"
-                              "| 选 | 中/保 | ours | best known | target | budget | time | result |\n"
-                              "|---:|:---:|---:|---:|---:|---:|---:|---|\n");
+    if (!bench.open(QIODevice::ReadOnly)) {
+        out += QStringLiteral(
+            "\n## Generator benchmark\n\nNot measured for this version: run `scripts/make_seed.sh bench`.\n");
+    } else {
+        out += QStringLiteral(
+            "\n## Generator benchmark\n\n"
+            "From `build/bench/bench_core_generator`: the size one search reaches in its budget on one "
+            "core, against the published size.\n\n"
+            "| 选 | 中/保 | ours | published | ratio | aim | budget | time | result |\n"
+            "|---:|:---:|---:|---:|---:|---:|---:|---:|---|\n");
         const QStringList lines = QString::fromUtf8(bench.readAll()).split(u'\n');
         for (const QString &line : lines) {
             const QStringList f = line.split(u'\t');
-            if (f.size() < 9 || f[0] == QStringLiteral("v"))
+            if (f.size() < 10 || f[0] == QStringLiteral("v"))
                 continue;
-            out += QStringLiteral("| %1 | %2/%3 | %4 | %5 | %6 | %7 s | %8 s | %9 |\n")
-                       .arg(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]);
+            out += QStringLiteral("| %1 | %2/%3 | %4 | %5 | %6 | %7 | %8 s | %9 s | %10 |\n")
+                       .arg(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8])
+                       .arg(f[9]);
         }
     }
     writeText(a.output, out);
@@ -359,6 +434,10 @@ int main(int argc, char *argv[])
             a.fresh = true;
             continue;
         }
+        if (s == QStringLiteral("--processor-time")) {
+            a.processorTime = true;
+            continue;
+        }
         if (!s.startsWith(QStringLiteral("--")))
             return usageError(QStringLiteral("多余的参数 “%1”").arg(s));
         QString value;
@@ -375,7 +454,10 @@ int main(int argc, char *argv[])
             a.bench = value;
         else if (s == QStringLiteral("--output"))
             a.output = value;
-        else if (s == QStringLiteral("--seconds")) {
+        else if (s == QStringLiteral("--symmetry")) {
+            if (!ToolArgs::readInteger(s, value, 1, 64, &a.symmetry, &error))
+                return usageError(error);
+        } else if (s == QStringLiteral("--seconds")) {
             if (!ToolArgs::readSeconds(s, value, &a.seconds, &error))
                 return usageError(error);
         } else if (s == QStringLiteral("--cells")) {

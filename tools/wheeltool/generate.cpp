@@ -1,4 +1,4 @@
-// wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N]
+// wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N] [--symmetry G]
 // Searches for a small formula of 选v 中m保t and prints its rows, one a line,
 // in the text form that "check" and the editor read. Progress goes to the
 // standard error. Exit 0 with a verified formula, 2 on bad usage.
@@ -23,8 +23,9 @@ constexpr int kMaxThreads = 64;
 
 int usage(const QString &message)
 {
-    ToolIo::err() << "wheeltool generate: " << message << "\n"
-                  << "usage: wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N]\n";
+    ToolIo::err()
+        << "wheeltool generate: " << message << "\n"
+        << "usage: wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N] [--symmetry G]\n";
     ToolIo::err().flush();
     return 2;
 }
@@ -57,6 +58,9 @@ int runGenerate(const QStringList &args)
             ok = ToolArgs::takeValue(args, i, &value, &error)
                 && ToolArgs::readInteger(a, value, 0, std::numeric_limits<qint64>::max(), &steps, &error);
             options.maxSteps = steps;
+        } else if (a == QStringLiteral("--symmetry")) {
+            ok = ToolArgs::takeValue(args, i, &value, &error)
+                && ToolArgs::readInteger(a, value, 1, kMaxWheelPositions, &options.symmetry, &error);
         } else if (a.startsWith(QStringLiteral("--"))) {
             return usage(QStringLiteral("未知选项 %1").arg(a));
         } else {

@@ -1,0 +1,293 @@
+#include "GenerateFormula.h"
+
+#include "ufrmEditMath.h"
+
+#include "core/generationjob.h"
+#include "core/generator.h"
+#include "core/wheelseed.h"
+#include "db/ADOHelper.h"
+#include "db/ShippedFormulas.h"
+#include "db/SqlText.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/NumberEdit.h"
+#include "widgets/StringGrid.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+constexpr int kMinXuan = 7;
+constexpr int kMaxXuan = 33;
+constexpr int kMaxSeconds = 3600;
+
+// A field's whole text as a number, or -1.
+int numberIn(const QLineEdit *edit)
+{
+    bool ok = false;
+    const int value = edit->text().trimmed().toInt(&ok);
+    return ok ? value : -1;
+}
+
+QLineEdit *digitField(QWidget *parent, const QString &text)
+{
+    auto *edit = new QLineEdit(text, parent);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), edit));
+    edit->setMaximumWidth(120);
+    return edit;
+}
+
+// The shipped formula of the cell, as a start the search can only improve on.
+QList<WheelRow> shippedStart(int v, int m, int t)
+{
+    try {
+        for (const SeedFormula &f : shippedFormulas())
+            if (f.v == v && f.m == m && f.t == t)
+                return f.rows;
+    } catch (...) {
+        // Without the shipped text the search starts from scratch.
+    }
+    return {};
+}
+
+} // namespace
+
+TfrmGenerate::TfrmGenerate(TfrmEditMath *editor)
+    : QDialog(editor)
+{
+    setObjectName(QStringLiteral("frmGenerate"));
+    setWindowTitle(QStringLiteral("生成公式"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *form = new QFormLayout;
+    const auto fromEditor = [](const QLineEdit *edit) {
+        const int value = numberIn(edit);
+        return value > 0 ? QString::number(value) : QString();
+    };
+    edtXuan = digitField(this, fromEditor(editor->edtXuan));
+    edtZhong = digitField(this, fromEditor(editor->edtZhong));
+    edtBao = digitField(this, fromEditor(editor->edtBao));
+    edtSeconds = digitField(this, QString::number(DefaultSeconds));
+    edtXuan->setObjectName(QStringLiteral("edtXuan"));
+    edtZhong->setObjectName(QStringLiteral("edtZhong"));
+    edtBao->setObjectName(QStringLiteral("edtBao"));
+    edtSeconds->setObjectName(QStringLiteral("edtSeconds"));
+    form->addRow(QStringLiteral("选:"), edtXuan);
+    form->addRow(QStringLiteral("中:"), edtZhong);
+    form->addRow(QStringLiteral("保:"), edtBao);
+    form->addRow(QStringLiteral("时间(秒):"), edtSeconds);
+
+    lblMsg = new QLabel(QStringLiteral("提示:"), this);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblProgress = new QLabel(this);
+    lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    pbTime = new QProgressBar(this);
+    pbTime->setObjectName(QStringLiteral("pbTime"));
+    pbTime->setRange(0, 1);
+    pbTime->setValue(0);
+    pbTime->setTextVisible(false);
+
+    btnStart = new QPushButton(QStringLiteral("开始"), this);
+    btnStart->setObjectName(QStringLiteral("btnStart"));
+    btnStart->setDefault(true);
+    btnStop = new QPushButton(QStringLiteral("停止"), this);
+    btnStop->setObjectName(QStringLiteral("btnStop"));
+    btnStop->setEnabled(false);
+    btnClose = new QPushButton(QStringLiteral("取消"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnStart);
+    buttons->addWidget(btnStop);
+    buttons->addWidget(btnClose);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(lblMsg);
+    layout->addWidget(lblProgress);
+    layout->addWidget(pbTime);
+    layout->addLayout(buttons);
+
+    m_job = new GenerationJob(this);
+    connect(btnStart, &QPushButton::clicked, this, [this] { guarded([&] { btnStartClick(); }); });
+    connect(btnStop, &QPushButton::clicked, this, [this] { guarded([&] { btnStopClick(); }); });
+    connect(btnClose, &QPushButton::clicked, this, [this] { reject(); });
+    connect(m_job, &GenerationJob::progress, this, [this](int best, double seconds) { showProgress(best, seconds); });
+    connect(m_job, &GenerationJob::failed, this, [this](const QString &message) {
+        lblMsg->setText(QStringLiteral("提示: 生成失败（%1）").arg(message));
+        btnStop->setEnabled(false);
+        btnStart->setEnabled(true);
+        btnClose->setEnabled(true);
+    });
+    connect(m_job, &GenerationJob::finished, this, [this](const GeneratorResult &result) {
+        guarded([&] {
+            btnStop->setEnabled(false);
+            // The generator hands back verified formulas only; checked once more before it reaches the grid.
+            if (!verifyCovering(m_v, result.rows, m_m, m_t)) {
+                lblMsg->setText(QStringLiteral("提示: 生成的公式未通过检查，没有填入"));
+                btnStart->setEnabled(true);
+                btnClose->setEnabled(true);
+                return;
+            }
+            emit generated(m_v, m_m, m_t, result.rows);
+            accept();
+        });
+    });
+}
+
+TfrmGenerate::~TfrmGenerate() = default;
+
+bool TfrmGenerate::isSearching() const
+{
+    return m_job->isRunning();
+}
+
+bool TfrmGenerate::readInput(int &v, int &m, int &t, int &seconds)
+{
+    v = numberIn(edtXuan);
+    m = numberIn(edtZhong);
+    t = numberIn(edtBao);
+    seconds = numberIn(edtSeconds);
+    QString problem;
+    if (v < kMinXuan || v > kMaxXuan)
+        problem = QStringLiteral("提示: 【选】须在 %1 到 %2 之间").arg(kMinXuan).arg(kMaxXuan);
+    else if (m < 1 || m > 6)
+        problem = QStringLiteral("提示: 【中】须在 1 到 6 之间");
+    else if (t < 1 || t > m)
+        problem = QStringLiteral("提示: 【保】须在 1 到【中】之间");
+    else if (seconds < 1 || seconds > kMaxSeconds)
+        problem = QStringLiteral("提示: 【时间】须在 1 到 %1 秒之间").arg(kMaxSeconds);
+    if (problem.isEmpty())
+        return true;
+    lblMsg->setText(problem);
+    return false;
+}
+
+void TfrmGenerate::btnStartClick()
+{
+    if (isSearching())
+        return;
+    int v = 0, m = 0, t = 0, seconds = 0;
+    if (!readInput(v, m, t, seconds))
+        return;
+    m_v = v;
+    m_m = m;
+    m_t = t;
+    m_budget = seconds;
+    GeneratorOptions o;
+    o.v = v;
+    o.m = m;
+    o.t = t;
+    o.seconds = seconds;
+    o.threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 2u));
+    o.seed = QRandomGenerator::global()->generate64();
+    o.targetRows = wheelLowerBound(v, m, t);
+    o.startRows = shippedStart(v, m, t);
+    if (!m_job->start(o))
+        return;
+    lblMsg->setText(QStringLiteral("提示: 正在生成，可随时停止（保留已找到的最好公式）"));
+    pbTime->setRange(0, seconds * 10);
+    pbTime->setValue(0);
+    showProgress(0, 0);
+    btnStart->setEnabled(false);
+    btnClose->setEnabled(false);
+    btnStop->setEnabled(true);
+    for (QLineEdit *edit : { edtXuan, edtZhong, edtBao, edtSeconds })
+        edit->setEnabled(false);
+}
+
+void TfrmGenerate::btnStopClick()
+{
+    if (!isSearching())
+        return;
+    m_job->stop();
+    btnStop->setEnabled(false);
+    lblMsg->setText(QStringLiteral("提示: 正在停止…"));
+}
+
+void TfrmGenerate::showProgress(int bestRows, double seconds)
+{
+    lblProgress->setText(bestRows > 0 ? QStringLiteral("当前最好: %1 注（已用 %2 秒）").arg(bestRows).arg(int(seconds))
+                                      : QStringLiteral("当前最好: —（已用 %1 秒）").arg(int(seconds)));
+    pbTime->setValue(std::min(pbTime->maximum(), int(seconds * 10)));
+}
+
+void TfrmGenerate::reject()
+{
+    if (isSearching()) {
+        btnStopClick();
+        return;
+    }
+    QDialog::reject();
+}
+
+void fillEditorWithFormula(TfrmEditMath *editor, int v, int m, int t, const QList<WheelRow> &rows)
+{
+    const int n = int(rows.size());
+    editor->edtXuan->setText(QString::number(v));
+    editor->edtZhong->setText(QString::number(m));
+    editor->edtBao->setText(QString::number(t));
+    if (editor->edtTitle->text().trimmed().isEmpty())
+        editor->edtTitle->setText(seedTitle(v, m, t, n));
+    if (editor->edtZhu->text() == QString::number(n))
+        editor->edtZhuChange();
+    else
+        editor->edtZhu->setText(QString::number(n));
+    StringGrid *grid = editor->sgMathContent;
+    if (grid->RowCount() != n + 1)
+        return; // 注数 was refused; the editor has said why
+    {
+        StringGrid::UpdateBlock block(grid);
+        for (int r = 1; r <= n; ++r)
+            for (int c = 1; c <= 6; ++c)
+                grid->setCells(c, r, QString::number(rows.at(r - 1)[std::size_t(c - 1)]));
+    }
+    editor->showMessage(QStringLiteral("提示: 已生成 %1 注的公式，核对后点【增加】保存").arg(n));
+
+    // A smaller formula of the same 选/中/保 already in the library is worth knowing about.
+    SqlText sql;
+    sql.Add(QStringLiteral(" select title, zhu from tb_MathTitle "));
+    sql.Add(QStringLiteral(" where xuan = ") + SqlNumber(v) + QStringLiteral(" and zhong = ") + SqlNumber(m)
+        + QStringLiteral(" and bao = ") + SqlNumber(t));
+    sql.Add(QStringLiteral(" order by zhu asc, id desc "));
+    Query query;
+    GetQuery(query, sql.Text(), QStringLiteral("access"));
+    if (!query.isActive() || query.recordCount() == 0)
+        return;
+    query.first();
+    const int smallest = query.fieldAsInteger(QStringLiteral("zhu"));
+    if (smallest > 0 && smallest < n)
+        ShowNotice(QStringLiteral("公式库中已有更小的公式：%1（%2注），本次生成的公式为 %3 注")
+                       .arg(query.fieldAsString(QStringLiteral("title")))
+                       .arg(smallest)
+                       .arg(n));
+}
+
+void installGenerateCommand(TfrmEditMath *editor)
+{
+    auto *button = new QPushButton(QStringLiteral("生成\n公式"), editor);
+    button->setObjectName(QStringLiteral("btnGenerate"));
+    button->setAccessibleName(QStringLiteral("生成公式"));
+    button->setToolTip(QStringLiteral("生成公式: 按选、中、保搜索一个尽量小的公式，填入表格"));
+    button->setGeometry(799, 27, 56, 84);
+    QObject::connect(button, &QPushButton::clicked, editor, [editor] {
+        guarded([&] {
+            auto *dialog = new TfrmGenerate(editor);
+            QObject::connect(
+                dialog, &TfrmGenerate::generated, editor, [editor](int v, int m, int t, const QList<WheelRow> &rows) {
+                    guarded([&] { fillEditorWithFormula(editor, v, m, t, rows); });
+                });
+            dialog->open();
+        });
+    });
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// The editor's command "生成公式": a dialog that takes 选, 中, 保 and a time
+// budget, searches for a small formula off the interface thread while it
+// shows the size of the best formula found so far, and can be stopped
+// (stopping keeps that formula). The verified result goes into the editor's
+// grid; storing it is left to 增加 as usual.
+
+#include "core/guarantee.h"
+
+#include <QDialog>
+#include <QList>
+
+class GenerationJob;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class TfrmEditMath;
+
+class TfrmGenerate final : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmGenerate)
+
+public:
+    // Takes 选, 中 and 保 from the editor's fields where they hold numbers.
+    explicit TfrmGenerate(TfrmEditMath *editor);
+    ~TfrmGenerate() override;
+
+    static constexpr int DefaultSeconds = 30;
+
+    QLineEdit *edtXuan = nullptr;
+    QLineEdit *edtZhong = nullptr;
+    QLineEdit *edtBao = nullptr;
+    QLineEdit *edtSeconds = nullptr;
+    QLabel *lblMsg = nullptr;
+    QLabel *lblProgress = nullptr;
+    QProgressBar *pbTime = nullptr;
+    QPushButton *btnStart = nullptr;
+    QPushButton *btnStop = nullptr;
+    QPushButton *btnClose = nullptr;
+
+    void btnStartClick();
+    void btnStopClick();
+    bool isSearching() const;
+
+signals:
+    // A verified formula was found (also after 停止); the dialog closes itself.
+    void generated(int v, int m, int t, const QList<WheelRow> &rows);
+
+protected:
+    // Closing while a search runs stops it: the best formula so far still comes.
+    void reject() override;
+
+private:
+    bool readInput(int &v, int &m, int &t, int &seconds);
+    void showProgress(int bestRows, double seconds);
+
+    GenerationJob *m_job = nullptr;
+    int m_v = 0, m_m = 0, m_t = 0;
+    int m_budget = DefaultSeconds;
+};
+
+// Puts the "生成公式" button on the editor (objectName btnGenerate); clicking it opens the dialog.
+void installGenerateCommand(TfrmEditMath *editor);
+
+// Fills the editor with a formula: 选/中/保, 注数, the grid, and the title when it is empty.
+// When the library already holds a smaller formula of the same 选/中/保, says so in a box.
+void fillEditorWithFormula(TfrmEditMath *editor, int v, int m, int t, const QList<WheelRow> &rows);
