@@ -12,8 +12,9 @@ build_dir=${BUILD_DIR:-$here/build}
 
 echo "== the same tests under AddressSanitizer and UBSan =="
 "$here/scripts/build-asan.sh"
-# Every finding ends the program that made it; the leak check skips only what
-# the suppressions file names (leaks inside the system's font and GL libraries).
+# Every finding ends the program that made it. The leak check is on; it skips
+# only what scripts/lsan.supp names (nothing yet) and the ODBC test program,
+# whose driver leaks inside itself (tests/CMakeLists.txt).
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS=suppressions=$here/scripts/lsan.supp:print_suppressions=0

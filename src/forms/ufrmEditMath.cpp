@@ -117,6 +117,12 @@ TfrmEditMath::TfrmEditMath(QWidget *parent)
 
 TfrmEditMath::~TfrmEditMath()
 {
+    // The grid goes first, while the window is still whole: an edit open in it
+    // is committed as its editor closes, and the window hears of that change.
+    // The cell editor helper goes with the grid, before the grid's last events.
+    m_cellEditor = nullptr;
+    delete sgMathContent;
+    sgMathContent = nullptr;
     if (frmEditMath == this)
         frmEditMath = nullptr;
 }
@@ -388,6 +394,8 @@ bool TfrmEditMath::edtXuanKeyPress(const QKeyEvent *event) const
 
 bool TfrmEditMath::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_cellEditor)
+        return QWidget::eventFilter(watched, event);
     const bool isEditor = m_cellEditor && watched == m_cellEditor->currentEditor();
     const bool isGrid = watched == sgMathContent;
     if (event->type() == QEvent::KeyPress) {

@@ -62,8 +62,9 @@ void DigitCellEditor::editorMade(QLineEdit *editor)
 
 QLineEdit *DigitCellEditor::currentEditor() const
 {
-    // A closed editor is hidden at once and deleted later.
-    QLineEdit *editor = m_editor.data();
+    // A closed editor is hidden at once and deleted later; one being destroyed
+    // is no line edit any more.
+    auto *editor = qobject_cast<QLineEdit *>(m_editor.data());
     return editor && !editor->isHidden() ? editor : nullptr;
 }
 

@@ -45,5 +45,7 @@ private:
     // view is destroyed (its children die in the order they were made).
     QPointer<QStyledItemDelegate> m_delegate;
     Factory *m_factory = nullptr;
-    QPointer<QLineEdit> m_editor;
+    // Held as a widget: the view's filters see the editor's last events while
+    // it is destroyed, when it is no longer a line edit.
+    QPointer<QWidget> m_editor;
 };
