@@ -312,3 +312,22 @@ QString guaranteedPrizeLine(const GuaranteeReport &report, int blues)
         return premise + QStringLiteral("且蓝球在所选之中：") + hit + QStringLiteral("；蓝球不中：") + missed;
     return premise + QStringLiteral("：") + missed + QStringLiteral("；未选蓝球，另填的蓝球若中：") + hit;
 }
+
+PrizeCheck checkPlay(
+    const QList<Ticket> &tickets, const Draw &draw, const QList<int> &favourites, const GuaranteeReport &report)
+{
+    PrizeCheck check;
+    check.prizes = checkTickets(tickets, draw);
+    check.summary = summarizePrizes(tickets, check.prizes);
+    check.lines = prizeSummaryLines(check.summary);
+    check.lines.append(promiseLine(report, favourites, draw, check.summary.bestRedHits));
+    return check;
+}
+
+QString hitsText(const Ticket &ticket, const TicketPrize &prize)
+{
+    QString text = QStringLiteral("红球中 %1 个").arg(prize.redHits);
+    if (ticket.hasBlue())
+        text += prize.blueHit ? QStringLiteral("，蓝球 中") : QStringLiteral("，蓝球 未中");
+    return text;
+}

@@ -96,6 +96,20 @@ QStringList prizeSummaryLines(const PrizeSummary &summary);
 // report is the guarantee check of the formula over the favourites' positions.
 QString promiseLine(const GuaranteeReport &report, const QList<int> &favourites, const Draw &draw, int bestRedHits);
 
+// The whole check of a play, as the window's dialog and wheeltool show it:
+// every ticket's result, the summary and its lines, the promise line last.
+struct PrizeCheck
+{
+    QList<TicketPrize> prizes;
+    PrizeSummary summary;
+    QStringList lines;
+};
+PrizeCheck checkPlay(
+    const QList<Ticket> &tickets, const Draw &draw, const QList<int> &favourites, const GuaranteeReport &report);
+
+// "红球中 4 个，蓝球 中" / "红球中 4 个，蓝球 未中" / "红球中 4 个" (no blue).
+QString hitsText(const Ticket &ticket, const TicketPrize &prize);
+
 // Before any draw: the least prize the formula guarantees when all drawn
 // reds (or all favourites, for fewer than six) are among the favourites,
 // from the measured guarantee and the number of blues picked, e.g.
