@@ -49,6 +49,7 @@ private slots:
     void countAndPrice();
     void storedTextsAreReadOnce();
     void tableCarriesTheBlueOnlyWhenPicked();
+    void fileIsTheTableOfTheCells();
     void exportedTicketsReadBack();
 };
 
@@ -207,6 +208,26 @@ void TestPlay::tableCarriesTheBlueOnlyWhenPicked()
                   .toUtf8());
     QCOMPARE(ticketFileBytes({}),
         QByteArray("\xEF\xBB\xBF") + QStringLiteral("注数 红球1 红球2 红球3 红球4 红球5 红球6 \r\n").toUtf8());
+}
+
+void TestPlay::fileIsTheTableOfTheCells()
+{
+    // 120 rows (ordinals of three digits) with and without blues, and before expansion.
+    QStringList rows;
+    for (int i = 1; i <= 120; ++i)
+        rows.append(QStringLiteral("%1 %2 %3 %4 %5 %6 %7").arg(i).arg(i % 3 + 1).arg(4).arg(5).arg(6).arg(7).arg(8));
+    const Formula f = formula(8, rows);
+    for (const QList<Ticket> &tickets :
+        { expandFormula(f, kEight).tickets, expandFormula(f, kEight, { 1, 12 }).tickets, unexpandedTickets(f) }) {
+        const bool withBlue = ticketsCarryBlue(tickets);
+        QList<QStringList> cells { ticketTableHeader(withBlue) };
+        for (const Ticket &t : tickets)
+            cells.append(ticketCells(t, withBlue));
+        QString text;
+        for (const QString &line : fixedWidthLines(cells))
+            text += line + QStringLiteral("\r\n");
+        QCOMPARE(ticketFileBytes(tickets), QByteArray("\xEF\xBB\xBF") + text.toUtf8());
+    }
 }
 
 void TestPlay::exportedTicketsReadBack()

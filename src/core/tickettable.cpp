@@ -4,6 +4,26 @@
 
 #include <algorithm>
 
+namespace {
+
+// One field of a column W wide: the text centred, W + 1 characters in all.
+// d = W - length: even d gives d/2 spaces before and d/2 + 1 after, odd d
+// gives (d + 1)/2 on each side.
+QString centredField(const QString &text, qsizetype width)
+{
+    const qsizetype d = width - text.size();
+    const qsizetype before = (d + 1) / 2;
+    const qsizetype after = d % 2 == 0 ? d / 2 + 1 : (d + 1) / 2;
+    return QString(before, u' ') + text + QString(after, u' ');
+}
+
+qsizetype digits(qlonglong n)
+{
+    return QString::number(n).size();
+}
+
+} // namespace
+
 QStringList fixedWidthLines(const QList<QStringList> &rows)
 {
     qsizetype columns = 0;
@@ -14,20 +34,12 @@ QStringList fixedWidthLines(const QList<QStringList> &rows)
         for (qsizetype c = 0; c < row.size(); ++c)
             width[c] = std::max(width[c], row.at(c).size());
     }
-
     QStringList lines;
     lines.reserve(rows.size());
     for (const QStringList &row : rows) {
         QString line;
-        for (qsizetype c = 0; c < columns; ++c) {
-            const QString text = row.value(c);
-            // d = W - length: even d gives d/2 spaces before and d/2 + 1 after,
-            // odd d gives (d + 1)/2 on each side.
-            const qsizetype d = width[c] - text.size();
-            const qsizetype before = (d + 1) / 2;
-            const qsizetype after = d % 2 == 0 ? d / 2 + 1 : (d + 1) / 2;
-            line += QString(before, u' ') + text + QString(after, u' ');
-        }
+        for (qsizetype c = 0; c < columns; ++c)
+            line += centredField(row.value(c), width[c]);
         lines.append(line);
     }
     return lines;
@@ -35,17 +47,53 @@ QStringList fixedWidthLines(const QList<QStringList> &rows)
 
 QByteArray ticketFileBytes(const QList<Ticket> &tickets)
 {
+    // The same table as fixedWidthLines over the ticket cells, written
+    // straight from the numbers: a ball's field is made once per value.
     const bool withBlue = ticketsCarryBlue(tickets);
-    QList<QStringList> rows;
-    rows.reserve(tickets.size() + 1);
-    rows.append(ticketTableHeader(withBlue));
-    for (const Ticket &ticket : tickets)
-        rows.append(ticketCells(ticket, withBlue));
-    QString text;
-    const QStringList lines = fixedWidthLines(rows);
-    for (const QString &line : lines)
-        text += line + QStringLiteral("\r\n");
-    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+    const QStringList header = ticketTableHeader(withBlue);
+    const qsizetype columns = header.size();
+    QList<qsizetype> width(columns, 0);
+    for (qsizetype c = 0; c < columns; ++c)
+        width[c] = header.at(c).size();
+    bool anyExpanded = false;
+    for (const Ticket &ticket : tickets) {
+        width[0] = std::max(width[0], digits(ticket.zhu));
+        anyExpanded = anyExpanded || ticket.isExpanded();
+    }
+    if (anyExpanded) {
+        for (qsizetype c = 1; c <= kDrawnReds; ++c)
+            width[c] = std::max(width[c], digits(kRedBalls));
+    }
+    if (withBlue)
+        width[columns - 1] = std::max(width[columns - 1], digits(kBlueBalls));
+
+    // fields[c][n]: the field of column c for the number n, n = 0 for a blank cell.
+    QList<QList<QByteArray>> fields(columns);
+    for (qsizetype c = 1; c < columns; ++c) {
+        const int top = c <= kDrawnReds ? kRedBalls : kBlueBalls;
+        for (int n = 0; n <= top; ++n)
+            fields[c].append(centredField(n == 0 ? QString() : QString::number(n), width[c]).toLatin1());
+    }
+
+    QByteArray bytes("\xEF\xBB\xBF");
+    qsizetype lineLength = 2;
+    for (const qsizetype w : std::as_const(width))
+        lineLength += w + 1;
+    bytes.reserve(3 + lineLength * (tickets.size() + 1) + 64);
+    QString headerLine;
+    for (qsizetype c = 0; c < columns; ++c)
+        headerLine += centredField(header.at(c), width[c]);
+    bytes += headerLine.toUtf8();
+    bytes += "\r\n";
+    for (const Ticket &ticket : tickets) {
+        bytes += centredField(numberText(ticket.zhu), width[0]).toLatin1();
+        for (int i = 0; i < kDrawnReds; ++i)
+            bytes += fields[i + 1].at(ticket.isExpanded() ? std::min<int>(ticket.reds[i], kRedBalls) : 0);
+        if (withBlue)
+            bytes += fields[columns - 1].at(std::min<int>(ticket.blue, kBlueBalls));
+        bytes += "\r\n";
+    }
+    return bytes;
 }
 
 TicketFileParse parseTicketFile(const QString &text)
