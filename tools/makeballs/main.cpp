@@ -1,8 +1,9 @@
-// Build-time tool: draws the 66 ball pictures of the board.
+// Build-time tool: draws the ball pictures of the board.
 //   makeballs <outdir>
-// writes <outdir>/redNN.png (a chosen ball: glossy red, white number) and
+// writes <outdir>/redNN.png (a chosen red ball: glossy red, white number) and
 // <outdir>/whiteNN.png (a free ball: glossy white, dark number), NN = 01 to 33,
-// each 38 x 38 pixels on a transparent background.
+// and <outdir>/blueNN.png (a chosen blue ball: glossy blue, white number),
+// NN = 01 to 16, each 38 x 38 pixels on a transparent background.
 
 #include <QColor>
 #include <QDir>
@@ -45,6 +46,18 @@ const BallColours kRed {
     .number = QColor(255, 255, 255),
     .numberShadow = QColor(90, 0, 0, 150),
 };
+
+const BallColours kBlue {
+    .centre = QColor(150, 190, 255),
+    .body = QColor(30, 96, 224),
+    .shade = QColor(12, 60, 170),
+    .edge = QColor(4, 30, 110),
+    .rim = QColor(0, 20, 100, 190),
+    .number = QColor(255, 255, 255),
+    .numberShadow = QColor(0, 10, 90, 150),
+};
+
+constexpr int kLastBlueBall = 16;
 
 const BallColours kWhite {
     .centre = QColor(255, 255, 255),
@@ -183,7 +196,12 @@ int main(int argc, char *argv[])
                 return fail(QStringLiteral("cannot write %1").arg(file));
         }
     }
-    std::printf("makeballs: %d pictures in %s (numbers in %s)\n", 2 * (kLastBall - kFirstBall + 1),
+    for (int n = kFirstBall; n <= kLastBlueBall; ++n) {
+        const QString file = outDir.filePath(QStringLiteral("blue%1.png").arg(n, 2, 10, QLatin1Char('0')));
+        if (!drawBall(n, kBlue, font).save(file, "PNG"))
+            return fail(QStringLiteral("cannot write %1").arg(file));
+    }
+    std::printf("makeballs: %d pictures in %s (numbers in %s)\n", 2 * (kLastBall - kFirstBall + 1) + kLastBlueBall,
         qPrintable(QDir::toNativeSeparators(outDir.path())), qPrintable(QFontInfo(font).family()));
     return 0;
 }
