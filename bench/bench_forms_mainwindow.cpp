@@ -4,9 +4,11 @@
 //   compute "开始计算" over those 10,000 rows
 //   list   loading a list of 5,000 formulas
 // Each is measured on fresh grids (the previous formula had 2 rows), five
-// times; every run, the first and coldest too, must stay within 0.2 s.
+// times; every run, the first and coldest too, must stay within 0.2 s, with
+// the accessibility bridge off and on (see BridgeRuns.h; scripts/bench.sh).
 // Prints every figure; exits with 1 when a target is missed.
 
+#include "BridgeRuns.h"
 #include "TestSupport.h"
 #include "forms/ufrmMain.h"
 #include "widgets/BallPicture.h"
@@ -73,6 +75,8 @@ void clickRow(TfrmMain &w, int row)
 
 int main(int argc, char *argv[])
 {
+    if (const int code = BridgeRuns::runBoth(argc, argv); code != BridgeRuns::kMeasureHere)
+        return code;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -101,6 +105,9 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the window was not exposed\n");
         return 1;
     }
+    static_cast<void>(QTest::qWaitFor([] { return QAccessible::isActive(); }, BridgeRuns::mode() == "on" ? 5000 : 0));
+    if (!BridgeRuns::bridgeAsAsked())
+        return 1;
     clickRow(w, 2); // small
     for (const int n : { 3, 5, 8, 11, 14, 19, 22, 27, 30, 33 })
         QTest::mouseClick(w.imgRed.at(n - 1), Qt::LeftButton);
@@ -153,8 +160,9 @@ int main(int argc, char *argv[])
             runs.append(QString::number(s, 'f', 3));
         const bool within = f->worst() <= kTargetSeconds;
         missed = missed || !within;
-        std::printf("%-32s worst %.3f s  median %.3f s  (runs %s)  target %.1f s  %s\n", f->name, f->worst(),
-            f->median(), qPrintable(runs.join(QStringLiteral(", "))), kTargetSeconds, within ? "ok" : "MISSED");
+        std::printf("%s: %-32s worst %.3f s  median %.3f s  (runs %s)  target %.1f s  %s\n", BridgeRuns::label(),
+            f->name, f->worst(), f->median(), qPrintable(runs.join(QStringLiteral(", "))), kTargetSeconds,
+            within ? "ok" : "MISSED");
     }
     return missed ? 1 : 0;
 }

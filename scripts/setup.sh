@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need,
-# when any of them is missing. Debian 12 (bookworm).
+# Installs the Debian packages the build, the program, the tests and the
+# Debian package (scripts/package.sh) need, when any of them is missing.
+# Debian 12 (bookworm).
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    libqt6sql6-sqlite libqt6sql6-odbc
+    libqt6sql6-sqlite libqt6sql6-odbc qt6-translations-l10n
     unixodbc unixodbc-dev odbcinst libsqliteodbc tdsodbc
     fonts-noto-cjk fonts-dejavu-core
+    dpkg-dev fakeroot file lintian appstream
 )
 
 missing=()

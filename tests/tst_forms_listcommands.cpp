@@ -11,10 +11,13 @@
 #include "widgets/StringGrid.h"
 
 #include <QAction>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -26,6 +29,7 @@ const QString kDeleteOne
     = QStringLiteral("此操作将删除选择的公式，删除后无法恢复！\r\r选【是】执行删除\r\r选【否】取消操作");
 const QString kDeleteAll
     = QStringLiteral("此操作将删除所有公式，删除后无法恢复！\r\r选【是】执行删除\r\r选【否】取消操作");
+const QString kDeleteFailed = QStringLiteral("删除没有完成，公式库保持原样。");
 
 QString crlf(const QStringList &lines)
 {
@@ -75,6 +79,13 @@ private slots:
     void deleteAnotherThenModify();
     void clearAll_data();
     void clearAll();
+    void failedDeleteLeavesTheLibraryAsItWas_data();
+    void failedDeleteLeavesTheLibraryAsItWas();
+
+    void rightClickTakesTheRowFirst_data();
+    void rightClickTakesTheRowFirst();
+    void rightClickOutsideAFormulaTakesNothing_data();
+    void rightClickOutsideAFormulaTakesNothing();
 
 private:
     int storeFormula(const QString &title, int xuan, const QList<QList<int>> &rows);
@@ -82,12 +93,15 @@ private:
     void takeFormula(int listRow);
     QString listTitles() const;
     QString tableDump() const;
+    // A right-click as the window system delivers it, at a point of the list's viewport.
+    void rightClickList(const QPoint &at);
 
     std::unique_ptr<TempAppDir> m_dir;
     std::unique_ptr<Seam::Recorder> m_seam;
     std::unique_ptr<TfrmMain> m_main;
     std::unique_ptr<TfrmEditMath> m_editor;
     QStringList m_statements;
+    QStringList m_helperMessages;
 };
 
 int TestFormsListCommands::storeFormula(const QString &title, int xuan, const QList<QList<int>> &rows)
@@ -116,12 +130,15 @@ void TestFormsListCommands::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
     QCOMPARE(listTitles(), QStringLiteral("丙,乙,甲"));
     m_statements.clear();
+    m_helperMessages.clear();
     setStatementRecorder([this](const QString &text) { m_statements.append(text); });
+    setMessageReporter([this](const QString &text) { m_helperMessages.append(text); });
 }
 
 void TestFormsListCommands::cleanup()
 {
     setStatementRecorder(nullptr);
+    setMessageReporter(nullptr);
     frmEditMath = nullptr;
     m_editor.reset();
     frmMain = nullptr;
@@ -138,6 +155,12 @@ void TestFormsListCommands::takeFormula(int listRow)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
     QCOMPARE(list->Row(), listRow);
     QCOMPARE(m_main->FMathTitle, list->Cells(1, listRow));
+}
+
+void TestFormsListCommands::rightClickList(const QPoint &at)
+{
+    QWidget *viewport = m_main->sgMathTitle->viewport();
+    QTest::mouseClick(m_main->windowHandle(), Qt::RightButton, {}, viewport->mapTo(m_main.get(), at));
 }
 
 QString TestFormsListCommands::listTitles() const
@@ -461,6 +484,122 @@ void TestFormsListCommands::clearAll()
     // The formula grid still shows the last current formula.
     QCOMPARE(m_main->FMathTitle, QStringLiteral("乙"));
     QCOMPARE(m_main->sgMathContent->RowCount(), 13);
+}
+
+void TestFormsListCommands::failedDeleteLeavesTheLibraryAsItWas_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::addColumn<bool>("databaseGone");
+    QTest::newRow("删除公式, rows refused") << false << false;
+    QTest::newRow("清空所有公式, rows refused") << true << false;
+    QTest::newRow("删除公式, database unreachable") << false << true;
+    QTest::newRow("清空所有公式, database unreachable") << true << true;
+}
+
+// Titles and rows go together: when a statement fails (here the rows' delete,
+// after the titles' went through) nothing is deleted, and the player is told.
+void TestFormsListCommands::failedDeleteLeavesTheLibraryAsItWas()
+{
+    QFETCH(bool, all);
+    QFETCH(bool, databaseGone);
+    m_main->sgMathTitle->setRow(2); // 乙, id 2
+    const QString before = tableDump();
+    const QString parked = m_dir->databaseFile() + QStringLiteral(".parked");
+    if (databaseGone)
+        QVERIFY(QFile::rename(m_dir->databaseFile(), parked));
+    else
+        QVERIFY(m_dir->exec(QStringLiteral("create trigger refuse_rows before delete on tb_MathContent "
+                                           "begin select raise(abort, 'rows refused'); end")));
+    const auto run = [&] {
+        m_seam->queueAnswer(Seam::Answer::Yes);
+        if (all)
+            m_main->mniClearAllClick();
+        else
+            m_main->mniDeleteMathClick();
+    };
+    run();
+    if (databaseGone)
+        QVERIFY(QFile::rename(parked, m_dir->databaseFile()));
+    QCOMPARE(tableDump(), before);
+    QVERIFY2(m_seam->textsCaptioned(QStringLiteral("提示")).contains(kDeleteFailed),
+        qPrintable(m_seam->textsCaptioned(QStringLiteral("提示")).join(u'|')));
+    if (databaseGone)
+        return;
+    QCOMPARE(listTitles(), QStringLiteral("丙,乙,甲"));
+    // The helper named the failing statement.
+    QCOMPARE(m_helperMessages.size(), 1);
+    QVERIFY(m_helperMessages.at(0).startsWith(QStringLiteral("函数名：ExecSql\r")));
+
+    // Once the rows can go, the same command deletes titles and rows together.
+    QVERIFY(m_dir->exec(QStringLiteral("drop trigger refuse_rows")));
+    m_seam->clear();
+    run();
+    QVERIFY(m_seam->textsCaptioned(QStringLiteral("提示")).isEmpty());
+    QCOMPARE(listTitles(), all ? QString() : QStringLiteral("丙,甲"));
+    QCOMPARE(
+        m_dir->scalar(QStringLiteral("select count(*) from tb_MathContent where TitleID = 2")), QStringLiteral("0"));
+}
+
+void TestFormsListCommands::rightClickTakesTheRowFirst_data()
+{
+    QTest::addColumn<bool>("modify");
+    QTest::newRow("修改公式") << true;
+    QTest::newRow("删除公式") << false;
+}
+
+// The menu's commands act on the row the player right-clicked, which is the
+// formula shown: modify edits it, delete deletes it.
+void TestFormsListCommands::rightClickTakesTheRowFirst()
+{
+    QFETCH(bool, modify);
+    takeFormula(3); // 甲 is the current formula
+    StringGrid *list = m_main->sgMathTitle;
+    rightClickList(list->cellRect(1, 2).center()); // 乙
+    QTRY_VERIFY(m_main->pmMath->isVisible());
+    QCOMPARE(list->Row(), 2);
+    QCOMPARE(m_main->FMathTitle, QStringLiteral("乙"));
+    QCOMPARE(m_main->FMathId, QStringLiteral("2"));
+    QCOMPARE(m_main->sgMathContent->RowCount(), 13);
+    QCOMPARE(m_main->pgResult->currentWidget(), m_main->stbshtMathContent);
+    m_main->pmMath->hide();
+
+    if (modify) {
+        m_main->mniUpdateMath->trigger();
+        QVERIFY(m_editor->isVisible());
+        QCOMPARE(m_editor->FMathId, QStringLiteral("2"));
+        QCOMPARE(m_editor->edtTitle->text(), QStringLiteral("乙"));
+        QCOMPARE(m_editor->sgMathContent->RowCount(), 13);
+    } else {
+        m_seam->queueAnswer(Seam::Answer::Yes);
+        m_main->mniDeleteMath->trigger();
+        QCOMPARE(listTitles(), QStringLiteral("丙,甲"));
+        QCOMPARE(m_main->FMathTitle, QStringLiteral("乙")); // what was deleted is what was shown
+    }
+    QVERIFY(m_seam->textsCaptioned(QStringLiteral("提示")).isEmpty());
+}
+
+void TestFormsListCommands::rightClickOutsideAFormulaTakesNothing_data()
+{
+    QTest::addColumn<bool>("fixedColumn");
+    QTest::newRow("below the last row") << false;
+    QTest::newRow("on the ordinal column") << true;
+}
+
+// Where a left click takes nothing, neither does a right-click; the menu opens all the same.
+void TestFormsListCommands::rightClickOutsideAFormulaTakesNothing()
+{
+    QFETCH(bool, fixedColumn);
+    takeFormula(3); // 甲
+    StringGrid *list = m_main->sgMathTitle;
+    const QPoint at = fixedColumn ? list->cellRect(0, 1).center()
+                                  : QPoint(list->cellRect(1, 3).center().x(), list->cellRect(1, 3).bottom() + 20);
+    QVERIFY(list->viewport()->rect().contains(at));
+    rightClickList(at);
+    QTRY_VERIFY(m_main->pmMath->isVisible());
+    m_main->pmMath->hide();
+    QCOMPARE(m_main->FMathTitle, QStringLiteral("甲"));
+    QCOMPARE(m_main->FMathId, QStringLiteral("1"));
+    QCOMPARE(m_main->sgMathContent->RowCount(), 4);
 }
 
 QTEST_MAIN(TestFormsListCommands)

@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
@@ -156,7 +157,15 @@ private slots:
         // Three steps side by side, left to right.
         QVERIFY(w.grp1->mapTo(&w, QPoint()).x() < w.grpAllBalls->mapTo(&w, QPoint()).x());
         QVERIFY(w.grpAllBalls->mapTo(&w, QPoint()).x() < w.grp3->mapTo(&w, QPoint()).x());
-        QCOMPARE(w.centralWidget()->size(), QSize(984, 532));
+        // Restored, the window keeps to the screen as far as its steps can shrink
+        // (the offscreen screen is small), centred on it.
+        const QRect screen = w.screen()->availableGeometry();
+        const QSize least = w.minimumSizeHint();
+        QVERIFY2(w.width() <= std::max(screen.width(), least.width())
+                && w.height() <= std::max(screen.height(), least.height()),
+            qPrintable(QStringLiteral("%1 x %2").arg(w.width()).arg(w.height())));
+        if (w.width() < screen.width())
+            QVERIFY(qAbs(w.geometry().center().x() - screen.center().x()) <= 1);
 
         const QList<QPushButton *> buttons { w.btnCompute, w.btnPrintResult, w.btnExport };
         const QStringList captions { QStringLiteral("开始计算"), QStringLiteral("打印结果"),
@@ -370,7 +379,9 @@ private slots:
         }
     }
 
-    void takingAnotherFormulaKeepsTotalsAndFavourites()
+    // Tickets belong to the formula they came from: another formula starts
+    // without them (export and print read this grid), the favourites stay.
+    void takingAnotherFormulaClearsTicketsAndTotals()
     {
         Fixture f;
         addFormula(f.dir, 1, QStringLiteral("A"), 8, someRows(3, 8));
@@ -379,17 +390,41 @@ private slots:
         f.clickListRow(2); // A
         f.clickBalls({ 1, 2, 3, 4, 5, 6, 7, 8 });
         f.compute();
-        const QString totals = labelText(w.lblMsg);
-        QVERIFY(kTotals.match(totals).hasMatch());
-        const QStringList firstTicket = rowTexts(w.sgResult, 1);
+        QVERIFY(kTotals.match(labelText(w.lblMsg)).hasMatch());
+        QVERIFY(!w.sgResult->Cells(1, 1).isEmpty());
+
         f.clickListRow(1); // B
         QCOMPARE(w.FXuan, 6);
-        QCOMPARE(labelText(w.lblMsg), totals);
+        QCOMPARE(labelText(w.lblMsg), QStringLiteral("共计 0 注，金额 0 元"));
+        QCOMPARE(w.lblMsg->text(), QStringLiteral("共计 0 注，金额 0 元"));
         QCOMPARE(w.FSelectedReds, (QList<int> { 1, 2, 3, 4, 5, 6, 7, 8 }));
+        // The rows and their numbers are B's; no ticket is left in them.
         QCOMPARE(w.sgResult->RowCount(), 6);
-        // Column 0 is renumbered; the tickets wait for the next computation.
-        QCOMPARE(rowTexts(w.sgResult, 1).mid(1), firstTicket.mid(1));
-        QCOMPARE(w.sgResult->Cells(0, 5), QStringLiteral("5"));
+        for (int r = 1; r <= 5; ++r)
+            QCOMPARE(rowTexts(w.sgResult, r), (QStringList { QString::number(r), {}, {}, {}, {}, {}, {} }));
+        QVERIFY(f.boxes.boxes.isEmpty());
+
+        // Back to A: still nothing until it is computed again.
+        f.clickListRow(2);
+        QCOMPARE(w.sgResult->RowCount(), 4);
+        QCOMPARE(column(w.sgResult, 1), (QStringList { {}, {}, {} }));
+        QCOMPARE(labelText(w.lblMsg), QStringLiteral("共计 0 注，金额 0 元"));
+    }
+
+    // Taking the formula on screen again changes nothing: its tickets stay hers.
+    void takingTheSameFormulaAgainKeepsItsTickets()
+    {
+        Fixture f;
+        addFormula(f.dir, 1, QStringLiteral("A"), 8, someRows(3, 8));
+        TfrmMain &w = f.open();
+        f.clickListRow(1);
+        f.clickBalls({ 1, 2, 3, 4, 5, 6, 7, 8 });
+        f.compute();
+        const QString totals = labelText(w.lblMsg);
+        const QStringList ticket = rowTexts(w.sgResult, 3);
+        f.clickListRow(1);
+        QCOMPARE(labelText(w.lblMsg), totals);
+        QCOMPARE(rowTexts(w.sgResult, 3), ticket);
     }
 
     void failedRowReadKeepsThePreviousFormulaWhole_data()
@@ -452,6 +487,8 @@ private slots:
         QVERIFY(QFile::remove(f.dir.databaseFile()));
         TfrmMain &w = f.open();
         QCOMPARE(f.errors().size(), 1);
+        QVERIFY2(
+            f.errors().at(0).contains(QDir::toNativeSeparators(f.dir.databaseFile())), qPrintable(f.errors().at(0)));
         QVERIFY(w.isVisible());
         QCOMPARE(w.sgMathTitle->RowCount(), 1);
         // The steps before the failure did their work.
@@ -473,15 +510,16 @@ private slots:
         QCOMPARE(w.imgRed.at(32)->pictureFile(), f.dir.dataPath() + QStringLiteral("balls/white33.png"));
     }
 
-    void missingPictureAtStartUpSkipsTheListLoad()
+    // A missing picture is drawn by the program: nothing to report, the list loads.
+    void missingPictureAtStartUpIsDrawn()
     {
         Fixture f;
         addFormula(f.dir, 1, QStringLiteral("A"), 8, someRows(3, 8));
         QVERIFY(QFile::remove(f.dir.dataPath() + QStringLiteral("balls/white05.png")));
         TfrmMain &w = f.open();
-        QCOMPARE(f.errors().size(), 1);
-        QVERIFY(f.errors().at(0).contains(QStringLiteral("white05.png")));
-        QCOMPARE(w.sgMathTitle->RowCount(), 1);
+        QVERIFY(f.boxes.boxes.isEmpty());
+        QVERIFY(w.imgRed.at(4)->isDrawn());
+        QCOMPARE(w.sgMathTitle->RowCount(), 2);
     }
 
     // ---- step 2: the ball board --------------------------------------------------
@@ -550,6 +588,29 @@ private slots:
         f.clickBalls({ 3, 21 });
         QVERIFY(w.FSelectedReds.isEmpty());
         QCOMPARE(w.lblRedBallMsg->text(), QStringLiteral("已选择 0 个红球"));
+        QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
+    // A double-click, as the window system delivers it (press, release, the
+    // second press as a double-click, release), picks or frees a ball once.
+    void doubleClickOnABallTogglesItOnce()
+    {
+        Fixture f;
+        addFormula(f.dir, 1, QStringLiteral("A"), 8, someRows(3, 8));
+        TfrmMain &w = f.open();
+        f.clickListRow(1);
+        BallPicture *ball = w.imgRed.at(6);
+        const QPoint at = ball->mapTo(&w, ball->rect().center());
+        QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(w.FSelectedReds, QList<int> { 7 });
+        QCOMPARE(ball->Tag(), 7);
+        QCOMPARE(w.lblRedBallMsg->text(), QStringLiteral("已选择 1 个红球"));
+        QTest::mouseDClick(w.windowHandle(), Qt::LeftButton, {}, at);
+        QVERIFY(w.FSelectedReds.isEmpty());
+        QCOMPARE(ball->Tag(), 0);
+        // Single clicks after it still count one each.
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, at);
+        QCOMPARE(w.FSelectedReds, QList<int> { 7 });
         QVERIFY(f.boxes.boxes.isEmpty());
     }
 
@@ -627,15 +688,17 @@ private slots:
     {
         Fixture f;
         TfrmMain &w = f.open();
-        // Nothing is chosen, yet the free ball 20 is drawn afresh.
+        // Nothing is chosen, yet the free ball 20 is shown afresh: drawn, its picture being gone.
         QVERIFY(QFile::remove(f.dir.dataPath() + QStringLiteral("balls/white20.png")));
+        QVERIFY(!w.imgRed.at(19)->isDrawn());
         QTest::mouseClick(w.btnCleanRedSelected, Qt::LeftButton);
-        QCOMPARE(f.errors().size(), 1);
-        QVERIFY(f.errors().at(0).contains(QStringLiteral("white20.png")));
+        QVERIFY(f.boxes.boxes.isEmpty());
+        QVERIFY(w.imgRed.at(19)->isDrawn());
         QCOMPARE(w.lblRedBallMsg->text(), QStringLiteral("已选择 0 个红球"));
     }
 
-    void missingPictureLeavesTheBallAsItWas()
+    // A picture that goes missing while the program runs: the ball is drawn and is picked as usual.
+    void missingPictureIsDrawnAndPicked()
     {
         Fixture f;
         addFormula(f.dir, 1, QStringLiteral("A"), 8, someRows(3, 8));
@@ -644,18 +707,18 @@ private slots:
         f.clickBalls({ 2, 9 });
         QVERIFY(QFile::remove(f.dir.dataPath() + QStringLiteral("balls/red07.png")));
         f.clickBall(7);
-        QCOMPARE(f.errors().size(), 1);
-        QVERIFY(f.errors().at(0).contains(QStringLiteral("red07.png")));
-        QCOMPARE(w.imgRed.at(6)->Tag(), 0);
-        QCOMPARE(w.FSelectedReds, (QList<int> { 2, 9 }));
-        QCOMPARE(w.lblRedBallMsg->text(), QStringLiteral("已选择 2 个红球"));
+        QVERIFY(f.boxes.boxes.isEmpty());
+        QCOMPARE(w.imgRed.at(6)->Tag(), 7);
+        QVERIFY(w.imgRed.at(6)->isDrawn());
+        QCOMPARE(w.FSelectedReds, (QList<int> { 2, 7, 9 }));
+        QCOMPARE(w.lblRedBallMsg->text(), QStringLiteral("已选择 3 个红球"));
 
-        // A clear that fails half-way leaves the list in step with the board.
         QVERIFY(QFile::remove(f.dir.dataPath() + QStringLiteral("balls/white05.png")));
         QTest::mouseClick(w.btnCleanRedSelected, Qt::LeftButton);
-        QCOMPARE(f.errors().size(), 2);
-        QCOMPARE(w.FSelectedReds, f.chosenOnBoard());
-        QCOMPARE(w.lblRedBallMsg->text(), QStringLiteral("已选择 %1 个红球").arg(f.chosenOnBoard().size()));
+        QVERIFY(f.boxes.boxes.isEmpty());
+        QVERIFY(f.chosenOnBoard().isEmpty());
+        QVERIFY(w.FSelectedReds.isEmpty());
+        QVERIFY(!w.imgRed.at(6)->isDrawn());
     }
 
     // ---- step 3: the expansion ------------------------------------------------------
@@ -747,25 +810,50 @@ private slots:
         QCOMPARE(column(w.sgResult, 1), (QStringList { {}, {}, {} }));
     }
 
-    void moreFavouritesThanNeededUsesTheSmallest()
+    void moreFavouritesThanTheFormulaUsesAreNamed_data()
     {
+        QTest::addColumn<int>("picked");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("11 for 8") << 11 << QStringLiteral("已选择 11 个红球，公式只用 8 个：请先取消 3 个");
+        QTest::newRow("9 for 8") << 9 << QStringLiteral("已选择 9 个红球，公式只用 8 个：请先取消 1 个");
+    }
+
+    // Picks left over from a larger formula are never dropped without a word:
+    // the totals line says how many to free, and nothing is computed.
+    void moreFavouritesThanTheFormulaUsesAreNamed()
+    {
+        QFETCH(int, picked);
+        QFETCH(QString, message);
         Fixture f;
-        addFormula(f.dir, 1, QStringLiteral("十"), 10, someRows(3, 10));
+        addFormula(f.dir, 1, QStringLiteral("十二"), 12, someRows(3, 12));
         addFormula(f.dir, 2, QStringLiteral("八"), 8, someRows(20, 8));
         TfrmMain &w = f.open();
-        f.clickListRow(2); // v = 10
-        f.clickBalls({ 33, 4, 8, 15, 16, 23, 29, 30, 1, 12 });
+        f.clickListRow(2); // v = 12
+        const QList<int> picks = QList<int> { 33, 4, 8, 15, 16, 23, 29, 30, 1, 12, 2 }.mid(0, picked);
+        f.clickBalls(picks);
         f.clickListRow(1); // v = 8
         f.compute();
         QVERIFY(f.boxes.boxes.isEmpty());
+        QCOMPARE(w.pgResult->currentWidget(), w.stbshtResult);
+        QCOMPARE(labelText(w.lblMsg), message);
+        for (int c = 1; c <= 6; ++c)
+            QCOMPARE(column(w.sgResult, c), QStringList(20, QString()));
+        QCOMPARE(w.FSelectedReds.size(), picked);
+
+        // Once the surplus is freed, the computation uses exactly the picks left.
+        f.clickBalls(picks.mid(8));
+        QCOMPARE(w.FSelectedReds.size(), 8);
+        f.compute();
+        QVERIFY(kTotals.match(labelText(w.lblMsg)).hasMatch());
         QSet<QString> used;
         for (int c = 1; c <= 6; ++c) {
             for (const QString &cell : column(w.sgResult, c))
                 used.insert(cell);
         }
-        QCOMPARE(used,
-            (QSet<QString> { QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("8"), QStringLiteral("12"),
-                QStringLiteral("15"), QStringLiteral("16"), QStringLiteral("23"), QStringLiteral("29") }));
+        QSet<QString> expected;
+        for (const int n : picks.mid(0, 8))
+            expected.insert(QString::number(n));
+        QCOMPARE(used, expected);
     }
 
     void ordinalOutsideTheFavouritesIsNamed_data()

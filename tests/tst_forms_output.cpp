@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -216,6 +217,10 @@ private slots:
         f.takeFormula();
         QTest::mouseClick(f.window->btnExport, Qt::LeftButton); // the dialog answers nothing: cancelled
         QCOMPARE(f.boxes.folderCaptions, QStringList { QStringLiteral("选择保存路径") });
+        // The chooser starts in the player's documents folder, not the program's.
+        QCOMPARE(f.boxes.folderStarts, QStringList { Seam::documentsFolder() });
+        QVERIFY(Seam::documentsFolder() != QDir(AppPaths::applicationDir()).absolutePath());
+        QVERIFY(QFileInfo(Seam::documentsFolder()).isDir());
         QVERIFY(f.boxes.boxes.isEmpty());
     }
 
@@ -348,6 +353,8 @@ private slots:
                      QDir::toNativeSeparators(folder) + QDir::separator() + QStringLiteral("双色球[12注]")),
             qPrintable(errors.first()));
         QCOMPARE(f.boxes.boxes.first().caption, AppPaths::applicationTitle());
+        // The reason in Chinese, not the system's English.
+        QVERIFY2(errors.first().contains(QStringLiteral("文件或文件夹不存在")), qPrintable(errors.first()));
         QVERIFY(!QDir(folder).exists());
         QVERIFY(filesIn(out.path()).isEmpty());
         QCOMPARE(f.gridTexts(), before);
@@ -421,6 +428,25 @@ private slots:
         QVERIFY(f.boxes.boxes.isEmpty());
     }
 
+    // A slip of several pages: every page opens with the heading and the column titles.
+    void everySlipPageCarriesTheColumnTitles()
+    {
+        Fixture f;
+        f.addFormula(1, 10, someRows(60, 10));
+        f.open();
+        f.takeFormula();
+        f.compute({ 1, 3, 5, 7, 9, 11, 13, 15, 17, 19 });
+        f.print();
+        const QStringList pages = f.slipPages();
+        QCOMPARE(pages.size(), 3);
+        for (const QString &page : pages) {
+            const QRegularExpressionMatch heading = kHeading.match(page);
+            QVERIFY2(heading.hasMatch(), qPrintable(page));
+            QVERIFY2(page.mid(heading.capturedLength()).startsWith(kHeader), qPrintable(page));
+        }
+        QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
     // A second print starts from an empty scratch table: nothing of the first is left over.
     void secondPrintStartsEmpty()
     {
@@ -436,12 +462,13 @@ private slots:
 
         f.takeFormula(1);
         f.print();
-        // The grid keeps the red cells of the rows it kept; the table holds exactly its two rows now.
-        QCOMPARE(f.scratchRows().size(), 2);
+        // The table holds exactly the new formula's two rows: numbered, and with no
+        // ticket of the formula taken before (it has not been computed).
+        QCOMPARE(f.scratchRows(), (QStringList { QStringLiteral("1,,,,,,,"), QStringLiteral("2,,,,,,,") }));
         QCOMPARE(f.scratchRows(), f.gridRows());
         QVERIFY(f.dir.scalar(QStringLiteral("SELECT min(id) FROM tb_TempResult")).toInt() > firstIds);
         QCOMPARE(f.boxes.previews, 2);
-        QVERIFY(f.slipPages().first().endsWith(kHeader + QStringLiteral("1259142127") + QStringLiteral("2259142130")));
+        QVERIFY2(f.slipPages().first().endsWith(kHeader + QStringLiteral("12")), qPrintable(f.slipPages().first()));
     }
 
     // A cell text with a quote goes in with the quote doubled, and comes out whole on the slip.
@@ -528,20 +555,53 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    // Without the template the preview opens with no page, and nothing is said.
+    // Without the template there is nothing to print: an error box names the file
+    // and what to do, no preview opens, and the scratch table is left alone.
     void printWithoutTheTemplate()
     {
         Fixture f;
         f.addFormula(1, 8, someRows(3, 8));
-        QVERIFY(QFile::remove(f.dir.dataPath() + QStringLiteral("Print.fr3")));
+        const QString path = f.dir.dataPath() + QStringLiteral("Print.fr3");
+        QVERIFY(QFile::remove(path));
         f.open();
         f.takeFormula();
         f.compute(kFavourites);
         f.print();
-        QVERIFY(f.boxes.boxes.isEmpty());
-        QCOMPARE(f.boxes.previews, 1);
-        QVERIFY(f.slipPages().isEmpty());
-        QCOMPARE(f.scratchRows().size(), 3);
+        const QStringList errors = f.errors();
+        QCOMPARE(f.boxes.boxes.size(), 1);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QDir::toNativeSeparators(path)), qPrintable(errors.first()));
+        QVERIFY2(errors.first().contains(QStringLiteral("找不到")), qPrintable(errors.first()));
+        QCOMPARE(f.boxes.previews, 0);
+        QVERIFY(f.scratchRows().isEmpty());
+    }
+
+    // A template that reads well but prints no ticket (no data band over frxDs) is refused the same way.
+    void printWithATemplateWithoutTickets_data()
+    {
+        QTest::addColumn<QByteArray>("band");
+        QTest::newRow("no data band") << QByteArray();
+        QTest::newRow("another data set") << QByteArray("<masterData height=\"7\" dataset=\"other\"/>");
+    }
+
+    void printWithATemplateWithoutTickets()
+    {
+        QFETCH(QByteArray, band);
+        Fixture f;
+        const QString path = f.dir.dataPath() + QStringLiteral("Print.fr3");
+        QFile slip(path);
+        QVERIFY(slip.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        slip.write("<report version=\"1\"><font name=\"f\" families=\"Arial\" pixelHeight=\"16\"/>"
+                   "<page width=\"180\" height=\"240\">"
+            + band + "</page></report>");
+        slip.close();
+        f.open();
+        f.print();
+        const QStringList errors = f.errors();
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QDir::toNativeSeparators(path)), qPrintable(errors.first()));
+        QVERIFY2(errors.first().contains(QStringLiteral("frxDs")), qPrintable(errors.first()));
+        QCOMPARE(f.boxes.previews, 0);
     }
 
     // A template that is not valid: an error box naming the file, no preview, the program goes on.

@@ -25,6 +25,7 @@ namespace {
 constexpr qreal kMargin = 10;
 constexpr qreal kPrintableHeight = 240 - 2 * kMargin;
 constexpr qreal kHeadingHeight = 8;
+// The heading and the column titles' frame below it, on every page.
 constexpr qreal kTitleBandHeight = 18;
 constexpr qreal kDataBandHeight = 7;
 
@@ -264,18 +265,16 @@ private slots:
     void pageCount_data()
     {
         QTest::addColumn<int>("tickets");
-        for (int n : { 0, 1, 28, 29, 58, 59, 100, 1000 })
+        for (int n : { 0, 1, 28, 29, 56, 57, 100, 1000 })
             QTest::addRow("%d tickets", n) << n;
     }
 
-    // Rows fill the first page below the title band and later pages below the heading.
+    // Every page holds the same number of rows: below the heading and the column titles.
     void pageCount()
     {
         QFETCH(int, tickets);
-        const int firstPageRows = int(std::floor((kPrintableHeight - kTitleBandHeight) / kDataBandHeight));
-        const int laterPageRows = int(std::floor((kPrintableHeight - kHeadingHeight) / kDataBandHeight));
-        const int expected
-            = tickets <= firstPageRows ? 1 : 1 + (tickets - firstPageRows + laterPageRows - 1) / laterPageRows;
+        const int rowsPerPage = int(std::floor((kPrintableHeight - kTitleBandHeight) / kDataBandHeight));
+        const int expected = tickets <= rowsPerPage ? 1 : (tickets + rowsPerPage - 1) / rowsPerPage;
 
         ReportEngine engine;
         prepareSlip(engine, tickets);
@@ -297,18 +296,47 @@ private slots:
             QCOMPARE(headings, 1);
             const QList<const ReportTextItem *> rows = ordinals(page);
             QVERIFY(!rows.isEmpty());
-            const qreal firstBandTop = p == 0 ? kMargin + kTitleBandHeight : kMargin + kHeadingHeight;
-            QVERIFY2(near(rows.first()->rect.top(), firstBandTop + 1), qPrintable(describe(rows.first()->rect)));
+            QVERIFY2(near(rows.first()->rect.top(), kMargin + kTitleBandHeight + 1),
+                qPrintable(describe(rows.first()->rect)));
             for (const ReportLineItem &l : page.lines) {
-                QVERIFY(std::min(l.line.y1(), l.line.y2()) >= kMargin + (p == 0 ? 8.2 : kHeadingHeight) - 1e-6);
+                QVERIFY(std::min(l.line.y1(), l.line.y2()) >= kMargin + 8.2 - 1e-6);
                 QVERIFY(std::max(l.line.y1(), l.line.y2()) <= 240 - kMargin + 1e-6);
             }
         }
-        // The title band is printed once, at the start.
-        for (int p = 1; p < engine.pageCount(); ++p) {
-            const QList<ReportTextItem> texts = engine.pages().at(p).texts;
-            QVERIFY(std::none_of(
-                texts.cbegin(), texts.cend(), [](const ReportTextItem &t) { return t.text == kColumnTitles.first(); }));
+    }
+
+    // A later page reads on its own: the same column titles in the same frame as
+    // the first page, and the rule right above its first row.
+    void everyPageRepeatsTheColumnTitlesAndTheTopRule()
+    {
+        ReportEngine engine;
+        prepareSlip(engine, 100);
+        QCOMPARE(engine.pageCount(), 4);
+        const qreal firstRowTop = kMargin + kTitleBandHeight;
+        for (int p = 0; p < engine.pageCount(); ++p) {
+            const ReportPage &page = engine.pages().at(p);
+            const QList<ReportTextItem> texts = textsExceptHeading(page);
+            QVERIFY(texts.size() > 8);
+            for (int c = 0; c < 8; ++c) {
+                const ReportTextItem &t = texts.at(c);
+                QCOMPARE(t.text, kColumnTitles.at(c));
+                QVERIFY2(nearRect(t.rect, QRectF(kMargin + 20 * c + 2.5, kMargin + 11.3, 15, 5)),
+                    qPrintable(QStringLiteral("page %1 ").arg(p + 1) + t.text + describe(t.rect)));
+                QVERIFY(t.font.bold());
+            }
+            // The frame of the titles: two rules across the width and nine uprights.
+            QList<QLineF> frame { QLineF(10, 18.2, 170, 18.2), QLineF(10, 27.8, 170, 27.8) };
+            for (int i = 0; i <= 8; ++i)
+                frame.append(QLineF(10 + 20 * i, 18.2, 10 + 20 * i, 28.2));
+            for (const QLineF &e : frame) {
+                QVERIFY2(std::any_of(page.lines.cbegin(), page.lines.cend(),
+                             [&](const ReportLineItem &a) { return sameLine(a.line, e); }),
+                    qPrintable(QStringLiteral("page %1: no line at y %2").arg(p + 1).arg(e.y1())));
+            }
+            // The first row starts right under the lower rule.
+            const QList<const ReportTextItem *> rows = ordinals(page);
+            QVERIFY(!rows.isEmpty());
+            QVERIFY2(near(rows.first()->rect.top(), firstRowTop + 1), qPrintable(describe(rows.first()->rect)));
         }
     }
 
@@ -320,7 +348,7 @@ private slots:
         int expected = 1;
         for (const ReportPage &page : engine.pages()) {
             const QList<ReportTextItem> texts = textsExceptHeading(page);
-            const qsizetype start = &page == &engine.pages().first() ? 8 : 0;
+            const qsizetype start = 8; // every page opens with the column titles
             QCOMPARE((texts.size() - start) % 8, 0);
             qreal lastTop = -1;
             for (qsizetype i = start; i < texts.size(); i += 8) {
@@ -381,6 +409,11 @@ private slots:
         QTest::addRow("unknown expression") << with("[Date]", "[Today]") << QStringLiteral("Today");
         QTest::addRow("field outside its band") << with("[Date]", "[frxDs.\"zhu\"]") << QStringLiteral("zhu");
         QTest::addRow("band taller than the page") << with("height=\"7\"", "height=\"300\"") << QString();
+        QTest::addRow("column header leaves no room for a row")
+            << with("<masterData", "<columnHeader height=\"210\"></columnHeader><masterData") << QString();
+        QTest::addRow("two column headers") << with("<masterData",
+            "<columnHeader height=\"5\"></columnHeader><columnHeader height=\"5\"></columnHeader><masterData")
+                                            << QStringLiteral("columnHeader");
         QTest::addRow("misspelt attribute") << with("autoWidth", "autowidth") << QStringLiteral("autowidth");
         QTest::addRow("unknown element") << with("<masterData", "<pageFooter/><masterData")
                                          << QStringLiteral("pageFooter");

@@ -1,6 +1,5 @@
-// The ball pictures the build draws into Data/balls: 33 red (chosen), 33
-// white (free) and 16 blue (chosen blue) balls, 38 x 38, each showing its own
-// legible number.
+// The ball pictures the build draws into Data/balls: 33 red (chosen) and 33
+// white (free) balls, 38 x 38, each showing its own legible number.
 
 #include <QDir>
 #include <QImage>
@@ -34,21 +33,6 @@ bool isLight(QRgb c)
     return qRed(c) > 185 && qGreen(c) > 185 && qBlue(c) > 185;
 }
 
-bool isBluish(QRgb c)
-{
-    return qBlue(c) > qRed(c) + 70 && qBlue(c) > qGreen(c) + 30;
-}
-
-// The colour of the kind's ball: red and blue for chosen balls, white for free ones.
-bool inKindColour(const QString &kind, QRgb c)
-{
-    if (kind == QLatin1String("red"))
-        return isReddish(c);
-    if (kind == QLatin1String("blue"))
-        return isBluish(c);
-    return isLight(c);
-}
-
 } // namespace
 
 class TestBalls final : public QObject
@@ -70,8 +54,6 @@ private slots:
             for (int n = 1; n <= 33; ++n)
                 QTest::addRow("%s%02d", qPrintable(kind), n) << kind << n;
         }
-        for (int n = 1; n <= 16; ++n)
-            QTest::addRow("blue%02d", n) << QStringLiteral("blue") << n;
     }
 
     // Every picture exists, fits the board's 38-pixel cell, is a round ball on
@@ -99,7 +81,7 @@ private slots:
                 if (qAlpha(c) < 250)
                     continue;
                 ++opaque;
-                if (inKindColour(kind, c))
+                if (kind == QLatin1String("red") ? isReddish(c) : isLight(c))
                     ++inColour;
             }
         }
@@ -113,10 +95,10 @@ private slots:
         for (int y = 12; y < 27; ++y) {
             for (int x = 7; x < 31; ++x) {
                 const QRgb c = image.pixel(x, y);
-                const bool coloured = kind != QLatin1String("white");
-                if (coloured ? luminance(c) > 225 : luminance(c) < 80)
+                const bool red = kind == QLatin1String("red");
+                if (red ? luminance(c) > 225 : luminance(c) < 80)
                     ++strokes;
-                else if (inKindColour(kind, c))
+                else if (red ? isReddish(c) : isLight(c))
                     ++ground;
             }
         }
@@ -139,12 +121,6 @@ private slots:
         }
         for (int n = 1; n <= 33; ++n)
             QVERIFY(QImage(fileOf(QStringLiteral("red"), n)) != QImage(fileOf(QStringLiteral("white"), n)));
-        QSet<QByteArray> blues;
-        for (int n = 1; n <= 16; ++n) {
-            const QImage image = QImage(fileOf(QStringLiteral("blue"), n)).convertToFormat(QImage::Format_ARGB32);
-            blues.insert(QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes()));
-        }
-        QCOMPARE(blues.size(), 16);
     }
 };
 

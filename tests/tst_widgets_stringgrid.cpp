@@ -91,6 +91,8 @@ private slots:
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
         QSignalSpy changes(grid.model(), &QAbstractItemModel::dataChanged);
+        QSignalSpy inserted(grid.model(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy resets(grid.model(), &QAbstractItemModel::modelReset);
         {
             StringGrid::UpdateBlock outer(&grid);
             {
@@ -99,19 +101,60 @@ private slots:
                 grid.setCells(3, 4, QStringLiteral("x"));
             }
             grid.setCells(3, 2, QStringLiteral("y"));
-            QCOMPARE(changes.count(), 0);
+            QCOMPARE(resets.count(), 0);
         }
-        // One report for the whole grid when the block ends.
-        QCOMPARE(changes.count(), 1);
-        QCOMPARE(changes.at(0).at(0).toModelIndex(), grid.model()->index(0, 0));
-        QCOMPARE(changes.at(0).at(1).toModelIndex(), grid.model()->index(3, 6));
+        // One reset for the whole block, nothing cell by cell or row by row:
+        // the accessibility layer passes every one of these on to a screen
+        // reader, one message each.
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(changes.count(), 0);
+        QCOMPARE(inserted.count(), 0);
         QCOMPARE(grid.Cells(3, 4), QStringLiteral("x"));
         QCOMPARE(grid.Cells(3, 2), QStringLiteral("y"));
         // The view heard of the new rows.
         QVERIFY(grid.cellRect(3, 4).isValid());
         QCOMPARE(grid.verticalHeader()->count(), 4);
+        // Outside a block a cell is reported on its own.
         grid.setCells(3, 4, QStringLiteral("z"));
-        QCOMPARE(changes.count(), 2);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.at(0).at(0).toModelIndex(), grid.model()->index(3, 3));
+    }
+
+    // A block keeps the current row and its highlight while that row exists,
+    // and the column widths and hidden columns it does not touch.
+    void updateBlockKeepsThePlace_data()
+    {
+        QTest::addColumn<int>("rowsAfter");
+        QTest::addColumn<int>("rowAfter");
+        QTest::newRow("more rows") << 9 << 3;
+        QTest::newRow("as many rows") << 5 << 3;
+        QTest::newRow("the current row gone") << 2 << 0;
+    }
+
+    void updateBlockKeepsThePlace()
+    {
+        QFETCH(int, rowsAfter);
+        QFETCH(int, rowAfter);
+        StringGrid grid;
+        fill(grid, 5);
+        grid.setColWidths(2, 0);
+        grid.setColWidths(4, 77);
+        grid.setRow(3);
+        grid.setCol(5);
+        {
+            StringGrid::UpdateBlock block(&grid);
+            grid.setRowCount(rowsAfter + 1);
+            for (int r = 1; r <= rowsAfter; ++r)
+                grid.setCells(1, r, QString::number(r));
+        }
+        QCOMPARE(grid.Row(), rowAfter);
+        if (rowAfter > 0) {
+            QCOMPARE(grid.Col(), 5);
+            QVERIFY(grid.selectionModel()->isRowSelected(rowAfter - 1, {}));
+        }
+        QCOMPARE(grid.ColWidths(2), 0);
+        QCOMPARE(grid.ColWidths(4), 77);
+        QCOMPARE(grid.Cells(1, rowsAfter), QString::number(rowsAfter));
     }
 
     void columnCountKeepsTheCellsThatStay()

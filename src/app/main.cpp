@@ -7,6 +7,7 @@
 #include "forms/ufrmEditMath.h"
 #include "forms/ufrmMain.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/UiLanguage.h"
 
 #include <QApplication>
 
@@ -16,6 +17,15 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppPaths::applicationTitle());
+    // Qt's own dialogs (folder chooser, file dialogs, print preview, Page
+    // Setup) speak Chinese like the rest of the program.
+    UiLanguage::install(&app);
+    // Data/ beside the program when it holds a writable database, otherwise
+    // the player's own folder, filled from the installed copy on first start.
+    QString dataDirFailure;
+    AppPaths::useDataDir(true, &dataDirFailure);
+    if (!dataDirFailure.isEmpty())
+        qWarning("%s", qUtf8Printable(dataDirFailure));
     // Closing the main window ends the program (TfrmMain::closeEvent hides
     // every other window first, so none of them keeps it alive).
     QApplication::setQuitOnLastWindowClosed(true);

@@ -296,7 +296,11 @@ void recordStatement(const QString &text)
 QString GetConnString(const QString &kind)
 {
     if (kind == accessKind) {
-        const QString path = QDir::toNativeSeparators(AppPaths::applicationDir()) + QStringLiteral("Data\\Data.mdb");
+        // Written the Windows way, "<folder>Data\\Data.mdb", for the data folder in use.
+        const QString dir = AppPaths::dataDir();
+        const QString path = dir.endsWith(QStringLiteral("/Data/"))
+            ? QDir::toNativeSeparators(dir.chopped(5)) + QStringLiteral("Data\\Data.mdb")
+            : QDir::toNativeSeparators(dir) + QStringLiteral("Data.mdb");
         return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path
             + QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=") + u'"'
             + AppSettings::accessPassword() + u'"' + u';';

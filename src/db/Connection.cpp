@@ -6,9 +6,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -84,6 +86,21 @@ struct FileKeeper
     bool wal = false;
 };
 
+// What databaseFileWritable found, per file, until the files are released.
+QHash<QString, bool> &writableFiles()
+{
+    static QHash<QString, bool> files;
+    return files;
+}
+
+// The name SQLite opens: read-write but never created, or, for a file that
+// cannot be written, read-only and taken as unchanging (no WAL, no locks).
+QString sqliteDatabaseName(const QString &filePath, bool readOnly)
+{
+    return QUrl::fromLocalFile(filePath).toString(QUrl::FullyEncoded)
+        + (readOnly ? QStringLiteral("?mode=ro&immutable=1") : QStringLiteral("?mode=rw"));
+}
+
 FileKeeper *&fileKeeper()
 {
     static FileKeeper *keeper = nullptr;
@@ -152,6 +169,7 @@ bool keepFileOpen(const ConnectionTarget &target)
 
 void releaseDatabaseFiles()
 {
+    writableFiles().clear();
     FileKeeper *&keeper = fileKeeper();
     if (!keeper)
         return;
@@ -162,6 +180,21 @@ void releaseDatabaseFiles()
     QSqlDatabase::removeDatabase(keeper->name);
     delete keeper;
     keeper = nullptr;
+}
+
+bool databaseFileWritable(const QString &filePath)
+{
+    const auto known = writableFiles().constFind(filePath);
+    if (known != writableFiles().constEnd())
+        return *known;
+    const QFileInfo file(filePath);
+    bool writable = file.isWritable();
+    if (writable) {
+        QTemporaryFile probe(file.absolutePath() + QStringLiteral("/.ssqwheel-probe-XXXXXX"));
+        writable = probe.open();
+    }
+    writableFiles().insert(filePath, writable);
+    return writable;
 }
 
 QString ConnectionTarget::odbcText() const
@@ -250,9 +283,8 @@ ConnectionTarget connectionTargetFor(const QString &connectionString)
             throw DatabaseError(QStringLiteral("连接字符串中没有数据库文件（Data Source）"));
         target.driver = sqliteDriver;
         target.filePath = AppPaths::fromWindowsPath(dataSource);
-        // Opened read-write but never created.
-        target.databaseName
-            = QUrl::fromLocalFile(target.filePath).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw");
+        // Opened read-write but never created (read-only where it cannot be written: see open()).
+        target.databaseName = sqliteDatabaseName(target.filePath, false);
         return target;
     }
 
@@ -317,14 +349,21 @@ void Connection::open(Use use)
 {
     if (m_db.isOpen())
         return;
-    const ConnectionTarget target = connectionTargetFor(m_connectionString);
+    ConnectionTarget target = connectionTargetFor(m_connectionString);
     m_secrets = target.secrets;
     const bool sqlite = target.driver == sqliteDriver;
     bool walFile = false;
     if (sqlite) {
         checkSqliteFile(target.filePath);
-        walFile = keepFileOpen(target);
+        if (databaseFileWritable(target.filePath)) {
+            walFile = keepFileOpen(target);
+        } else {
+            // Nothing to keep: a read-only file has no log to spare.
+            target.readOnly = true;
+            target.databaseName = sqliteDatabaseName(target.filePath, true);
+        }
     }
+    m_readOnly = target.readOnly;
 
     if (!m_db.isValid())
         m_db = QSqlDatabase::addDatabase(target.driver, m_name);

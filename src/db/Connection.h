@@ -33,6 +33,14 @@
 // be copied or replaced. The helpers still open and close their own
 // connections on every call, and the gate still checks the file on the disk
 // every time.
+//
+// A database file that cannot be written where it lies (its folder or the
+// file itself is read-only for this user) cannot be read in WAL mode either:
+// SQLite needs to make its log and index files beside it. Such a file is
+// opened read-only as an unchanging file (no WAL, no locks, nothing made
+// beside it): formulas can be read but not stored. Whether a file can be
+// written is found out by trying (a file made and removed in its folder),
+// once per file until releaseDatabaseFiles().
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -48,6 +56,7 @@ struct ConnectionTarget
     QString password; // QODBC: PWD (empty: none)
     int timeoutSeconds = 0; // from "Connect Timeout"; 0 when the string gives none
     QStringList secrets; // every password of the string
+    bool readOnly = false; // QSQLITE: opened read-only (see databaseFileWritable)
 
     // The ODBC connection text the driver manager receives (QODBC only).
     QString odbcText() const;
@@ -68,6 +77,11 @@ QString scrubSecrets(const QString &text, const QStringList &secrets = {});
 // Closes the connection the layer keeps on the database file used last
 // (see above); for tests and tools that remove or replace the file.
 void releaseDatabaseFiles();
+
+// Whether the database file and its folder can be written by this user, so
+// that the file can be opened read-write in WAL mode. Found out by making and
+// removing a file in the folder; remembered until releaseDatabaseFiles().
+bool databaseFileWritable(const QString &filePath);
 
 // One named QtSql connection, removed when this dies.
 class Connection final
@@ -92,6 +106,8 @@ public:
     // to be probed skips the settings that statements need.
     void open(Use use = Use::Statements);
     bool isOpen() const;
+    // An open SQLite connection on a file that cannot be written (see above).
+    bool isReadOnly() const { return m_readOnly; }
 
     QSqlDatabase &database() { return m_db; }
 
@@ -108,4 +124,5 @@ private:
     QString m_name;
     QStringList m_secrets;
     QSqlDatabase m_db;
+    bool m_readOnly = false;
 };

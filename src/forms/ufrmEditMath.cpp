@@ -415,6 +415,7 @@ void TfrmEditMath::edtZhuChange()
         m_lastZhuText = text;
         if (m_cellEditor->currentEditor() && sgMathContent->Row() > n)
             m_cellEditor->cancelEdit();
+        const StringGrid::UpdateBlock block(sgMathContent);
         sgMathContent->setRowCount(n + 1);
         for (int r = 1; r <= n; ++r)
             sgMathContent->setCells(0, r, QString::number(r));
@@ -667,6 +668,7 @@ void TfrmEditMath::btnCleanInputClick()
     guarded([&] {
         restartCountdown();
         m_cellEditor->cancelEdit();
+        const StringGrid::UpdateBlock block(sgMathContent);
         const int n = sgMathContent->RowCount() - 1;
         for (int r = 1; r <= n; ++r) {
             for (int c = 1; c <= 6; ++c)

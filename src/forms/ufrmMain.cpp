@@ -7,16 +7,19 @@
 #include "core/errors.h"
 #include "db/ADOHelper.h"
 #include "db/Query.h"
+#include "forms/StartupCheck.h"
 #include "widgets/BallPicture.h"
 #include "widgets/DrawnIcons.h"
 #include "widgets/LabelText.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/StringGrid.h"
 #include "widgets/UiFont.h"
+#include "widgets/WordWrapLabel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -28,11 +31,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QThread>
 #include <QTime>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 TfrmMain *frmMain = nullptr;
@@ -40,8 +45,15 @@ TfrmMain *frmMain = nullptr;
 namespace {
 
 const QString kAccess = QStringLiteral("access");
+// The totals line while there are no tickets.
+const QString kNoTotals = QStringLiteral("共计 0 注，金额 0 元");
 
 constexpr int kBallCell = 38; // the ball board's cells are 38 x 38
+constexpr int kOuterMargin = 8; // around the three steps
+constexpr int kStepOneWidth = 500;
+// The least restored client area.
+constexpr int kRestoredWidth = 984;
+constexpr int kRestoredHeight = 532;
 constexpr int kRedBalls = 33;
 constexpr int kBlueBalls = 16;
 
@@ -147,8 +159,8 @@ TfrmMain::TfrmMain(QWidget *parent)
     createMenus();
     createControls();
     connectHandlers();
-    placeRestoredWindow();
     FormCreate();
+    placeRestoredWindow(); // after the grids have their column widths
 }
 
 TfrmMain::~TfrmMain()
@@ -206,7 +218,7 @@ void TfrmMain::createControls()
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("pnlClient"));
     auto *outer = new QHBoxLayout(central);
-    outer->setContentsMargins(8, 8, 8, 8);
+    outer->setContentsMargins(kOuterMargin, kOuterMargin, kOuterMargin, kOuterMargin);
     outer->setSpacing(0);
 
     spltr1 = new QSplitter(Qt::Horizontal, central);
@@ -245,8 +257,7 @@ void TfrmMain::createControls()
 
     spltr1->setStretchFactor(0, 0);
     spltr1->setStretchFactor(1, 1);
-    grp1->resize(500, grp1->height());
-    spltr1->setSizes({ 500, 460 });
+    grp1->resize(kStepOneWidth, grp1->height());
 
     setCentralWidget(central);
 }
@@ -354,16 +365,13 @@ QWidget *TfrmMain::createResultPanel()
     buttons->addWidget(btnPrintResult);
     buttons->addWidget(btnExport);
     buttons->addSpacing(10 - buttons->spacing());
-    lblMsg = new QLabel(spnl1);
+    // The totals take the room the buttons leave and, when it is short, wrap
+    // between words only ("金额" never comes apart).
+    lblMsg = new WordWrapLabel(spnl1);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->setFont(uiFont(19, true));
     lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    lblMsg->setTextFormat(Qt::PlainText);
-    // The totals take the room the buttons leave and wrap when it is short,
-    // so they never widen the window.
-    lblMsg->setWordWrap(true);
-    lblMsg->setMinimumWidth(120);
-    setLabelText(lblMsg, QStringLiteral("共计 0 注，金额 0 元"));
+    setLabelText(lblMsg, kNoTotals);
     buttons->addWidget(lblMsg, 1);
     layout->addWidget(spnl1);
 
@@ -413,8 +421,10 @@ void TfrmMain::connectHandlers()
 
     connect(sgMathTitle, &StringGrid::gridClicked, this, on(&TfrmMain::sgMathTitleClick));
     connect(sgMathTitle, &StringGrid::gridDoubleClicked, this, on(&TfrmMain::mniUpdateMathClick));
+    // The menu key opens the menu here; a right-click is seen first by eventFilter.
     connect(sgMathTitle, &QWidget::customContextMenuRequested, this,
         [this](const QPoint &pos) { pmMath->popup(sgMathTitle->viewport()->mapToGlobal(pos)); });
+    sgMathTitle->viewport()->installEventFilter(this);
     connect(mniAddMath, &QAction::triggered, this, on(&TfrmMain::mniAddMathClick));
     connect(mniUpdateMath, &QAction::triggered, this, on(&TfrmMain::mniUpdateMathClick));
     connect(mniDeleteMath, &QAction::triggered, this, on(&TfrmMain::mniDeleteMathClick));
@@ -435,13 +445,52 @@ void TfrmMain::connectHandlers()
 
 void TfrmMain::placeRestoredWindow()
 {
-    // Restored, the client area is 984 x 532, centred on the desktop.
+    // Restored, the window is wide enough for the three steps at their own
+    // widths: the whole formula list in step 1, the ball board, and in step 3
+    // every column of the formula grid beside nothing but its scroll bar and
+    // the buttons with the two lines of the totals beside them. It is never
+    // smaller than 984 x 532 (the client area it had before it grew to fit)
+    // and never larger than the screen; it stands centred on the desktop.
     const int menuHeight = mm1 ? mm1->sizeHint().height() : 0;
-    resize(984, 532 + menuHeight);
+    const QSize client = restoredClientSize();
+    QSize size(client.width(), client.height() + menuHeight);
     if (const QScreen *s = screen()) {
         const QRect desktop = s->availableGeometry();
+        size = size.boundedTo(desktop.size());
+        resize(size);
         move(desktop.center() - QPoint(width() / 2, height() / 2));
+    } else {
+        resize(size);
     }
+    // Step 1 keeps its width; what is left goes to steps 2 and 3.
+    spltr1->setSizes(
+        { kStepOneWidth, std::max(0, width() - 2 * kOuterMargin - spltr1->handleWidth() - kStepOneWidth) });
+}
+
+QSize TfrmMain::restoredClientSize() const
+{
+    // The formula grid shown whole: its columns, its frame and a vertical scroll bar.
+    int gridWidth = 2 * sgMathContent->frameWidth()
+        + sgMathContent->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sgMathContent);
+    for (int c = 0; c < sgMathContent->ColCount(); ++c)
+        gridWidth += sgMathContent->ColWidths(c);
+    // What the tab pages and the group box add around their contents.
+    const int tabFrame = std::max(0, pgResult->sizeHint().width() - stbshtMathContent->sizeHint().width());
+    const int boxFrame
+        = std::max(0, grp3->sizeHint().width() - std::max(pgResult->sizeHint().width(), spnl1->sizeHint().width()));
+    // The totals as a computation leaves them, with room for a large count.
+    const QFontMetrics totals(lblMsg->font());
+    const int totalsWidth = std::max(totals.horizontalAdvance(QStringLiteral("计算成功 00:00:00")),
+        totals.horizontalAdvance(QStringLiteral("共计 99999 注|金额 199998 元")));
+    const int panelWidth = spnl1->sizeHint().width() + std::max(0, totalsWidth - lblMsg->sizeHint().width());
+    const int stepThree = boxFrame + std::max(gridWidth + tabFrame, panelWidth);
+
+    const QLayout *steps = grpAllBalls->parentWidget()->layout();
+    const QMargins stepsMargins = steps->contentsMargins();
+    const int width = kOuterMargin + kStepOneWidth + spltr1->handleWidth() + stepsMargins.left() + grpAllBalls->width()
+        + steps->spacing() + stepThree + stepsMargins.right() + kOuterMargin;
+    const int height = std::max(kRestoredHeight, grpAllBalls->sizeHint().height() + 2 * kOuterMargin);
+    return QSize(std::max(kRestoredWidth, width), height);
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)
@@ -457,6 +506,24 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         QCoreApplication::exit(0);
 }
 
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (sgMathTitle && watched == sgMathTitle->viewport() && event->type() == QEvent::ContextMenu) {
+        const auto *menuEvent = static_cast<QContextMenuEvent *>(event);
+        if (menuEvent->reason() == QContextMenuEvent::Mouse) {
+            // A data cell outside the fixed column, where a left click takes the formula.
+            const QModelIndex index = sgMathTitle->indexAt(menuEvent->pos());
+            if (index.isValid() && index.column() > 0) {
+                sgMathTitle->setRow(index.row() + 1);
+                guarded([&] { sgMathTitleClick(); });
+            }
+            pmMath->popup(menuEvent->globalPos());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 // ---- start-up -----------------------------------------------------------------
 
 void TfrmMain::FormCreate()
@@ -466,6 +533,9 @@ void TfrmMain::FormCreate()
         FSqlText.Clear();
         InitGrids();
         ResetBalls();
+        // A library that cannot be used is named once, with what to do about it; the list then stays empty.
+        if (!checkLibraryAtStart())
+            return;
         LoadMathTitles();
     });
 }
@@ -549,6 +619,10 @@ void TfrmMain::sgMathTitleClick()
         { QStringLiteral("zhu"), QStringLiteral("red1"), QStringLiteral("red2"), QStringLiteral("red3"),
             QStringLiteral("red4"), QStringLiteral("red5"), QStringLiteral("red6") });
 
+    // Tickets belong to the formula they were computed from: another formula
+    // starts with none, so export and print never write tickets of a formula
+    // that is no longer on screen. Taking the shown formula again keeps them.
+    const bool anotherFormula = id != FMathId;
     FMathTitle = title;
     FXuan = xuan;
     FZhong = zhong;
@@ -559,6 +633,8 @@ void TfrmMain::sgMathTitleClick()
         StringGrid::UpdateBlock contentBlock(sgMathContent);
         StringGrid::UpdateBlock resultBlock(sgResult);
         sgMathContent->setRowCount(int(rows.count()) + 1);
+        if (anotherFormula)
+            sgResult->setRowCount(1); // drops every ticket; the rows come back empty
         sgResult->setRowCount(int(rows.count()) + 1);
         for (int r = 1; r <= rows.count(); ++r) {
             const QString zhu = rows.text(r - 1, 0);
@@ -568,6 +644,8 @@ void TfrmMain::sgMathTitleClick()
                 sgMathContent->setCells(c, r, rows.text(r - 1, c));
         }
     }
+    if (anotherFormula)
+        setLabelText(lblMsg, kNoTotals);
     startGuaranteeCheck();
 }
 
@@ -585,10 +663,11 @@ Qt::Alignment TfrmMain::sgResultGetAlignment(int, int) const
 
 void TfrmMain::setBallPicture(BallPicture *ball, bool chosen)
 {
-    // Pictures are found beside the executable, wherever the program was started from.
+    // Pictures are found beside the executable, wherever the program was started from;
+    // a missing one is drawn by the program instead.
     const QString file = (chosen ? QStringLiteral("balls/red") : QStringLiteral("balls/white")) + ball->numberText()
         + QStringLiteral(".png");
-    ball->loadPicture(AppPaths::dataFile(file));
+    ball->showPicture(AppPaths::dataFile(file), chosen);
 }
 
 void TfrmMain::syncSelectedReds()
@@ -668,6 +747,17 @@ void TfrmMain::btnComputeClick()
     if (FSelectedReds.size() < FXuan) {
         ShowNotice(
             QStringLiteral("请继续选择: ") + QString::number(FXuan - FSelectedReds.size()) + QStringLiteral(" 个红球"));
+        return;
+    }
+    // More picks than the formula uses (left over from a formula with a larger
+    // 选): none is dropped silently; the player frees the surplus first.
+    if (FXuan > 0 && FSelectedReds.size() > FXuan) {
+        const qsizetype picked = FSelectedReds.size();
+        setLabelText(lblMsg,
+            QStringLiteral("已选择 %1 个红球，公式只用 %2 个：请先取消 %3 个")
+                .arg(picked)
+                .arg(FXuan)
+                .arg(picked - FXuan));
         return;
     }
 

@@ -7,7 +7,9 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QGroupBox;
@@ -109,6 +111,9 @@ protected:
     // Closing the main window ends the program at once, without a question,
     // whatever other window is open.
     void closeEvent(QCloseEvent *event) override;
+    // A right-click on a formula row takes that row first, as a left click
+    // does, so the pop-up menu's commands act on the formula the player sees.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Building the window (ufrmMain.cpp).
@@ -119,6 +124,7 @@ private:
     void setupGrid(StringGrid *grid);
     void connectHandlers();
     void placeRestoredWindow();
+    QSize restoredClientSize() const;
     // The ball board.
     void setBallPicture(BallPicture *ball, bool chosen);
     void syncSelectedReds();
@@ -128,6 +134,9 @@ private:
     void ResetBalls();
     void ClearTempResult();
     void FillTempResult();
+    // Runs delete statements (each given as its lines) as one transaction;
+    // false, with nothing deleted, when any of them failed.
+    bool runDeletes(const QList<QStringList> &statements);
     void InsertTempResult(const QString &zhu, const QString &red1, const QString &red2, const QString &red3,
         const QString &red4, const QString &red5, const QString &red6, const QString &blue);
     // Starts the guarantee check of the current formula off the interface thread.

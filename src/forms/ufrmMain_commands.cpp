@@ -14,6 +14,7 @@
 namespace {
 
 const QString kAccess = QStringLiteral("access");
+const QString kDeleteFailed = QStringLiteral("删除没有完成，公式库保持原样。");
 
 void showEditor(TfrmEditMath *editor)
 {
@@ -66,10 +67,13 @@ void TfrmMain::mniUpdateMathClick()
         editor->udZhu->setPosition(zhu);
 
         StringGrid *target = editor->sgMathContent;
-        target->setRowCount(sgMathContent->RowCount());
-        for (int c = 0; c < sgMathContent->ColCount(); ++c) {
-            for (int r = 1; r < sgMathContent->RowCount(); ++r)
-                target->setCells(c, r, sgMathContent->Cells(c, r));
+        {
+            const StringGrid::UpdateBlock block(target);
+            target->setRowCount(sgMathContent->RowCount());
+            for (int c = 0; c < sgMathContent->ColCount(); ++c) {
+                for (int r = 1; r < sgMathContent->RowCount(); ++r)
+                    target->setCells(c, r, sgMathContent->Cells(c, r));
+            }
         }
         editor->setWindowTitle(QStringLiteral("修改旋转矩阵公式"));
         showEditor(editor);
@@ -86,14 +90,11 @@ void TfrmMain::mniDeleteMathClick()
             return;
         FMathId = sgMathTitle->Cells(6, sgMathTitle->Row());
         const QString id = SqlNumber(FMathId);
-        FSqlText.Clear();
-        FSqlText.Add(QStringLiteral(" delete from tb_MathTitle "));
-        FSqlText.Add(QStringLiteral(" where id = ") + id);
-        ExecDelete(FSqlText.Text(), kAccess);
-        FSqlText.Clear();
-        FSqlText.Add(QStringLiteral(" delete from tb_MathContent "));
-        FSqlText.Add(QStringLiteral(" where TitleID = ") + id);
-        ExecDelete(FSqlText.Text(), kAccess);
+        const bool deleted
+            = runDeletes({ { QStringLiteral(" delete from tb_MathTitle "), QStringLiteral(" where id = ") + id },
+                { QStringLiteral(" delete from tb_MathContent "), QStringLiteral(" where TitleID = ") + id } });
+        if (!deleted)
+            ShowNotice(kDeleteFailed);
         LoadMathTitles();
     });
 }
@@ -104,12 +105,29 @@ void TfrmMain::mniClearAllClick()
         if (!AskConfirm(
                 QStringLiteral("此操作将删除所有公式，删除后无法恢复！\r\r选【是】执行删除\r\r选【否】取消操作")))
             return;
-        FSqlText.Clear();
-        FSqlText.Add(QStringLiteral(" delete from tb_MathTitle "));
-        ExecDelete(FSqlText.Text(), kAccess);
-        FSqlText.Clear();
-        FSqlText.Add(QStringLiteral(" delete from tb_MathContent "));
-        ExecDelete(FSqlText.Text(), kAccess);
+        const bool deleted = runDeletes(
+            { { QStringLiteral(" delete from tb_MathTitle ") }, { QStringLiteral(" delete from tb_MathContent ") } });
+        if (!deleted)
+            ShowNotice(kDeleteFailed);
         LoadMathTitles();
     });
+}
+
+bool TfrmMain::runDeletes(const QList<QStringList> &statements)
+{
+    // Titles and rows go together or not at all: one transaction, as a
+    // formula is stored. A failing statement is reported by the helper and
+    // rolls everything back; so does an exception, through the group's end.
+    TransactionGroup group(kAccess);
+    if (!group.isOpen())
+        return false;
+    for (const QStringList &lines : statements) {
+        FSqlText.Clear();
+        for (const QString &line : lines)
+            FSqlText.Add(line);
+        ExecDelete(FSqlText.Text(), kAccess);
+        if (group.failed())
+            return false;
+    }
+    return group.commit();
 }

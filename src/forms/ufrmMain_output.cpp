@@ -2,6 +2,7 @@
 #include "ufrmMain.h"
 
 #include "core/apppaths.h"
+#include "core/errors.h"
 #include "db/ADOHelper.h"
 #include "db/Query.h"
 #include "report/ReportEngine.h"
@@ -10,6 +11,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <QScopeGuard>
 
@@ -74,6 +76,26 @@ void TfrmMain::btnPrintResultClick()
     printing = true;
     const auto done = qScopeGuard([] { printing = false; });
 
+    // The template first. The preview may paint again after this handler has
+    // returned (a test renders the recorded preview), so the paint function
+    // owns the report. A template that is missing or cannot be used ends the
+    // print here with a message naming the file and why (FileError, shown by
+    // the guard around the handler), rather than a preview without a page;
+    // the scratch table is then left alone.
+    const auto frxRpt = std::make_shared<ReportEngine>();
+    frxRpt->clear();
+    frxRpt->clearDatasets();
+    const QString templateFile = AppPaths::dataFile(QStringLiteral("Print.fr3"));
+    if (!QFileInfo(templateFile).isFile())
+        throw FileError(QStringLiteral("找不到投注单模板文件“%1”，无法打印。\n"
+                                       "请从构建目录把 bin/Data/Print.fr3 复制回这里，或重新构建程序（构建会复制它）。")
+                            .arg(QDir::toNativeSeparators(templateFile)));
+    frxRpt->loadFromFile(templateFile, true);
+    const ReportTemplate *slip = frxRpt->reportTemplate();
+    if (!slip->masterData || slip->masterData->dataset.compare(QStringLiteral("frxDs"), Qt::CaseInsensitive) != 0)
+        throw FileError(QStringLiteral("投注单模板“%1”无法使用：其中没有绑定数据集 frxDs 的数据带，投注单上不会有号码")
+                            .arg(QDir::toNativeSeparators(templateFile)));
+
     // The scratch table is emptied and refilled as one group: either it holds
     // exactly the grid's tickets, or it is left as it was.
     bool copied = false;
@@ -83,14 +105,6 @@ void TfrmMain::btnPrintResultClick()
         FillTempResult();
         copied = group.commit();
     }
-
-    // The preview may paint again after this handler has returned (a test
-    // renders the recorded preview), so the paint function owns the report.
-    const auto frxRpt = std::make_shared<ReportEngine>();
-    frxRpt->clear();
-    frxRpt->clearDatasets();
-    // A missing template leaves the report empty: the preview shows no page.
-    frxRpt->loadFromFile(AppPaths::dataFile(QStringLiteral("Print.fr3")), false);
 
     Query query(this);
     FSqlText.Clear();

@@ -218,6 +218,15 @@ void ReportEngine::prepare(const QDateTime &at)
             pages.back(), tpl.reportTitle->lines, bind(tpl.reportTitle->memos, nullptr, tpl.fileName), 0, nullptr, -1);
         cursor = tpl.reportTitle->height;
     }
+    const QList<BoundMemo> columnTitles
+        = tpl.columnHeader ? bind(tpl.columnHeader->memos, nullptr, tpl.fileName) : QList<BoundMemo>();
+    const auto placeColumnHeader = [&] {
+        if (!tpl.columnHeader)
+            return;
+        builder.place(pages.back(), tpl.columnHeader->lines, columnTitles, cursor, nullptr, -1);
+        cursor += tpl.columnHeader->height;
+    };
+    placeColumnHeader();
 
     if (tpl.masterData) {
         const ReportBandObject &band = *tpl.masterData;
@@ -229,6 +238,7 @@ void ReportEngine::prepare(const QDateTime &at)
             if (cursor + band.height > bottom) {
                 pages.append(blank);
                 cursor = belowPageObjects;
+                placeColumnHeader();
             }
             builder.place(pages.back(), band.lines, memos, cursor, data, row);
             cursor += band.height;

@@ -11,6 +11,9 @@
 // current page while it fits, otherwise at the top of a new one. On every
 // page after the first, and on the first when there is no title band, the
 // bands start below the lowest page object, so they never run under it.
+// The column header band, when there is one, opens the bands of every page
+// (on the first page after the title band), so each page shows the column
+// titles above its first row.
 
 #include "report/ReportDataset.h"
 #include "report/ReportPage.h"

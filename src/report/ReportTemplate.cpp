@@ -232,6 +232,10 @@ void TemplateParser::parsePage(ReportTemplate &result)
             if (result.reportTitle)
                 fail(QStringLiteral("报表只能有一个 <reportTitle>"));
             result.reportTitle = parseBand(false);
+        } else if (m_xml.name() == u"columnHeader") {
+            if (result.columnHeader)
+                fail(QStringLiteral("报表只能有一个 <columnHeader>"));
+            result.columnHeader = parseBand(false);
         } else if (m_xml.name() == u"masterData") {
             if (result.masterData)
                 fail(QStringLiteral("报表只能有一个 <masterData>"));
@@ -250,7 +254,11 @@ void TemplateParser::parsePage(ReportTemplate &result)
         reserved = std::max(reserved, std::max(l.line.y1(), l.line.y2()));
     if (result.reportTitle && result.reportTitle->height > printable.height())
         fail(QStringLiteral("报表标题带比页面可打印区域还高"));
-    if (result.masterData && result.masterData->height > printable.height() - reserved)
+    // Every page holds the column header and at least one data band below the page objects.
+    const qreal columnHeader = result.columnHeader ? result.columnHeader->height : 0;
+    if (columnHeader > printable.height() - reserved)
+        fail(QStringLiteral("栏头带放不进一页"));
+    if (result.masterData && columnHeader + result.masterData->height > printable.height() - reserved)
         fail(QStringLiteral("数据带放不进一页"));
 }
 

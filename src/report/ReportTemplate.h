@@ -2,8 +2,10 @@
 
 // The slip template: our own small XML format (Data/Print.fr3). A template
 // describes one page (size, orientation, margins), objects that stand on
-// every page, a report title band printed once at the start and a master
-// data band printed once per record of a data set. Lengths are millimetres;
+// every page, a report title band printed once at the start, a column header
+// band printed at the top of every page's bands (the column titles and the
+// rule above the first row, so every page can be read on its own) and a
+// master data band printed once per record of a data set. Lengths are millimetres;
 // positions inside a band are taken from the band's top-left corner, those of
 // page objects from the top-left corner of the printable area.
 //
@@ -14,6 +16,7 @@
 //       <memo top="0" height="8" autoWidth="true" centerOnPage="true" font="f"
 //             hAlign="center" vAlign="center">Heading [Date] [Time]</memo>
 //       <reportTitle height="18"> <line left="0" top="8.2" width="160" height="0"/> <memo .../> </reportTitle>
+//       <columnHeader height="10"> <line .../> <memo ...>注数</memo> </columnHeader>
 //       <masterData height="7" dataset="frxDs"> <memo ...>[frxDs."zhu"]</memo> </masterData>
 //     </page>
 //   </report>
@@ -84,6 +87,7 @@ struct ReportTemplate
     QList<ReportLineObject> pageLines;
     QList<ReportMemoObject> pageMemos;
     std::optional<ReportBandObject> reportTitle;
+    std::optional<ReportBandObject> columnHeader;
     std::optional<ReportBandObject> masterData;
 
     QSizeF printableSize() const;

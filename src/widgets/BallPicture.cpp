@@ -1,9 +1,11 @@
 #include "BallPicture.h"
 
 #include "core/errors.h"
+#include "paint/BallImage.h"
 
 #include <QAccessibleWidget>
 #include <QFileInfo>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPixmap>
 
@@ -38,6 +40,26 @@ public:
 private:
     BallPicture *ball() const { return static_cast<BallPicture *>(widget()); }
 };
+
+// A drawn ball, made once per number and colour.
+QPixmap drawnBall(int number, bool chosen)
+{
+    static QHash<int, QPixmap> drawn;
+    const int key = number * 2 + (chosen ? 1 : 0);
+    auto it = drawn.constFind(key);
+    if (it == drawn.constEnd())
+        it = drawn.insert(
+            key, QPixmap::fromImage(BallImage::draw(number, chosen ? BallImage::Kind::Chosen : BallImage::Kind::Free)));
+    return *it;
+}
+
+// The picture scaled down to fit the room when larger.
+QPixmap fitted(const QPixmap &pixmap, QSize room)
+{
+    if (room.width() > 0 && room.height() > 0 && (pixmap.width() > room.width() || pixmap.height() > room.height()))
+        return pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return pixmap;
+}
 
 QAccessibleInterface *ballAccessibleFactory(const QString &className, QObject *object)
 {
@@ -95,11 +117,20 @@ void BallPicture::loadPicture(const QString &file)
     QPixmap pixmap;
     if (!QFileInfo(file).isFile() || !pixmap.load(file))
         throw FileError(QStringLiteral("无法加载图片 “%1”").arg(file));
-    const QSize room = size();
-    if (room.width() > 0 && room.height() > 0 && (pixmap.width() > room.width() || pixmap.height() > room.height()))
-        pixmap = pixmap.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    setPixmap(pixmap);
+    setPixmap(fitted(pixmap, size()));
     m_pictureFile = file;
+    m_drawn = false;
+}
+
+void BallPicture::showPicture(const QString &file, bool chosen)
+{
+    QPixmap pixmap;
+    const bool loaded = QFileInfo(file).isFile() && pixmap.load(file);
+    if (!loaded)
+        pixmap = drawnBall(number(), chosen);
+    setPixmap(fitted(pixmap, size()));
+    m_pictureFile = file;
+    m_drawn = !loaded;
 }
 
 void BallPicture::click()
@@ -127,6 +158,17 @@ void BallPicture::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     QLabel::mouseReleaseEvent(event);
+}
+
+void BallPicture::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        // Not passed on as a press (QWidget's default), so its release clicks nothing.
+        m_pressed = false;
+        event->accept();
+        return;
+    }
+    QLabel::mouseDoubleClickEvent(event);
 }
 
 void BallPicture::updateAccessibleName()

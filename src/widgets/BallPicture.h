@@ -2,8 +2,9 @@
 
 #include <QLabel>
 
-// One ball of the board: shows Data/balls/<white|red>NN.png and carries its
-// number and a tag (0 free, the ball number when chosen).
+// One ball of the board: shows Data/balls/<white|red>NN.png (or, when that
+// picture is missing or unreadable, the same ball drawn by the program) and
+// carries its number and a tag (0 free, the ball number when chosen).
 //
 // For screen readers and accessibility tools a ball is a checkable button
 // named after its colour, number and state ("红球 07 未选", "红球 07 已选");
@@ -24,7 +25,13 @@ public:
     // raises FileError naming the file when it cannot be loaded, and then
     // keeps the picture it showed.
     void loadPicture(const QString &file);
+    // Shows the picture file like loadPicture; when it is missing or cannot
+    // be read, shows the ball drawn as a chosen (red) or free (white) one, so
+    // the board is never left empty. Never raises.
+    void showPicture(const QString &file, bool chosen);
+    // The file last asked for, and whether the ball is drawn in its stead.
     QString pictureFile() const { return m_pictureFile; }
+    bool isDrawn() const { return m_drawn; }
 
     // What the mouse and the accessible press action do: emits clicked.
     void click();
@@ -35,6 +42,9 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    // The second press of a double-click is no further click: the first
+    // press and release already toggled the ball.
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
     void updateAccessibleName();
@@ -42,4 +52,5 @@ private:
     int m_tag = 0;
     bool m_pressed = false;
     QString m_pictureFile;
+    bool m_drawn = false;
 };

@@ -1,6 +1,7 @@
 #include "Seam.h"
 
 #include "MessageBoxes.h"
+#include "core/fileerrors.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -74,8 +76,8 @@ void addSaveAsPdf(QPrintPreviewDialog &dialog, const std::function<void(QPrinter
     QObject::connect(preview, &QPrintPreviewWidget::previewChanged, save,
                      [save, preview] { save->setEnabled(preview->pageCount() > 0); });
     QObject::connect(save, &QAction::triggered, &dialog, [&dialog, &paint] {
-        QString path = QFileDialog::getSaveFileName(&dialog, QStringLiteral("保存为 PDF"), QString(),
-                                                    QStringLiteral("PDF 文件 (*.pdf)"));
+        QString path = QFileDialog::getSaveFileName(&dialog, QStringLiteral("保存为 PDF"),
+            QDir(documentsFolder()).filePath(QStringLiteral("投注单.pdf")), QStringLiteral("PDF 文件 (*.pdf)"));
         if (path.isEmpty())
             return;
         if (QFileInfo(path).suffix().isEmpty())
@@ -84,7 +86,7 @@ void addSaveAsPdf(QPrintPreviewDialog &dialog, const std::function<void(QPrinter
         QFile probe(path);
         if (!probe.open(QIODevice::WriteOnly)) {
             ShowErrorBox(
-                QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), probe.errorString()));
+                QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), fileErrorReason(probe)));
             return;
         }
         probe.close();
@@ -131,14 +133,23 @@ Answer messageBox(const Box &box)
     return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
 }
 
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
+}
+
 QString chooseFolder(const QString &caption)
 {
+    const QString start = documentsFolder();
     if (g_recorder) {
         g_recorder->folderCaptions.append(caption);
+        g_recorder->folderStarts.append(start);
         return g_recorder->folders.isEmpty() ? QString() : g_recorder->folders.takeFirst();
     }
-    const QString dir = QFileDialog::getExistingDirectory(ownerWindow(), caption, QString(),
-                                                          QFileDialog::ShowDirsOnly);
+    const QString dir = QFileDialog::getExistingDirectory(ownerWindow(), caption, start, QFileDialog::ShowDirsOnly);
     return QDir::toNativeSeparators(dir);
 }
 
@@ -214,6 +225,7 @@ void Recorder::clear()
     answers.clear();
     folders.clear();
     folderCaptions.clear();
+    folderStarts.clear();
     openedUrls.clear();
     previews = 0;
     lastPreview = nullptr;

@@ -32,8 +32,13 @@ struct Box
 // A modal message box owned by the active window (or the application).
 Answer messageBox(const Box &box);
 
-// The folder chooser; an empty text when cancelled.
+// The folder chooser, starting in the player's documents folder; an empty
+// text when cancelled.
 QString chooseFolder(const QString &caption);
+
+// Where the folder chooser and the PDF save dialog start: the player's
+// documents folder, or the home folder when there is none.
+QString documentsFolder();
 
 // A modal, maximised print preview at 100 % zoom. paint draws every page on
 // the printer it is given (the preview's, a real printer's, or a PDF file's).
@@ -62,6 +67,7 @@ public:
     QList<Answer> answers;
     QList<QString> folders;
     QList<QString> folderCaptions;
+    QList<QString> folderStarts; // the folder each chooser would have started in
     QList<QUrl> openedUrls;
     int previews = 0;
     // The painter of the last preview, to render again in a test.

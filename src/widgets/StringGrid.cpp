@@ -1,6 +1,7 @@
 #include "StringGrid.h"
 
 #include "core/errors.h"
+#include "core/fileerrors.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include <QStyledItemDelegate>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -167,6 +169,12 @@ public:
     void setRows(int rows)
     {
         rows = qMax(rows, 0);
+        if (m_quiet > 0) {
+            // Inside a reset: the views hear of the new size when it ends.
+            m_cells.resize(qsizetype(rows) * m_cols);
+            m_rows = rows;
+            return;
+        }
         if (rows > m_rows) {
             beginInsertRows(QModelIndex(), m_rows, rows - 1);
             m_cells.resize(qsizetype(rows) * m_cols);
@@ -191,30 +199,46 @@ public:
             for (int c = 0; c < kept; ++c)
                 cells[qsizetype(r) * cols + c] = m_cells.at(qsizetype(r) * m_cols + c);
         }
-        if (cols > m_cols)
-            beginInsertColumns(QModelIndex(), m_cols, cols - 1);
-        else
-            beginRemoveColumns(QModelIndex(), cols, m_cols - 1);
+        // Inside a reset the views hear of the new size when it ends.
+        const bool announce = m_quiet == 0;
         const bool growing = cols > m_cols;
+        if (announce && growing)
+            beginInsertColumns(QModelIndex(), m_cols, cols - 1);
+        else if (announce)
+            beginRemoveColumns(QModelIndex(), cols, m_cols - 1);
         m_cells = std::move(cells);
         m_header.resize(cols);
         m_cols = cols;
-        if (growing)
+        if (announce && growing)
             endInsertColumns();
-        else
+        else if (announce)
             endRemoveColumns();
     }
 
-    void beginQuiet() { ++m_quiet; }
+    // A block of changes is one model reset: the views (and the
+    // accessibility layer behind them, which would otherwise hear of every
+    // cell and row) read the grid afresh once, when the block ends.
+    void beginQuiet()
+    {
+        if (m_quiet++ == 0)
+            beginResetModel();
+    }
 
     void endQuiet()
     {
         if (m_quiet == 0 || --m_quiet > 0)
             return;
-        emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
-        if (m_rows > 0)
-            emit dataChanged(index(0, 0), index(m_rows - 1, m_cols - 1), { Qt::DisplayRole, Qt::EditRole });
+        endResetModel();
     }
+
+    // The view's current cell over a reset (which clears it): kept when it
+    // is still inside the grid afterwards.
+    struct Place
+    {
+        int row = -1;
+        int col = -1;
+        bool selected = false;
+    } kept;
 
 private:
     QList<QString> m_header { QString() };
@@ -249,6 +273,20 @@ StringGrid::StringGrid(QWidget *parent)
     setDefaultRowHeight(m_rowHeight);
     updateFixedFonts();
 
+    // After setModel: the view's own reset runs first, then the place comes back.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex current = currentIndex();
+        m_model->kept = { current.isValid() ? current.row() : -1, current.isValid() ? current.column() : -1,
+            current.isValid() && selectionModel()->isSelected(current) };
+    });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        const Model::Place place = std::exchange(m_model->kept, Model::Place());
+        if (place.row < 0 || place.row >= m_model->rowCount() || place.col >= m_model->columnCount())
+            return;
+        selectionModel()->setCurrentIndex(m_model->index(place.row, place.col),
+            place.selected ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                           : QItemSelectionModel::NoUpdate);
+    });
     connect(this, &QAbstractItemView::clicked, this,
         [this](const QModelIndex &index) { emit gridClicked(index.column(), index.row() + 1); });
     connect(this, &QAbstractItemView::doubleClicked, this,
@@ -451,16 +489,19 @@ void StringGrid::SaveGridAsText(const QString &fileName, bool unicode)
         bytes = encoder.encode(text);
     }
 
+    // Every failure names the file and the reason in Chinese (a full disk says so).
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("无法创建文件 “%1”：%2").arg(fileName, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+        throw FileError(QStringLiteral("无法创建文件 “%1”：%2").arg(fileName, fileErrorReason(file)));
+    try {
+        // Flushed before commit: a buffer that cannot be written out must fail here, with its reason.
+        writeAll(file, bytes, fileName);
+    } catch (const FileError &) {
         file.cancelWriting();
-        throw FileError(QStringLiteral("无法写入文件 “%1”：%2").arg(fileName, reason));
+        throw;
     }
     if (!file.commit())
-        throw FileError(QStringLiteral("无法保存文件 “%1”：%2").arg(fileName, file.errorString()));
+        throw FileError(QStringLiteral("无法保存文件 “%1”：%2").arg(fileName, fileErrorReason(file)));
 }
 
 void StringGrid::setRowColourCallback(RowColourCallback callback)

@@ -58,9 +58,12 @@ public:
     void setRow(int row); // 0 clears the current row
     void setCol(int col);
 
-    // Many cell writes in one go: between beginUpdate() and the matching
-    // endUpdate() cells change without a dataChanged each; endUpdate()
-    // reports the whole grid changed once. Nests.
+    // Many cell and row changes in one go: the outermost beginUpdate() and
+    // endUpdate() bracket one model reset, so views and the accessibility
+    // layer hear of the change once, not of every cell and row. The current
+    // cell (and its highlight) stays where it was when that row still
+    // exists. Nests. Inside a block read the grid through Cells and
+    // RowCount only: the view catches up when the block ends.
     void beginUpdate();
     void endUpdate();
     class UpdateBlock final

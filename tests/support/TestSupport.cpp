@@ -225,19 +225,6 @@ bool ensureBallPictures(const TempAppDir &dir)
                 return false;
         }
     }
-    for (int n = 1; n <= 16; ++n) {
-        const QString file = dir.dataPath() + QStringLiteral("balls/blue%1.png").arg(n, 2, 10, QLatin1Char('0'));
-        if (QFile::exists(file))
-            continue;
-        QImage image(36, 36, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter p(&image);
-        p.setBrush(QColor(30, 90, 220));
-        p.drawEllipse(1, 1, 34, 34);
-        p.end();
-        if (!image.save(file))
-            return false;
-    }
     return true;
 }
 

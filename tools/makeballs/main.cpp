@@ -1,73 +1,28 @@
-// Build-time tool: draws the ball pictures of the board.
+// Build-time tool: draws the 66 ball pictures of the board.
 //   makeballs <outdir>
-// writes <outdir>/redNN.png (a chosen red ball: glossy red, white number) and
+// writes <outdir>/redNN.png (a chosen ball: glossy red, white number) and
 // <outdir>/whiteNN.png (a free ball: glossy white, dark number), NN = 01 to 33,
-// and <outdir>/blueNN.png (a chosen blue ball: glossy blue, white number),
-// NN = 01 to 16, each 38 x 38 pixels on a transparent background.
+// each 38 x 38 pixels on a transparent background. The drawing itself is the
+// board's own (src/paint), which also stands in for a missing picture.
+//   makeballs --icon <outdir>
+// writes the program's icon, a red ball without a number, into the icon theme
+// layout <outdir>/<N>x<N>/apps/ssqwheel.png for the sizes desktops ask for.
 
-#include <QColor>
+#include "paint/BallImage.h"
+
 #include <QDir>
-#include <QFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QImage>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
-#include <QRadialGradient>
 #include <QStringList>
 
 #include <cstdio>
 
 namespace {
 
-constexpr int kSize = 38;
 constexpr int kFirstBall = 1;
 constexpr int kLastBall = 33;
-
-struct BallColours
-{
-    QColor centre; // the lit side of the ball
-    QColor body; // the ball's own colour
-    QColor shade; // the side turned away from the light
-    QColor edge; // the very edge
-    QColor rim; // the thin outline
-    QColor number;
-    QColor numberShadow;
-};
-
-const BallColours kRed {
-    .centre = QColor(255, 150, 135),
-    .body = QColor(236, 38, 34),
-    .shade = QColor(190, 12, 18),
-    .edge = QColor(118, 4, 8),
-    .rim = QColor(100, 0, 0, 190),
-    .number = QColor(255, 255, 255),
-    .numberShadow = QColor(90, 0, 0, 150),
-};
-
-const BallColours kBlue {
-    .centre = QColor(150, 190, 255),
-    .body = QColor(30, 96, 224),
-    .shade = QColor(12, 60, 170),
-    .edge = QColor(4, 30, 110),
-    .rim = QColor(0, 20, 100, 190),
-    .number = QColor(255, 255, 255),
-    .numberShadow = QColor(0, 10, 90, 150),
-};
-
-constexpr int kLastBlueBall = 16;
-
-const BallColours kWhite {
-    .centre = QColor(255, 255, 255),
-    .body = QColor(246, 246, 246),
-    .shade = QColor(214, 214, 218),
-    .edge = QColor(160, 160, 168),
-    .rim = QColor(120, 120, 128, 200),
-    .number = QColor(40, 40, 44),
-    .numberShadow = QColor(255, 255, 255, 0),
-};
+constexpr int kIconSizes[] = { 16, 22, 24, 32, 48, 64, 128, 256 };
 
 int fail(const QString &message)
 {
@@ -75,95 +30,19 @@ int fail(const QString &message)
     return 1;
 }
 
-// A bold sans face every Debian desktop has; the CJK face installed for the
-// program's texts also carries good Latin digits.
-QFont numberFont()
+int writeIcons(const QDir &themeDir)
 {
-    QFont font;
-    font.setFamilies({ QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Sans"),
-        QStringLiteral("Liberation Sans"), QStringLiteral("Arial") });
-    font.setStyleHint(QFont::SansSerif);
-    font.setBold(true);
-    font.setPixelSize(16);
-    font.setHintingPreference(QFont::PreferVerticalHinting);
-    return font;
-}
-
-QImage drawBall(int number, const BallColours &colours, const QFont &font)
-{
-    QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setPen(Qt::NoPen);
-
-    const QPointF centre(kSize / 2.0, kSize / 2.0 - 0.5);
-    const qreal radius = kSize / 2.0 - 1.5;
-
-    // A soft shadow under the ball, a little to the lower right.
-    {
-        const QPointF at = centre + QPointF(0.6, 1.2);
-        QRadialGradient shadow(at, radius + 1.4);
-        shadow.setColorAt(0.0, QColor(0, 0, 0, 70));
-        shadow.setColorAt(0.86, QColor(0, 0, 0, 60));
-        shadow.setColorAt(1.0, QColor(0, 0, 0, 0));
-        p.setBrush(shadow);
-        p.drawEllipse(at, radius + 1.4, radius + 1.4);
+    for (const int size : kIconSizes) {
+        const QString folder = themeDir.filePath(QStringLiteral("%1x%1/apps").arg(size));
+        if (!QDir().mkpath(folder))
+            return fail(QStringLiteral("cannot make the folder %1").arg(folder));
+        const QString file = folder + QStringLiteral("/ssqwheel.png");
+        if (!BallImage::drawIcon(size).save(file, "PNG"))
+            return fail(QStringLiteral("cannot write %1").arg(file));
     }
-
-    // The body, lit from the upper left.
-    {
-        QRadialGradient body(centre, radius, centre + QPointF(-radius * 0.38, -radius * 0.45));
-        body.setColorAt(0.0, colours.centre);
-        body.setColorAt(0.35, colours.body);
-        body.setColorAt(0.78, colours.shade);
-        body.setColorAt(1.0, colours.edge);
-        p.setBrush(body);
-        p.setPen(QPen(colours.rim, 0.8));
-        p.drawEllipse(centre, radius, radius);
-        p.setPen(Qt::NoPen);
-    }
-
-    // Light thrown back from below: a faint glow along the lower edge.
-    {
-        const QPointF at = centre + QPointF(0, radius * 0.62);
-        QRadialGradient glow(at, radius * 0.7);
-        glow.setColorAt(0.0, QColor(255, 255, 255, 60));
-        glow.setColorAt(1.0, QColor(255, 255, 255, 0));
-        QPainterPath ball;
-        ball.addEllipse(centre, radius - 0.6, radius - 0.6);
-        p.setClipPath(ball);
-        p.setBrush(glow);
-        p.drawEllipse(at, radius * 0.7, radius * 0.45);
-        p.setClipping(false);
-    }
-
-    // The gloss: a bright window reflection across the top.
-    {
-        const QRectF gloss(centre.x() - radius * 0.56, centre.y() - radius * 0.94, radius * 1.12, radius * 0.5);
-        QLinearGradient shine(gloss.topLeft(), gloss.bottomLeft());
-        shine.setColorAt(0.0, QColor(255, 255, 255, 230));
-        shine.setColorAt(0.25, QColor(255, 255, 255, 170));
-        shine.setColorAt(1.0, QColor(255, 255, 255, 0));
-        p.setBrush(shine);
-        p.drawEllipse(gloss);
-    }
-
-    // The number, centred on its ink rather than on the font's line box.
-    const QString text = QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
-    p.setFont(font);
-    const QRectF ink = QFontMetricsF(font).tightBoundingRect(text);
-    const QPointF origin(qRound(centre.x() - ink.center().x()), qRound(centre.y() + 0.8 - ink.center().y()));
-    if (colours.numberShadow.alpha() > 0) {
-        p.setPen(colours.numberShadow);
-        p.drawText(origin + QPointF(0.7, 0.9), text);
-    }
-    p.setPen(colours.number);
-    p.drawText(origin, text);
-    p.end();
-    return image;
+    std::printf("makeballs: icon in %zu sizes in %s\n", std::size(kIconSizes),
+        qPrintable(QDir::toNativeSeparators(themeDir.path())));
+    return 0;
 }
 
 } // namespace
@@ -172,14 +51,16 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 2)
-        return fail(QStringLiteral("usage: makeballs <outdir>"));
+    if (args.size() == 3 && args.at(1) == QStringLiteral("--icon") && !args.at(2).isEmpty())
+        return writeIcons(QDir(args.at(2)));
+    if (args.size() != 2 || args.at(1).isEmpty() || args.at(1).startsWith(u'-'))
+        return fail(QStringLiteral("usage: makeballs <outdir> | makeballs --icon <outdir>  (one folder, not empty, not an option)"));
 
     const QDir outDir(args.at(1));
     if (!outDir.exists() && !QDir().mkpath(outDir.path()))
         return fail(QStringLiteral("cannot make the folder %1").arg(outDir.path()));
 
-    const QFont font = numberFont();
+    const QFont font = BallImage::numberFont();
     if (!QFontMetricsF(font).inFont(QLatin1Char('8')))
         return fail(QStringLiteral("no font with digits found (install fonts-dejavu-core)"));
 
@@ -188,20 +69,16 @@ int main(int argc, char *argv[])
         const struct
         {
             QString prefix;
-            const BallColours &colours;
-        } kinds[] = { { QStringLiteral("red"), kRed }, { QStringLiteral("white"), kWhite } };
+            BallImage::Kind kind;
+        } kinds[] = { { QStringLiteral("red"), BallImage::Kind::Chosen },
+            { QStringLiteral("white"), BallImage::Kind::Free } };
         for (const auto &kind : kinds) {
             const QString file = outDir.filePath(kind.prefix + nn + QStringLiteral(".png"));
-            if (!drawBall(n, kind.colours, font).save(file, "PNG"))
+            if (!BallImage::draw(n, kind.kind, font).save(file, "PNG"))
                 return fail(QStringLiteral("cannot write %1").arg(file));
         }
     }
-    for (int n = kFirstBall; n <= kLastBlueBall; ++n) {
-        const QString file = outDir.filePath(QStringLiteral("blue%1.png").arg(n, 2, 10, QLatin1Char('0')));
-        if (!drawBall(n, kBlue, font).save(file, "PNG"))
-            return fail(QStringLiteral("cannot write %1").arg(file));
-    }
-    std::printf("makeballs: %d pictures in %s (numbers in %s)\n", 2 * (kLastBall - kFirstBall + 1) + kLastBlueBall,
+    std::printf("makeballs: %d pictures in %s (numbers in %s)\n", 2 * (kLastBall - kFirstBall + 1),
         qPrintable(QDir::toNativeSeparators(outDir.path())), qPrintable(QFontInfo(font).family()));
     return 0;
 }

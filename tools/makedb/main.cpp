@@ -2,12 +2,14 @@
 // when there is one, the seed of formulas.
 //   makedb --schema schema.sql [--seed-dir dir] --output Data.mdb
 // Every seeded formula is verified against its 中 and 保 first; one that does
-// not hold fails the build and no database is left behind.
+// not hold fails the build and no database is left behind. So does a
+// --seed-dir that is no folder or holds no formula.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -54,9 +56,11 @@ QStringList statementsOf(const QString &script)
 QList<SeedFormula> seedFormulas(const QString &dir)
 {
     QList<SeedFormula> all;
-    if (dir.isEmpty())
-        return all;
+    if (!QFileInfo(dir).isDir())
+        throw WheelError(QStringLiteral("--seed-dir %1 is not a folder").arg(dir));
     const QStringList files = QDir(dir).entryList({ QStringLiteral("*.txt") }, QDir::Files, QDir::Name);
+    if (files.isEmpty())
+        throw WheelError(QStringLiteral("--seed-dir %1 holds no seed file (*.txt)").arg(dir));
     for (const QString &name : files) {
         const QString path = QDir(dir).filePath(name);
         QList<SeedFormula> formulas;
@@ -78,6 +82,8 @@ QList<SeedFormula> seedFormulas(const QString &dir)
         }
         all += formulas;
     }
+    if (all.isEmpty())
+        throw WheelError(QStringLiteral("the seed files of %1 hold no formula").arg(dir));
     return all;
 }
 
@@ -129,6 +135,8 @@ int main(int argc, char *argv[])
     parser.addOption({ QStringLiteral("seed-dir"), QStringLiteral("Folder of seed files."), QStringLiteral("dir") });
     parser.addOption({ QStringLiteral("output"), QStringLiteral("Database file to make."), QStringLiteral("file") });
     parser.process(app);
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
 
     const QString schemaPath = parser.value(QStringLiteral("schema"));
     const QString output = parser.value(QStringLiteral("output"));
@@ -142,7 +150,9 @@ int main(int argc, char *argv[])
 
     QList<SeedFormula> seed;
     try {
-        seed = seedFormulas(parser.value(QStringLiteral("seed-dir")));
+        // Without --seed-dir the library starts empty; a folder given must hold the seed.
+        if (parser.isSet(QStringLiteral("seed-dir")))
+            seed = seedFormulas(parser.value(QStringLiteral("seed-dir")));
     } catch (const WheelError &e) {
         QFile::remove(output);
         return fail(e.message());

@@ -11,6 +11,8 @@
 #include "core/wheelrecords.h"
 #include "core/wheelseed.h"
 
+#include "ToolArgs.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -304,6 +306,41 @@ int report(const Args &a)
     return 0;
 }
 
+int usageError(const QString &message)
+{
+    std::fprintf(stderr, "seedtool: %s\n", qUtf8Printable(message));
+    return 2;
+}
+
+// --cells v:m:t,v:m:t,...: each one a cell of the library, none twice.
+bool readCells(const QString &text, QList<Key> *cells, QString *error)
+{
+    const QList<SeedCell> library = seedCells();
+    for (const QString &cell : text.split(u',')) {
+        const QStringList p = cell.split(u':');
+        if (p.size() != 3) {
+            *error = QStringLiteral("--cells 的每一项写成 v:m:t（如 14:5:5），而不是 “%1”").arg(cell);
+            return false;
+        }
+        int v = 0, m = 0, t = 0;
+        if (!ToolArgs::readInteger(QStringLiteral("--cells 的 v"), p[0], 1, 33, &v, error)
+            || !ToolArgs::readInteger(QStringLiteral("--cells 的 m"), p[1], 1, 6, &m, error)
+            || !ToolArgs::readInteger(QStringLiteral("--cells 的 t"), p[2], 1, 6, &t, error))
+            return false;
+        const auto inLibrary = [&](const SeedCell &c) { return c.v == v && c.m == m && c.t == t; };
+        if (std::none_of(library.cbegin(), library.cend(), inLibrary)) {
+            *error = QStringLiteral("--cells：%1 不是公式库里的一格").arg(cell);
+            return false;
+        }
+        if (cells->contains({ v, m, t })) {
+            *error = QStringLiteral("--cells：%1 重复").arg(cell);
+            return false;
+        }
+        cells->append({ v, m, t });
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -318,12 +355,16 @@ int main(int argc, char *argv[])
     Args a;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &s = args[i];
-        const QString value = i + 1 < args.size() ? args[i + 1] : QString();
         if (s == QStringLiteral("--fresh")) {
             a.fresh = true;
             continue;
         }
-        ++i;
+        if (!s.startsWith(QStringLiteral("--")))
+            return usageError(QStringLiteral("多余的参数 “%1”").arg(s));
+        QString value;
+        QString error;
+        if (!ToolArgs::takeValue(args, i, &value, &error))
+            return usageError(error);
         if (s == QStringLiteral("--seed-file"))
             a.seedFile = value;
         else if (s == QStringLiteral("--records"))
@@ -334,17 +375,14 @@ int main(int argc, char *argv[])
             a.bench = value;
         else if (s == QStringLiteral("--output"))
             a.output = value;
-        else if (s == QStringLiteral("--seconds"))
-            a.seconds = value.toDouble();
-        else if (s == QStringLiteral("--cells")) {
-            for (const QString &cell : value.split(u',')) {
-                const QStringList p = cell.split(u':');
-                if (p.size() == 3)
-                    a.cells.append({ p[0].toInt(), p[1].toInt(), p[2].toInt() });
-            }
+        else if (s == QStringLiteral("--seconds")) {
+            if (!ToolArgs::readSeconds(s, value, &a.seconds, &error))
+                return usageError(error);
+        } else if (s == QStringLiteral("--cells")) {
+            if (!readCells(value, &a.cells, &error))
+                return usageError(error);
         } else {
-            std::fprintf(stderr, "seedtool: unknown option %s\n", qPrintable(s));
-            return 2;
+            return usageError(QStringLiteral("未知选项 %1").arg(s));
         }
     }
     try {

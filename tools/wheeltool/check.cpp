@@ -6,6 +6,8 @@
 #include "core/formulatext.h"
 #include "core/guarantee.h"
 
+#include "ToolArgs.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -95,18 +97,14 @@ int runCheck(const QStringList &args)
     if (files.size() > 1)
         return usageError(QStringLiteral("只能给一个文件"));
 
+    QString error;
     int v = 0;
-    if (parser.isSet(vOption)) {
-        bool ok = false;
-        v = parser.value(vOption).toInt(&ok);
-        if (!ok || v < 1 || v > kMaxWheelPositions)
-            return usageError(QStringLiteral("--v 应为 1 到 %1 之间的整数，而不是 “%2”")
-                                  .arg(QString::number(kMaxWheelPositions), parser.value(vOption)));
-    }
-    bool examplesOk = false;
-    const int examples = parser.value(examplesOption).toInt(&examplesOk);
-    if (!examplesOk || examples < 0 || examples > 1000)
-        return usageError(QStringLiteral("--examples 应为 0 到 1000 之间的整数"));
+    if (parser.isSet(vOption)
+        && !ToolArgs::readInteger(QStringLiteral("--v"), parser.value(vOption), 1, kMaxWheelPositions, &v, &error))
+        return usageError(error);
+    int examples = 0;
+    if (!ToolArgs::readInteger(QStringLiteral("--examples"), parser.value(examplesOption), 0, 1000, &examples, &error))
+        return usageError(error);
     int claimM = 0;
     int claimT = 0;
     if (parser.isSet(claimOption)) {

@@ -8,10 +8,18 @@
 #include "core/errors.h"
 #include "core/formulatext.h"
 #include "core/generator.h"
+#include "core/guarantee.h"
+
+#include "ToolArgs.h"
 
 #include <QTextStream>
 
+#include <limits>
+
 namespace {
+
+// As many searches as the generator runs side by side at most.
+constexpr int kMaxThreads = 64;
 
 int usage(const QString &message)
 {
@@ -27,35 +35,50 @@ int runGenerate(const QStringList &args)
 {
     GeneratorOptions options;
     options.seconds = 10;
-    QList<int> numbers;
+    QStringList numbers;
+    QString error;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
-        auto value = [&]() -> QString { return i + 1 < args.size() ? args[++i] : QString(); };
+        QString value;
         bool ok = true;
         if (a == QStringLiteral("--seconds")) {
-            options.seconds = value().toDouble(&ok);
-            ok = ok && options.seconds > 0;
+            ok = ToolArgs::takeValue(args, i, &value, &error)
+                && ToolArgs::readSeconds(a, value, &options.seconds, &error);
         } else if (a == QStringLiteral("--seed")) {
-            options.seed = value().toULongLong(&ok);
+            qint64 seed = 0;
+            ok = ToolArgs::takeValue(args, i, &value, &error)
+                && ToolArgs::readInteger(a, value, 0, std::numeric_limits<qint64>::max(), &seed, &error);
+            options.seed = quint64(seed);
         } else if (a == QStringLiteral("--threads")) {
-            options.threads = value().toInt(&ok);
-            ok = ok && options.threads >= 1;
+            ok = ToolArgs::takeValue(args, i, &value, &error)
+                && ToolArgs::readInteger(a, value, 1, kMaxThreads, &options.threads, &error);
         } else if (a == QStringLiteral("--steps")) {
-            options.maxSteps = value().toLongLong(&ok);
-            ok = ok && options.maxSteps >= 0;
+            qint64 steps = 0;
+            ok = ToolArgs::takeValue(args, i, &value, &error)
+                && ToolArgs::readInteger(a, value, 0, std::numeric_limits<qint64>::max(), &steps, &error);
+            options.maxSteps = steps;
         } else if (a.startsWith(QStringLiteral("--"))) {
-            return usage(QStringLiteral("unknown option %1").arg(a));
+            return usage(QStringLiteral("未知选项 %1").arg(a));
         } else {
-            numbers.append(a.toInt(&ok));
+            numbers.append(a);
         }
         if (!ok)
-            return usage(QStringLiteral("\"%1\" needs a positive number").arg(a));
+            return usage(error);
     }
     if (numbers.size() != 3)
-        return usage(QStringLiteral("v, m and t are needed"));
-    options.v = numbers[0];
-    options.m = numbers[1];
-    options.t = numbers[2];
+        return usage(QStringLiteral("需要 v、m、t 三个数（选、中、保），而不是 %1 个").arg(numbers.size()));
+    const struct
+    {
+        const char *name;
+        int max;
+        int *value;
+    } positional[]
+        = { { "v", kMaxWheelPositions, &options.v }, { "m", kDrawnReds, &options.m }, { "t", kDrawnReds, &options.t } };
+    for (qsizetype k = 0; k < 3; ++k) {
+        if (!ToolArgs::readInteger(
+                QLatin1StringView(positional[k].name), numbers[k], 1, positional[k].max, positional[k].value, &error))
+            return usage(error);
+    }
     QTextStream &err = ToolIo::err();
     options.progress = [&err](const GeneratorProgress &p) {
         err << QStringLiteral("\r%1s  best %2  trying %3  holes %4  steps %5   ")

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+// Why a file could not be opened or written, in the player's language.
+// Qt and the system give their reasons in English on a system without a
+// Chinese locale ("No space left on device"); the usual ones are put into
+// Chinese here, a full disk above all. A reason not known here is passed on
+// as the system gave it.
+QString fileErrorReason(QFileDevice::FileError error, const QString &systemText);
+QString fileErrorReason(const QFileDevice &file);
+
+// Writes all of bytes to the open device and flushes Qt's buffer to the
+// system. A write that stops short (a disk that fills up half-way) is taken
+// up again until the system says why it cannot go on. Raises FileError
+// "无法写入文件 “<shownName>”：<reason>" when not everything was written.
+void writeAll(QFileDevice &file, const QByteArray &bytes, const QString &shownName);

@@ -1,0 +1,82 @@
+#include "LibraryCheck.h"
+
+#include "Connection.h"
+#include "core/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <exception>
+
+namespace {
+
+bool hasSqliteHeader(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+} // namespace
+
+QStringList libraryTables()
+{
+    return { QStringLiteral("tb_MathTitle"), QStringLiteral("tb_MathContent"), QStringLiteral("tb_TempResult") };
+}
+
+LibraryState inspectLibrary(const QString &connectionString)
+{
+    LibraryState state;
+    ConnectionTarget target;
+    try {
+        target = connectionTargetFor(connectionString);
+    } catch (const std::exception &e) {
+        state.problem = LibraryState::Problem::Unreadable;
+        state.detail = exceptionMessage(e);
+        return state;
+    }
+    if (target.driver != QStringLiteral("QSQLITE"))
+        return state;
+
+    state.file = QDir::toNativeSeparators(target.filePath);
+    const QFileInfo info(target.filePath);
+    if (!info.exists() || info.isDir()) {
+        state.problem = LibraryState::Problem::Missing;
+        return state;
+    }
+    if (info.isReadable() && !hasSqliteHeader(target.filePath)) {
+        state.problem = LibraryState::Problem::NotADatabase;
+        return state;
+    }
+
+    try {
+        Connection connection(connectionString);
+        connection.open(Connection::Use::Probe);
+        state.readOnly = connection.isReadOnly();
+        QSqlQuery query(connection.database());
+        if (!query.exec(QStringLiteral("select name from sqlite_master where type = 'table'"))) {
+            state.problem = LibraryState::Problem::Unreadable;
+            state.detail = connection.scrub(query.lastError().text());
+            return state;
+        }
+        QSet<QString> present;
+        while (query.next())
+            present.insert(query.value(0).toString().toCaseFolded());
+        const QStringList tables = libraryTables();
+        for (const QString &table : tables) {
+            if (!present.contains(table.toCaseFolded()))
+                state.missingTables.append(table);
+        }
+        if (!state.missingTables.isEmpty())
+            state.problem = LibraryState::Problem::MissingTables;
+    } catch (const std::exception &e) {
+        // The layer's own checks: a damaged header, a file it may not read, a driver that refused it.
+        state.problem = hasSqliteHeader(target.filePath) || !info.isReadable() ? LibraryState::Problem::Unreadable
+                                                                               : LibraryState::Problem::NotADatabase;
+        state.detail = exceptionMessage(e);
+    }
+    return state;
+}

@@ -1,0 +1,311 @@
+// Start-up with damaged or missing data files: the player is told once what
+// is wrong and what to do, and the window opens all the same.
+
+#include "core/apppaths.h"
+#include "db/ADOHelper.h"
+#include "db/Connection.h"
+#include "forms/ufrmMain.h"
+#include "support/TestSupport.h"
+#include "widgets/BallPicture.h"
+#include "widgets/Seam.h"
+#include "widgets/StringGrid.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QUuid>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+#include <memory>
+
+namespace {
+
+// A library that cannot be used: how it is broken and the tables the box must name.
+enum class Damage { Missing, FolderInItsPlace, EmptyFile, AccessFile, NoTables, OneTableGone };
+
+void makeSqliteFile(const QString &file, const QStringList &statements)
+{
+    const QString name = QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const QString &statement : statements)
+            QVERIFY(q.exec(statement));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void damage(const TempAppDir &dir, Damage how)
+{
+    releaseDatabaseFiles();
+    const QString file = dir.databaseFile();
+    switch (how) {
+    case Damage::Missing:
+        QVERIFY(QFile::remove(file));
+        break;
+    case Damage::FolderInItsPlace:
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkpath(file));
+        break;
+    case Damage::EmptyFile:
+    case Damage::AccessFile: {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (how == Damage::AccessFile)
+            f.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2028, '\x5a'));
+        break;
+    }
+    case Damage::NoTables:
+        QVERIFY(QFile::remove(file));
+        makeSqliteFile(file, { QStringLiteral("create table notes (text)") });
+        break;
+    case Damage::OneTableGone:
+        QVERIFY(dir.exec(QStringLiteral("drop table tb_MathContent")));
+        break;
+    }
+    QFile::remove(file + QStringLiteral("-wal"));
+    QFile::remove(file + QStringLiteral("-shm"));
+}
+
+struct Started
+{
+    Seam::Recorder boxes;
+    std::unique_ptr<TfrmMain> window;
+
+    TfrmMain &open()
+    {
+        window = std::make_unique<TfrmMain>();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("the main window was not exposed");
+        return *window;
+    }
+};
+
+// Makes the data folder and its files read-only (true), or writable again.
+void setReadOnly(const TempAppDir &dir, bool readOnly)
+{
+    const QFile::Permissions file = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+        | (readOnly ? QFile::Permissions() : QFile::Permissions(QFile::WriteOwner));
+    const QFile::Permissions folder = file | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    const QStringList names = QDir(dir.dataPath()).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : names)
+        QFile::setPermissions(dir.dataPath() + name, file);
+    QFile::setPermissions(dir.dataPath(), folder);
+}
+
+bool runningAsRoot()
+{
+#ifdef Q_OS_UNIX
+    return geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
+const char *const kReadOnlyDirVariable = "WHEEL_READONLY_APP_DIR";
+
+// The checks on a library in a read-only folder, made in this process.
+void checkReadOnlyStart()
+{
+    Started s;
+    TfrmMain &w = s.open();
+    QCOMPARE(w.sgMathTitle->RowCount(), 2);
+    QCOMPARE(w.sgMathTitle->Cells(1, 1), QStringLiteral("A"));
+    QCOMPARE(s.boxes.boxes.size(), 1);
+    const Seam::Box box = s.boxes.boxes.first();
+    QVERIFY2(box.text.contains(QStringLiteral("只读")), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("无法保存")), qPrintable(box.text));
+    QVERIFY(box.icon != Seam::Icon::Critical);
+
+    // Taking the formula reads its rows.
+    StringGrid *list = w.sgMathTitle;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->cellRect(1, 1).center());
+    QCOMPARE(w.sgMathContent->RowCount(), 4);
+
+    // Nothing is made beside the file: no log, no index.
+    QVERIFY(!QFile::exists(AppPaths::dataFile(QStringLiteral("Data.mdb-wal"))));
+    QVERIFY(!QFile::exists(AppPaths::dataFile(QStringLiteral("Data.mdb-shm"))));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Damage)
+
+class TestStartup final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // ---- the formula library ------------------------------------------------------
+
+    void damagedLibraryIsNamedOnce_data()
+    {
+        QTest::addColumn<Damage>("how");
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("missing") << Damage::Missing << QStringList { QStringLiteral("找不到") };
+        QTest::newRow("a folder in its place") << Damage::FolderInItsPlace << QStringList { QStringLiteral("找不到") };
+        QTest::newRow("empty file") << Damage::EmptyFile << QStringList { QStringLiteral("不是数据库") };
+        QTest::newRow("an Access file") << Damage::AccessFile << QStringList { QStringLiteral("不是数据库") };
+        QTest::newRow("no tables") << Damage::NoTables
+                                   << QStringList { QStringLiteral("tb_MathTitle"), QStringLiteral("tb_MathContent"),
+                                          QStringLiteral("tb_TempResult") };
+        QTest::newRow("one table gone") << Damage::OneTableGone << QStringList { QStringLiteral("tb_MathContent") };
+    }
+
+    void damagedLibraryIsNamedOnce()
+    {
+        QFETCH(Damage, how);
+        QFETCH(QStringList, named);
+        TempAppDir dir(true);
+        QCOMPARE(dir.insertFormula(QStringLiteral("A"), 8, 6, 5, someRows(3, 8)), 1);
+        damage(dir, how);
+        DbWatch watch;
+        Started s;
+        TfrmMain &w = s.open();
+
+        // One box, and no helper's message besides it.
+        QCOMPARE(s.boxes.boxes.size(), 1);
+        QVERIFY(watch.messages.isEmpty());
+        const Seam::Box box = s.boxes.boxes.first();
+        QCOMPARE(box.icon, Seam::Icon::Critical);
+        QCOMPARE(box.caption, AppPaths::applicationTitle());
+        QVERIFY2(box.text.contains(QDir::toNativeSeparators(dir.databaseFile())), qPrintable(box.text));
+        for (const QString &text : std::as_const(named))
+            QVERIFY2(box.text.contains(text), qPrintable(box.text));
+        if (how != Damage::OneTableGone)
+            QVERIFY2(
+                !box.text.contains(QStringLiteral("tb_MathContent")) || how == Damage::NoTables, qPrintable(box.text));
+        // What to do about it.
+        QVERIFY2(box.text.contains(QStringLiteral("复制")), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("重新构建")), qPrintable(box.text));
+
+        // The window opens with its grids and board, the list empty.
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.sgMathTitle->RowCount(), 1);
+        QCOMPARE(w.sgMathTitle->Cells(1, 0), QStringLiteral("名称"));
+        QCOMPARE(w.imgRed.size(), 33);
+    }
+
+    void soundLibrarySaysNothing()
+    {
+        TempAppDir dir(true);
+        QCOMPARE(dir.insertFormula(QStringLiteral("A"), 8, 6, 5, someRows(3, 8)), 1);
+        Started s;
+        TfrmMain &w = s.open();
+        QVERIFY(s.boxes.boxes.isEmpty());
+        QCOMPARE(w.sgMathTitle->RowCount(), 2);
+    }
+
+    // A folder the player may not write: SQLite cannot keep its log there, so
+    // the library is opened read-only, and the player is told once that
+    // formulas cannot be stored. Run as root, who may write anywhere, the
+    // checks run again in a child process as the unprivileged user "nobody".
+    void readOnlyFolderOpensTheLibraryReadOnly()
+    {
+        const QString given = qEnvironmentVariable(kReadOnlyDirVariable);
+        if (!given.isEmpty()) {
+            AppPaths::setApplicationDirOverride(given);
+            checkReadOnlyStart();
+            releaseDatabaseFiles();
+            AppPaths::setApplicationDirOverride(QString());
+            return;
+        }
+
+        TempAppDir dir(true);
+        QCOMPARE(dir.insertFormula(QStringLiteral("A"), 8, 6, 5, someRows(3, 8)), 1);
+        releaseDatabaseFiles();
+        QVERIFY(!QFile::exists(dir.databaseFile() + QStringLiteral("-wal")));
+        setReadOnly(dir, true);
+
+        if (!runningAsRoot()) {
+            checkReadOnlyStart();
+            setReadOnly(dir, false);
+            return;
+        }
+#ifdef Q_OS_UNIX
+        // The child must reach the folder and the program: the temporary folder is
+        // the owner's alone, and the build tree may lie where others cannot enter,
+        // so this test program runs from a copy beside the data folder.
+        QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFile::ReadOther | QFile::ExeOther);
+        const QString program = dir.path() + QStringLiteral("tst_forms_startup_child");
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), program));
+        QVERIFY(QFile::setPermissions(program, QFile::permissions(program) | QFile::ReadOther | QFile::ExeOther));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kReadOnlyDirVariable), dir.path());
+        env.insert(QStringLiteral("HOME"), QDir::tempPath());
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.setChildProcessModifier([] {
+            // 65534: "nobody" on Debian and most other systems.
+            if (setgid(65534) != 0 || setuid(65534) != 0)
+                _exit(125);
+        });
+        child.start(program, { QStringLiteral("readOnlyFolderOpensTheLibraryReadOnly") });
+        QVERIFY2(child.waitForFinished(120000), qPrintable(child.errorString()));
+        const QString output = QString::fromLocal8Bit(child.readAll());
+        setReadOnly(dir, false);
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0, qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral("PASS   : TestStartup::readOnlyFolderOpensTheLibraryReadOnly()")),
+            qPrintable(output));
+#endif
+    }
+
+    // ---- the ball pictures ---------------------------------------------------------
+
+    // Without any picture file the program draws every ball itself; the list loads.
+    void missingPicturesAreDrawn()
+    {
+        TempAppDir dir(false);
+        QVERIFY(!QDir(dir.dataPath() + QStringLiteral("balls")).exists());
+        QCOMPARE(dir.insertFormula(QStringLiteral("A"), 8, 6, 5, someRows(3, 8)), 1);
+        Started s;
+        TfrmMain &w = s.open();
+        QVERIFY(s.boxes.boxes.isEmpty());
+        QCOMPARE(w.sgMathTitle->RowCount(), 2);
+        for (BallPicture *ball : std::as_const(w.imgRed)) {
+            QVERIFY(ball->isDrawn());
+            QVERIFY(!ball->pixmap().isNull());
+            QVERIFY(ball->pixmap().width() <= ball->width());
+        }
+        const QImage free = w.imgRed.at(6)->pixmap().toImage();
+
+        // Chosen, the ball is drawn red.
+        StringGrid *list = w.sgMathTitle;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->cellRect(1, 1).center());
+        QTest::mouseClick(w.imgRed.at(6), Qt::LeftButton);
+        QVERIFY(s.boxes.boxes.isEmpty());
+        QCOMPARE(w.imgRed.at(6)->Tag(), 7);
+        const QImage chosen = w.imgRed.at(6)->pixmap().toImage();
+        QVERIFY(chosen != free);
+        const QColor body = chosen.pixelColor(chosen.width() / 2 + 8, chosen.height() / 2 + 8);
+        QVERIFY2(body.red() > 150 && body.green() < 100, qPrintable(body.name()));
+    }
+
+    // One picture missing among the built ones: only that ball is drawn.
+    void oneMissingPictureIsDrawn()
+    {
+        TempAppDir dir(true);
+        QVERIFY(QFile::remove(dir.dataPath() + QStringLiteral("balls/white05.png")));
+        Started s;
+        TfrmMain &w = s.open();
+        QVERIFY(s.boxes.boxes.isEmpty());
+        QVERIFY(w.imgRed.at(4)->isDrawn());
+        QVERIFY(!w.imgRed.at(4)->pixmap().isNull());
+        QVERIFY(!w.imgRed.at(3)->isDrawn());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_forms_startup.moc"

@@ -1,0 +1,193 @@
+// Every command-line tool refuses a bad argument: a message that says what is
+// wrong, a non-zero exit, nothing written and no search started.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Every file and folder under dir, relative to it, sorted.
+QStringList listing(const QString &dir)
+{
+    QStringList names;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        names.append(QDir(dir).relativeFilePath(it.next()));
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+class TestToolArguments final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void badArgumentIsRefused_data();
+    void badArgumentIsRefused();
+};
+
+void TestToolArguments::initTestCase()
+{
+    const QString tools = qEnvironmentVariable("WHEEL_TOOLS_DIR");
+    for (const char *tool : { "wheeltool", "seedtool", "makedb", "scramble", "makeballs" })
+        QVERIFY2(QFileInfo::exists(tools + u'/' + QLatin1StringView(tool)), tool);
+    QVERIFY(QFileInfo::exists(qEnvironmentVariable("WHEEL_SOURCE_DIR") + QStringLiteral("/Data/schema.sql")));
+}
+
+void TestToolArguments::badArgumentIsRefused_data()
+{
+    QTest::addColumn<QString>("tool");
+    // Run in an empty working folder; $DIR stands for it, $SCHEMA for the real
+    // schema. The folder holds an empty folder "empty" and a file "notes.txt".
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    const auto generate = [](const QStringList &extra) {
+        return QStringList { QStringLiteral("generate"), QStringLiteral("10"), QStringLiteral("5"),
+            QStringLiteral("4") }
+        + extra;
+    };
+    const QString seconds = QStringLiteral("--seconds 应为大于 0、至多 604800（一周）的秒数");
+    for (const char *value : { "1e12", "inf", "-inf", "1e300", "nan", "-5", "0", "ten", "" }) {
+        QTest::addRow("wheeltool generate --seconds %s", value)
+            << QStringLiteral("wheeltool") << generate({ QStringLiteral("--seconds"), QString::fromLatin1(value) }) << 2
+            << seconds;
+    }
+    QTest::newRow("wheeltool generate --seconds without a value")
+        << QStringLiteral("wheeltool") << generate({ QStringLiteral("--seconds") }) << 2
+        << QStringLiteral("--seconds 后面缺少取值");
+    QTest::newRow("wheeltool generate --seconds followed by an option")
+        << QStringLiteral("wheeltool")
+        << generate({ QStringLiteral("--seconds"), QStringLiteral("--seed"), QStringLiteral("3") }) << 2
+        << QStringLiteral("--seconds 后面缺少取值");
+    QTest::newRow("wheeltool generate --threads 0")
+        << QStringLiteral("wheeltool") << generate({ QStringLiteral("--threads"), QStringLiteral("0") }) << 2
+        << QStringLiteral("--threads 应为 1 到 64 之间的整数，而不是 “0”");
+    QTest::newRow("wheeltool generate --threads 100000")
+        << QStringLiteral("wheeltool") << generate({ QStringLiteral("--threads"), QStringLiteral("100000") }) << 2
+        << QStringLiteral("--threads 应为 1 到 64 之间的整数");
+    QTest::newRow("wheeltool generate --steps -1")
+        << QStringLiteral("wheeltool") << generate({ QStringLiteral("--steps"), QStringLiteral("-1") }) << 2
+        << QStringLiteral("--steps 应为 0 到");
+    QTest::newRow("wheeltool generate --seed 1.5")
+        << QStringLiteral("wheeltool") << generate({ QStringLiteral("--seed"), QStringLiteral("1.5") }) << 2
+        << QStringLiteral("--seed 应为 0 到");
+    QTest::newRow("wheeltool generate v not a number")
+        << QStringLiteral("wheeltool")
+        << QStringList { QStringLiteral("generate"), QStringLiteral("1e1"), QStringLiteral("5"), QStringLiteral("4") }
+        << 2 << QStringLiteral("v 应为 1 到 33 之间的整数，而不是 “1e1”");
+    QTest::newRow("wheeltool generate four numbers") << QStringLiteral("wheeltool") << generate({ QStringLiteral("3") })
+                                                     << 2 << QStringLiteral("需要 v、m、t 三个数");
+    QTest::newRow("wheeltool generate unknown option")
+        << QStringLiteral("wheeltool") << generate({ QStringLiteral("--fast") }) << 2
+        << QStringLiteral("未知选项 --fast");
+    QTest::newRow("wheeltool check --examples x")
+        << QStringLiteral("wheeltool")
+        << QStringList { QStringLiteral("check"), QStringLiteral("--examples"), QStringLiteral("x") } << 2
+        << QStringLiteral("--examples 应为 0 到 1000 之间的整数，而不是 “x”");
+
+    const auto make = [](const QStringList &extra) { return QStringList { QStringLiteral("make") } + extra; };
+    for (const char *value : { "1e12", "inf", "nan", "-1", "0", "12s" }) {
+        QTest::addRow("seedtool make --seconds %s", value)
+            << QStringLiteral("seedtool") << make({ QStringLiteral("--seconds"), QString::fromLatin1(value) }) << 2
+            << seconds;
+    }
+    QTest::newRow("seedtool make --cells of words")
+        << QStringLiteral("seedtool") << make({ QStringLiteral("--cells"), QStringLiteral("a:b:c") }) << 2
+        << QStringLiteral("--cells 的 v 应为 1 到 33 之间的整数，而不是 “a”");
+    QTest::newRow("seedtool make --cells of two numbers")
+        << QStringLiteral("seedtool") << make({ QStringLiteral("--cells"), QStringLiteral("14:5") }) << 2
+        << QStringLiteral("--cells 的每一项写成 v:m:t");
+    QTest::newRow("seedtool make --cells with an empty item")
+        << QStringLiteral("seedtool") << make({ QStringLiteral("--cells"), QStringLiteral("14:5:5,") }) << 2
+        << QStringLiteral("--cells 的每一项写成 v:m:t");
+    QTest::newRow("seedtool make --cells not in the library")
+        << QStringLiteral("seedtool") << make({ QStringLiteral("--cells"), QStringLiteral("14:5:5,21:5:5") }) << 2
+        << QStringLiteral("--cells：21:5:5 不是公式库里的一格");
+    QTest::newRow("seedtool make --cells twice the same")
+        << QStringLiteral("seedtool") << make({ QStringLiteral("--cells"), QStringLiteral("14:5:5,14:5:5") }) << 2
+        << QStringLiteral("--cells：14:5:5 重复");
+    QTest::newRow("seedtool make --seed-file without a value")
+        << QStringLiteral("seedtool") << make({ QStringLiteral("--seed-file") }) << 2
+        << QStringLiteral("--seed-file 后面缺少取值");
+    QTest::newRow("seedtool make stray word") << QStringLiteral("seedtool") << make({ QStringLiteral("14:5:5") }) << 2
+                                              << QStringLiteral("多余的参数 “14:5:5”");
+    QTest::newRow("seedtool unknown option")
+        << QStringLiteral("seedtool")
+        << QStringList { QStringLiteral("verify"), QStringLiteral("--fast"), QStringLiteral("1") } << 2
+        << QStringLiteral("未知选项 --fast");
+
+    const auto makedb = [](const QString &seedDir) {
+        return QStringList { QStringLiteral("--schema"), QStringLiteral("$SCHEMA"), QStringLiteral("--seed-dir"),
+            seedDir, QStringLiteral("--output"), QStringLiteral("$DIR/Data.mdb") };
+    };
+    QTest::newRow("makedb --seed-dir missing")
+        << QStringLiteral("makedb") << makedb(QStringLiteral("$DIR/seed")) << 1 << QStringLiteral("is not a folder");
+    QTest::newRow("makedb --seed-dir a file") << QStringLiteral("makedb") << makedb(QStringLiteral("$DIR/notes.txt"))
+                                              << 1 << QStringLiteral("is not a folder");
+    QTest::newRow("makedb --seed-dir empty") << QStringLiteral("makedb") << makedb(QStringLiteral("$DIR/empty")) << 1
+                                             << QStringLiteral("holds no seed file");
+    QTest::newRow("makedb --seed-dir with a file of no formula")
+        << QStringLiteral("makedb") << makedb(QStringLiteral("$DIR")) << 1 << QStringLiteral("hold no formula");
+    QTest::newRow("makedb --seed-dir given empty")
+        << QStringLiteral("makedb") << makedb(QString()) << 1 << QStringLiteral("is not a folder");
+    QTest::newRow("makedb stray word") << QStringLiteral("makedb")
+                                       << makedb(QStringLiteral("$DIR/empty")) + QStringList { QStringLiteral("extra") }
+                                       << 1 << QStringLiteral("unexpected argument \"extra\"");
+
+    QTest::newRow("scramble unknown option") << QStringLiteral("scramble") << QStringList { QStringLiteral("-x") } << 2
+                                             << QStringLiteral("以 - 开头的密码请写成 scramble -- <密码>");
+
+    QTest::newRow("makeballs empty folder name")
+        << QStringLiteral("makeballs") << QStringList { QString() } << 1 << QStringLiteral("usage: makeballs");
+    QTest::newRow("makeballs option") << QStringLiteral("makeballs") << QStringList { QStringLiteral("--help") } << 1
+                                      << QStringLiteral("usage: makeballs");
+    QTest::newRow("makeballs two folders")
+        << QStringLiteral("makeballs") << QStringList { QStringLiteral("$DIR/a"), QStringLiteral("$DIR/b") } << 1
+        << QStringLiteral("usage: makeballs");
+}
+
+void TestToolArguments::badArgumentIsRefused()
+{
+    QFETCH(QString, tool);
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("empty")));
+    QFile notes(dir.filePath(QStringLiteral("notes.txt")));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    QVERIFY(notes.write("# no formula here\n") > 0);
+    notes.close();
+    const QStringList before = listing(dir.path());
+    const QString schema = qEnvironmentVariable("WHEEL_SOURCE_DIR") + QStringLiteral("/Data/schema.sql");
+    for (QString &arg : args)
+        arg.replace(QStringLiteral("$DIR"), dir.path()).replace(QStringLiteral("$SCHEMA"), schema);
+
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(qEnvironmentVariable("WHEEL_TOOLS_DIR") + u'/' + tool, args);
+    QVERIFY(process.waitForStarted());
+    process.closeWriteChannel();
+    // A refusal is immediate; a tool that took the argument would be searching still.
+    QVERIFY2(process.waitForFinished(20000), "the tool did not refuse the argument at once");
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains(message), qPrintable(err));
+    QCOMPARE(process.exitCode(), exitCode);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardOutput()), QString());
+    QCOMPARE(listing(dir.path()), before);
+}
+
+QTEST_GUILESS_MAIN(TestToolArguments)
+#include "tst_tools_arguments.moc"
