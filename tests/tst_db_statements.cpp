@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "core/errors.h"
 #include "db/ADOHelper.h"
+#include "db/FormulaLibrary.h"
 #include "db/SqlText.h"
 
 #include <QtTest>
@@ -113,6 +114,13 @@ private slots:
     void printTickets_data();
     void printTickets();
     void badNumberRunsNothing();
+    void libraryTexts_data();
+    void libraryTexts();
+    void libraryStoresReadsAndDeletes();
+    void libraryStoreIsWholeOrNothing();
+    void libraryDeleteIsOneTransaction_data();
+    void libraryDeleteIsOneTransaction();
+    void libraryRefusesBadNumbersBeforeRunning();
 };
 
 void TestStatements::textEndsEveryLineWithCrLf_data()
@@ -349,6 +357,171 @@ void TestStatements::badNumberRunsNothing()
         insertTitle(sql, QStringLiteral("t"), QStringLiteral("8"), QStringLiteral("6 or 1=1"), QStringLiteral("5"),
             QStringLiteral("7")));
     QVERIFY_THROWS_EXCEPTION(SqlValueError, listRows(sql, QStringLiteral("1 or 1=1")));
+    QCOMPARE(watch.statements, QStringList());
+    QCOMPARE(app.scalar(QStringLiteral("select count(*) from tb_MathTitle")), QStringLiteral("0"));
+}
+
+void TestStatements::libraryTexts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    SqlText sql;
+    QTest::newRow("list") << FormulaLibrary::listStatement() << listTitles(sql);
+    QTest::newRow("rows") << FormulaLibrary::rowsStatement(QStringLiteral("12")) << listRows(sql, QStringLiteral("12"));
+    QTest::newRow("header") << FormulaLibrary::insertTitleStatement(QStringLiteral("It's 8 中6保5"),
+        QStringLiteral("8"), QStringLiteral("6"), QStringLiteral("5"), QStringLiteral("2"))
+                            << QStringLiteral(" insert into tb_MathTitle\r\n( title, xuan, zhong, bao, zhu ) "
+                                              "values \r\n ('It''s 8 中6保5',8\r\n,6,5,2 ) \r\n");
+    QTest::newRow("header as typed") << FormulaLibrary::insertTitleStatement(
+        QString(), QStringLiteral("08"), QStringLiteral("6"), QStringLiteral("5"), QStringLiteral("2"))
+                                     << insertTitle(sql, QString(), QStringLiteral("08"), QStringLiteral("6"),
+                                            QStringLiteral("5"), QStringLiteral("2"));
+    QTest::newRow("row") << FormulaLibrary::insertRowStatement(
+        QStringLiteral("1"), QStringLiteral("1 1 2 3 4 5 6").split(u' '))
+                         << insertRow(sql, QStringLiteral("1"), makeRow(QStringLiteral("1 1 2 3 4 5 6")));
+    QTest::newRow("delete one header") << FormulaLibrary::deleteTitleStatement(QStringLiteral("7"))
+                                       << QStringLiteral(" delete from tb_MathTitle \r\n where id = 7\r\n");
+    QTest::newRow("delete one formula's rows") << FormulaLibrary::deleteRowsStatement(
+        QStringLiteral("7")) << QStringLiteral(" delete from tb_MathContent \r\n where TitleID = 7\r\n");
+    QTest::newRow("delete every header") << FormulaLibrary::deleteTitleStatement()
+                                         << QStringLiteral(" delete from tb_MathTitle \r\n");
+    QTest::newRow("delete every row") << FormulaLibrary::deleteRowsStatement()
+                                      << QStringLiteral(" delete from tb_MathContent \r\n");
+}
+
+void TestStatements::libraryTexts()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(text, expected);
+}
+
+namespace {
+
+FormulaTexts typedFormula(const QString &title, const QStringList &rows)
+{
+    FormulaTexts f { title, QStringLiteral("8"), QStringLiteral("6"), QStringLiteral("5"), QString::number(rows.size()),
+        {} };
+    for (const QString &row : rows)
+        f.rows.append(row.split(u' '));
+    return f;
+}
+
+QStringList storedTitles()
+{
+    QStringList titles;
+    for (const StoredTitle &t : FormulaLibrary::readTitles())
+        titles << t.title + u'#' + t.id + u'#' + t.xuan + t.zhong + t.bao + t.zhu;
+    return titles;
+}
+
+} // namespace
+
+void TestStatements::libraryStoresReadsAndDeletes()
+{
+    TempAppDir app;
+    DbWatch watch;
+    const QStringList rows { QStringLiteral("2 1 2 3 4 5 7"), QStringLiteral("1 1 2 3 4 5 6") };
+    QString id;
+    QVERIFY(FormulaLibrary::store(typedFormula(QStringLiteral("first"), rows), id));
+    QCOMPARE(id, QStringLiteral("1"));
+    QVERIFY(FormulaLibrary::store(typedFormula(QStringLiteral("second"), rows.mid(0, 1)), id));
+    QCOMPARE(id, QStringLiteral("2"));
+    QCOMPARE(storedTitles(), (QStringList { QStringLiteral("second#2#8651"), QStringLiteral("first#1#8652") }));
+    QCOMPARE(FormulaLibrary::readRows(QStringLiteral("1")),
+        (QList<QStringList> {
+            QStringLiteral("1 1 2 3 4 5 6").split(u' '), QStringLiteral("2 1 2 3 4 5 7").split(u' ') }));
+    // The texts of an add, in the order they reached the database.
+    SqlText sql;
+    QCOMPARE(watch.statements.mid(0, 4),
+        (QStringList { insertTitle(sql, QStringLiteral("first"), QStringLiteral("8"), QStringLiteral("6"),
+                           QStringLiteral("5"), QStringLiteral("2")),
+            QStringLiteral("select max(id) as MaxNum  from tb_Mathtitle"),
+            insertRow(sql, QStringLiteral("1"), makeRow(rows.at(0))),
+            insertRow(sql, QStringLiteral("1"), makeRow(rows.at(1))) }));
+
+    // In place of the first: its deletes come first, the new formula goes to the top.
+    watch.clear();
+    QVERIFY(FormulaLibrary::store(typedFormula(QStringLiteral("first again"), rows), id, QStringLiteral("1")));
+    QCOMPARE(id, QStringLiteral("3"));
+    QCOMPARE(watch.statements.mid(0, 2),
+        (QStringList { FormulaLibrary::deleteTitleStatement(QStringLiteral("1")),
+            FormulaLibrary::deleteRowsStatement(QStringLiteral("1")) }));
+    QCOMPARE(storedTitles(), (QStringList { QStringLiteral("first again#3#8652"), QStringLiteral("second#2#8651") }));
+    QCOMPARE(FormulaLibrary::readRows(QStringLiteral("1")), QList<QStringList> {});
+
+    watch.clear();
+    QVERIFY(FormulaLibrary::remove(QStringLiteral("2")));
+    QCOMPARE(watch.statements,
+        (QStringList { FormulaLibrary::deleteTitleStatement(QStringLiteral("2")),
+            FormulaLibrary::deleteRowsStatement(QStringLiteral("2")) }));
+    QCOMPARE(storedTitles(), QStringList { QStringLiteral("first again#3#8652") });
+    QVERIFY(FormulaLibrary::remove(QStringLiteral("99"))); // nothing to delete is no failure
+    QVERIFY(FormulaLibrary::removeAll());
+    QCOMPARE(storedTitles(), QStringList());
+    QCOMPARE(app.scalar(QStringLiteral("select count(*) from tb_MathContent")), QStringLiteral("0"));
+    QCOMPARE(watch.messages, QStringList());
+}
+
+void TestStatements::libraryStoreIsWholeOrNothing()
+{
+    TempAppDir app;
+    QString id;
+    QVERIFY(FormulaLibrary::store(typedFormula(QStringLiteral("kept"), { QStringLiteral("1 1 2 3 4 5 6") }), id));
+    QVERIFY(app.exec(QStringLiteral("create trigger refuse_row before insert on tb_MathContent when new.zhu = 2 "
+                                    "begin select raise(abort, 'refused'); end")));
+    DbWatch watch;
+    const FormulaTexts two
+        = typedFormula(QStringLiteral("two"), { QStringLiteral("1 1 2 3 4 5 6"), QStringLiteral("2 1 2 3 4 5 7") });
+    QString newId = QStringLiteral("untouched");
+    QVERIFY(!FormulaLibrary::store(two, newId));
+    QVERIFY(!FormulaLibrary::store(two, newId, id));
+    QCOMPARE(newId, QStringLiteral("untouched"));
+    QCOMPARE(watch.messages.size(), 2);
+    QCOMPARE(storedTitles(), QStringList { QStringLiteral("kept#1#8651") });
+    QCOMPARE(app.scalar(QStringLiteral("select count(*) from tb_MathContent")), QStringLiteral("1"));
+    // A formula without rows is not stored at all.
+    watch.clear();
+    QVERIFY(!FormulaLibrary::store(typedFormula(QStringLiteral("empty"), {}), newId));
+    QCOMPARE(watch.statements, QStringList());
+}
+
+void TestStatements::libraryDeleteIsOneTransaction_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::newRow("delete one") << false;
+    QTest::newRow("delete all") << true;
+}
+
+void TestStatements::libraryDeleteIsOneTransaction()
+{
+    QFETCH(bool, all);
+    TempAppDir app;
+    QString id;
+    QVERIFY(FormulaLibrary::store(typedFormula(QStringLiteral("kept"), { QStringLiteral("1 1 2 3 4 5 6") }), id));
+    // The second delete fails: the first must not stand alone.
+    QVERIFY(app.exec(QStringLiteral(
+        "create trigger refuse_delete before delete on tb_MathContent begin select raise(abort, 'refused'); end")));
+    DbWatch watch;
+    QVERIFY(!(all ? FormulaLibrary::removeAll() : FormulaLibrary::remove(id)));
+    QCOMPARE(watch.messages.size(), 1);
+    QCOMPARE(storedTitles(), QStringList { QStringLiteral("kept#1#8651") });
+    QCOMPARE(app.scalar(QStringLiteral("select count(*) from tb_MathContent")), QStringLiteral("1"));
+}
+
+void TestStatements::libraryRefusesBadNumbersBeforeRunning()
+{
+    TempAppDir app;
+    DbWatch watch;
+    QString id;
+    FormulaTexts bad
+        = typedFormula(QStringLiteral("t"), { QStringLiteral("1 1 2 3 4 5 6"), QStringLiteral("2 1 2 x 4 5 6") });
+    QVERIFY_THROWS_EXCEPTION(SqlValueError, FormulaLibrary::store(bad, id));
+    bad = typedFormula(QStringLiteral("t"), { QStringLiteral("1 1 2 3 4 5 6") });
+    bad.zhong = QStringLiteral("6 or 1=1");
+    QVERIFY_THROWS_EXCEPTION(SqlValueError, FormulaLibrary::store(bad, id));
+    QVERIFY_THROWS_EXCEPTION(SqlValueError, FormulaLibrary::remove(QStringLiteral("1 or 1=1")));
+    QVERIFY_THROWS_EXCEPTION(SqlValueError, FormulaLibrary::readRows(QString()));
     QCOMPARE(watch.statements, QStringList());
     QCOMPARE(app.scalar(QStringLiteral("select count(*) from tb_MathTitle")), QStringLiteral("0"));
 }

@@ -2,6 +2,9 @@
 // standard input, its guarantee table and holes, and its refusals.
 
 #include "TestSupport.h"
+#include "core/formulatext.h"
+#include "core/prize.h"
+#include "core/tickettable.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -39,6 +42,10 @@ private slots:
     void malformedInputIsRefused();
     void usageErrors_data();
     void usageErrors();
+    void prizeOfAFormula();
+    void prizeOfAnExportIsTheSame();
+    void prizeRefusals_data();
+    void prizeRefusals();
 
 private:
     QTemporaryDir m_dir;
@@ -207,6 +214,117 @@ void TestWheelTool::usageErrors()
     QFETCH(QString, message);
     const Run run = wheeltool(args, input);
     QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+}
+
+namespace {
+
+const QString kFavourites = QStringLiteral("01 05 12 19 25 33 02 03 04 06");
+const QString kDraw = QStringLiteral("01 05 12 19 25 33 + 07");
+
+QStringList prizeArgs(const QString &file, const QStringList &more = {})
+{
+    return QStringList { QStringLiteral("prize"), file, QStringLiteral("--draw"), kDraw } + more;
+}
+
+} // namespace
+
+void TestWheelTool::prizeOfAFormula()
+{
+    const Run run = wheeltool(prizeArgs(
+        m_tenFile, { QStringLiteral("--favourites"), kFavourites, QStringLiteral("--blues"), QStringLiteral("7,8") }));
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    const QStringList lines = run.out.split(u'\n');
+    QCOMPARE(lines.mid(0, 5),
+        (QStringList { QStringLiteral("开奖号码 01 05 12 19 25 33 + 07"),
+            QStringLiteral(
+                "共 32 注，中奖 25 注：一等奖 1 注，二等奖 1 注，三等奖 1 注，四等奖 8 注，五等奖 12 注，六等奖 2 注"),
+            QStringLiteral("固定奖金合计 4,730 元，投入 64 元；另有一等奖 1 注、二等奖 1 注，奖金浮动，未计入"),
+            QStringLiteral("开奖红球有 6 个在您的 10 个号码中：公式保证至少一注中 4 个，实际最佳一注中 6 个"),
+            QStringLiteral("中奖注单：") }));
+    QVERIFY(lines.contains(QStringLiteral("  第 17 注 01 05 12 19 25 33 + 07  红球中 6 个，蓝球 中  一等奖 浮动")));
+    QVERIFY(lines.contains(QStringLiteral("  第 7 注 01 02 05 19 25 33 + 07  红球中 5 个，蓝球 中  三等奖 3,000 元")));
+    QCOMPARE(lines.size(), 5 + 25 + 1); // and the empty text after the last line end
+
+    // Without blues: the tickets carry none and count as blue not drawn.
+    const Run plain = wheeltool(prizeArgs(m_tenFile, { QStringLiteral("--favourites"), kFavourites }));
+    QCOMPARE(plain.exitCode, 0);
+    QVERIFY2(plain.out.contains(QStringLiteral("\n注单没有蓝球：按蓝球未中计\n")), qPrintable(plain.out));
+}
+
+void TestWheelTool::prizeOfAnExportIsTheSame()
+{
+    // The tickets an export writes for the same play give the same summary.
+    QList<int> favourites;
+    QString error;
+    QVERIFY(parseNumberList(kFavourites, favourites, error));
+    Formula formula;
+    formula.v = 10;
+    const FormulaParse rows = parseFormulaText(QString::fromLatin1(kSharedTen));
+    for (qsizetype i = 0; i < rows.rows.size(); ++i)
+        formula.rows.append(FormulaRow { int(i) + 1, rows.rows.at(i) });
+    const Expansion expansion = expandFormula(formula, favourites, { 7, 8 });
+    QVERIFY(expansion.ok());
+    const QString file = m_dir.filePath(QStringLiteral("双色球[32注].txt"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(ticketFileBytes(expansion.tickets));
+    out.close();
+
+    const Run fromFormula = wheeltool(prizeArgs(
+        m_tenFile, { QStringLiteral("--favourites"), kFavourites, QStringLiteral("--blues"), QStringLiteral("7 8") }));
+    const Run fromTickets = wheeltool(prizeArgs(file));
+    QCOMPARE(fromTickets.err, QString());
+    QCOMPARE(fromTickets.exitCode, 0);
+    QCOMPARE(fromTickets.out, fromFormula.out);
+    // Given the same favourites explicitly: the same again.
+    QCOMPARE(wheeltool(prizeArgs(file, { QStringLiteral("--favourites"), kFavourites })).out, fromFormula.out);
+}
+
+void TestWheelTool::prizeRefusals_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    const QString tickets
+        = QStringLiteral("\uFEFF注数 红球1 红球2 红球3 红球4 红球5 红球6 \r\n 1  1   2   3   4   5   40 \r\n");
+    QTest::newRow("no draw") << QStringList { QStringLiteral("prize"), QStringLiteral("-") } << QByteArray(kSharedTen)
+                             << 2 << QStringLiteral("缺少 --draw");
+    QTest::newRow("bad draw") << QStringList { QStringLiteral("prize"), QStringLiteral("-"), QStringLiteral("--draw"),
+        QStringLiteral("01 05 12 19 25 34 + 07"), QStringLiteral("--favourites"), kFavourites }
+                              << QByteArray(kSharedTen) << 1 << QStringLiteral("开奖号码：红球 34 超出 1 到 33");
+    QTest::newRow("too few favourites") << prizeArgs(
+        QStringLiteral("-"), { QStringLiteral("--favourites"), QStringLiteral("1 2 3") })
+                                        << QByteArray(kSharedTen) << 1 << QStringLiteral("请继续选择: 7 个红球");
+    QTest::newRow("blue 17") << prizeArgs(QStringLiteral("-"),
+        { QStringLiteral("--favourites"), kFavourites, QStringLiteral("--blues"), QStringLiteral("17") })
+                             << QByteArray(kSharedTen) << 1 << QStringLiteral("蓝球 17 超出 1 到 16");
+    QTest::newRow("favourite not a number")
+        << prizeArgs(QStringLiteral("-"), { QStringLiteral("--favourites"), QStringLiteral("1 2 x") })
+        << QByteArray(kSharedTen) << 1 << QStringLiteral("--favourites：“x” 不是数字");
+    QTest::newRow("ticket file with a red beyond 33")
+        << prizeArgs(QStringLiteral("-")) << tickets.toUtf8() << 1 << QStringLiteral("第 2 行：红球 40 超出 1 到 33");
+    QTest::newRow("ticket red not among the favourites")
+        << prizeArgs(QStringLiteral("-"), { QStringLiteral("--favourites"), QStringLiteral("1 2 3 4 5 6") })
+        << QStringLiteral("注数 红球1 红球2 红球3 红球4 红球5 红球6\n1 1 2 3 4 5 7\n").toUtf8() << 1
+        << QStringLiteral("第 1 注的红球 7 不在 --favourites 之中");
+    QTest::newRow("blues for a ticket file")
+        << prizeArgs(QStringLiteral("-"), { QStringLiteral("--blues"), QStringLiteral("1") })
+        << QStringLiteral("注数 红球1\n").toUtf8() << 2 << QStringLiteral("--blues 和 --v 只用于公式");
+}
+
+void TestWheelTool::prizeRefusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const Run run = wheeltool(args, input);
+    QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
 }

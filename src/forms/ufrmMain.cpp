@@ -6,6 +6,7 @@
 #include "core/apppaths.h"
 #include "core/errors.h"
 #include "db/ADOHelper.h"
+#include "db/FormulaLibrary.h"
 #include "db/Query.h"
 #include "forms/StartupCheck.h"
 #include "widgets/BallPicture.h"
@@ -44,7 +45,6 @@ TfrmMain *frmMain = nullptr;
 
 namespace {
 
-const QString kAccess = QStringLiteral("access");
 // The totals line while there are no tickets.
 const QString kNoTotals = QStringLiteral("共计 0 注，金额 0 元");
 
@@ -80,43 +80,6 @@ QString numberText(qlonglong n)
     }();
     return n >= 0 && n < small.size() ? small.at(n) : QString::number(n);
 }
-
-// A result set read by column name: the names are matched (without regard to
-// letter case) once, then every record is read by position.
-class NamedFields final
-{
-public:
-    NamedFields(const Query &query, const QStringList &names)
-        : m_records(query.records())
-    {
-        const QStringList available = query.fieldNames();
-        for (const QString &name : names) {
-            qsizetype at = 0;
-            while (at < available.size() && available.at(at).compare(name, Qt::CaseInsensitive) != 0)
-                ++at;
-            if (at == available.size())
-                throw DatabaseError(QStringLiteral("字段“%1”不存在").arg(name));
-            m_positions.append(at);
-        }
-    }
-
-    qsizetype count() const { return m_records.size(); }
-
-    // The i-th named field of record r as text; null reads as empty.
-    QString text(qsizetype r, qsizetype i) const
-    {
-        const QVariant &value = m_records.at(r).at(m_positions.at(i));
-        if (value.isNull())
-            return {};
-        if (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Int)
-            return numberText(value.toLongLong());
-        return value.toString();
-    }
-
-private:
-    const QList<QVariantList> &m_records;
-    QList<qsizetype> m_positions;
-};
 
 QString twoDigits(int n)
 {
@@ -572,24 +535,16 @@ void TfrmMain::InitGrids()
 
 void TfrmMain::LoadMathTitles()
 {
-    Query query;
-    FSqlText.Clear();
-    FSqlText.Add(QStringLiteral(" select * "));
-    FSqlText.Add(QStringLiteral(" from tb_MathTitle "));
-    FSqlText.Add(QStringLiteral(" order by id desc "));
-    GetQuery(query, FSqlText.Text(), kAccess);
-    // A query that could not be opened raises here, and the list stays as it was.
-    query.recordCount();
-    const NamedFields records(query,
-        { QStringLiteral("title"), QStringLiteral("xuan"), QStringLiteral("zhong"), QStringLiteral("bao"),
-            QStringLiteral("zhu"), QStringLiteral("id") });
-
+    // A list that could not be read raises, and the list stays as it was.
+    const QList<StoredTitle> titles = FormulaLibrary::readTitles();
     StringGrid::UpdateBlock block(sgMathTitle);
-    sgMathTitle->setRowCount(int(records.count()) + 1);
-    for (int r = 1; r <= records.count(); ++r) {
+    sgMathTitle->setRowCount(int(titles.size()) + 1);
+    for (int r = 1; r <= titles.size(); ++r) {
+        const StoredTitle &t = titles.at(r - 1);
+        const QString cells[] = { t.title, t.xuan, t.zhong, t.bao, t.zhu, t.id };
         sgMathTitle->setCells(0, r, QString::number(r));
         for (int c = 1; c <= 6; ++c)
-            sgMathTitle->setCells(c, r, records.text(r - 1, c - 1));
+            sgMathTitle->setCells(c, r, cells[c - 1]);
     }
 }
 
@@ -610,17 +565,8 @@ void TfrmMain::sgMathTitleClick()
     const QString zhu = sgMathTitle->Cells(5, row);
     const QString id = sgMathTitle->Cells(6, row);
 
-    Query query;
-    FSqlText.Clear();
-    FSqlText.Add(QStringLiteral(" select * "));
-    FSqlText.Add(QStringLiteral(" from tb_MathContent "));
-    FSqlText.Add(QStringLiteral(" where TitleID =") + SqlNumber(id));
-    FSqlText.Add(QStringLiteral(" order by zhu asc "));
-    GetQuery(query, FSqlText.Text(), kAccess);
-    query.recordCount(); // raises when the query could not be opened
-    const NamedFields rows(query,
-        { QStringLiteral("zhu"), QStringLiteral("red1"), QStringLiteral("red2"), QStringLiteral("red3"),
-            QStringLiteral("red4"), QStringLiteral("red5"), QStringLiteral("red6") });
+    // Raises when the rows cannot be read; nothing has changed then.
+    const QList<QStringList> rows = FormulaLibrary::readRows(id);
 
     // Tickets belong to the formula they were computed from: another formula
     // starts with none, so export and print never write tickets of a formula
@@ -635,16 +581,16 @@ void TfrmMain::sgMathTitleClick()
     {
         StringGrid::UpdateBlock contentBlock(sgMathContent);
         StringGrid::UpdateBlock resultBlock(sgResult);
-        sgMathContent->setRowCount(int(rows.count()) + 1);
+        sgMathContent->setRowCount(int(rows.size()) + 1);
         if (anotherFormula)
             sgResult->setRowCount(1); // drops every ticket; the rows come back empty
-        sgResult->setRowCount(int(rows.count()) + 1);
-        for (int r = 1; r <= rows.count(); ++r) {
-            const QString zhu = rows.text(r - 1, 0);
-            sgResult->setCells(0, r, zhu);
-            sgMathContent->setCells(0, r, zhu);
+        sgResult->setRowCount(int(rows.size()) + 1);
+        for (int r = 1; r <= rows.size(); ++r) {
+            const QStringList &row = rows.at(r - 1);
+            sgResult->setCells(0, r, row.at(0));
+            sgMathContent->setCells(0, r, row.at(0));
             for (int c = 1; c < 7; ++c)
-                sgMathContent->setCells(c, r, rows.text(r - 1, c));
+                sgMathContent->setCells(c, r, row.at(c));
         }
     }
     if (anotherFormula)

@@ -45,12 +45,12 @@ public:
     QGroupBox *grpAllBalls = nullptr;
     QLabel *lblCopy1 = nullptr;
     QWidget *gpnlRedBalls = nullptr;
-    QList<BallPicture *> imgRed;   // imgRed01 .. imgRed33, index 0 is ball 1
+    QList<BallPicture *> imgRed; // imgRed01 .. imgRed33, index 0 is ball 1
     QPushButton *btnCleanRedSelected = nullptr;
     QLabel *lblRedBallMsg = nullptr;
     QLabel *lbl1 = nullptr;
     QWidget *gpnlBlueBalls = nullptr;
-    QList<BallPicture *> imgBlue;  // imgBlue01 .. imgBlue16
+    QList<BallPicture *> imgBlue; // imgBlue01 .. imgBlue16
     QPushButton *btnCleanBlueSelected = nullptr;
     QGroupBox *grp3 = nullptr;
     QWidget *spnl1 = nullptr;
@@ -136,9 +136,6 @@ private:
     void ResetBalls();
     void ClearTempResult();
     void FillTempResult();
-    // Runs delete statements (each given as its lines) as one transaction;
-    // false, with nothing deleted, when any of them failed.
-    bool runDeletes(const QList<QStringList> &statements);
     void InsertTempResult(const QString &zhu, const QString &red1, const QString &red2, const QString &red3,
         const QString &red4, const QString &red5, const QString &red6, const QString &blue);
     // Starts the guarantee check of the current formula off the interface thread.

@@ -3,7 +3,7 @@
 #include "ufrmMain.h"
 
 #include "core/errors.h"
-#include "db/ADOHelper.h"
+#include "db/FormulaLibrary.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/NumberEdit.h"
 #include "widgets/StringGrid.h"
@@ -13,7 +13,6 @@
 
 namespace {
 
-const QString kAccess = QStringLiteral("access");
 const QString kDeleteFailed = QStringLiteral("删除没有完成，公式库保持原样。");
 
 void showEditor(TfrmEditMath *editor)
@@ -28,7 +27,7 @@ void showEditor(TfrmEditMath *editor)
 void TfrmMain::mniAddMathClick()
 {
     guarded([&] {
-        if (!frmEditMath)   // only while the program starts or ends
+        if (!frmEditMath) // only while the program starts or ends
             return;
         frmEditMath->setWindowTitle(QStringLiteral("增加旋转矩阵公式"));
         frmEditMath->btnUpdate->setEnabled(false);
@@ -89,11 +88,8 @@ void TfrmMain::mniDeleteMathClick()
         if (sgMathTitle->Row() <= 0)
             return;
         FMathId = sgMathTitle->Cells(6, sgMathTitle->Row());
-        const QString id = SqlNumber(FMathId);
-        const bool deleted
-            = runDeletes({ { QStringLiteral(" delete from tb_MathTitle "), QStringLiteral(" where id = ") + id },
-                { QStringLiteral(" delete from tb_MathContent "), QStringLiteral(" where TitleID = ") + id } });
-        if (!deleted)
+        // Header and rows go together or not at all (one transaction).
+        if (!FormulaLibrary::remove(FMathId))
             ShowNotice(kDeleteFailed);
         LoadMathTitles();
     });
@@ -105,29 +101,8 @@ void TfrmMain::mniClearAllClick()
         if (!AskConfirm(
                 QStringLiteral("此操作将删除所有公式，删除后无法恢复！\r\r选【是】执行删除\r\r选【否】取消操作")))
             return;
-        const bool deleted = runDeletes(
-            { { QStringLiteral(" delete from tb_MathTitle ") }, { QStringLiteral(" delete from tb_MathContent ") } });
-        if (!deleted)
+        if (!FormulaLibrary::removeAll())
             ShowNotice(kDeleteFailed);
         LoadMathTitles();
     });
-}
-
-bool TfrmMain::runDeletes(const QList<QStringList> &statements)
-{
-    // Titles and rows go together or not at all: one transaction, as a
-    // formula is stored. A failing statement is reported by the helper and
-    // rolls everything back; so does an exception, through the group's end.
-    TransactionGroup group(kAccess);
-    if (!group.isOpen())
-        return false;
-    for (const QStringList &lines : statements) {
-        FSqlText.Clear();
-        for (const QString &line : lines)
-            FSqlText.Add(line);
-        ExecDelete(FSqlText.Text(), kAccess);
-        if (group.failed())
-            return false;
-    }
-    return group.commit();
 }

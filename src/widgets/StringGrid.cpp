@@ -77,6 +77,11 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         option->displayAlignment = m_grid->cellAlignment(index.row() + 1, index.column());
+        const QColor colour = m_grid->rowColour(index.row() + 1);
+        if (colour.isValid()) {
+            option->backgroundBrush = colour;
+            option->font.setBold(true);
+        }
     }
 
 private:
@@ -497,6 +502,22 @@ void StringGrid::SaveGridAsText(const QString &fileName, bool unicode)
     }
     if (!file.commit())
         throw FileError(QStringLiteral("无法保存文件 “%1”：%2").arg(fileName, fileErrorReason(file)));
+}
+
+void StringGrid::setRowColourCallback(RowColourCallback callback)
+{
+    m_rowColour = std::move(callback);
+    refreshRows();
+}
+
+QColor StringGrid::rowColour(int row) const
+{
+    return m_rowColour && row >= 1 && row < RowCount() ? m_rowColour(row) : QColor();
+}
+
+void StringGrid::refreshRows()
+{
+    viewport()->update();
 }
 
 QRect StringGrid::cellRect(int col, int row) const

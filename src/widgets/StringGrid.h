@@ -23,6 +23,7 @@
 // row moves by keyboard, gridDoubleClicked(col, row) on a double-click of a
 // data cell. Presses on the header row or the fixed column emit nothing.
 
+#include <QColor>
 #include <QStringList>
 #include <QTableView>
 
@@ -86,6 +87,15 @@ public:
     void setAlignmentCallback(AlignmentCallback callback);
     Qt::Alignment cellAlignment(int row, int col) const; // left and centred vertically without a callback
 
+    // Rows that stand out: the callback answers the background of a data row
+    // (grid row r >= 1), whose texts are then drawn bold; an invalid colour
+    // leaves the row as the grid draws it. Call refreshRows() when the
+    // answers change.
+    using RowColourCallback = std::function<QColor(int row)>;
+    void setRowColourCallback(RowColourCallback callback);
+    QColor rowColour(int row) const; // invalid without a callback
+    void refreshRows();
+
     // Whether data cells can be edited (the fixed row and column never can).
     void setEditable(bool on);
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
@@ -127,6 +137,7 @@ private:
     void updateFixedFonts();
 
     AlignmentCallback m_alignment;
+    RowColourCallback m_rowColour;
     Model *m_model;
     int m_rowHeight = 24;
 };

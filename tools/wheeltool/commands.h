@@ -12,6 +12,7 @@ class QTextStream;
 
 int runCheck(const QStringList &args); // check.cpp
 int runGenerate(const QStringList &args); // generate.cpp
+int runPrize(const QStringList &args); // prize.cpp
 
 namespace ToolIo {
 

@@ -1,6 +1,7 @@
 // wheeltool: lottery wheel formulas on the command line.
 //   wheeltool check [file|-] [--v N] [--claim M,T] [--examples K]
 //   wheeltool generate ...
+//   wheeltool prize <file|-> --draw TEXT [--favourites TEXT] [--blues TEXT] [--v N]
 
 #include "commands.h"
 
@@ -21,6 +22,7 @@ struct Command
 const Command kCommands[] = {
     { "check", runCheck, "check [file|-] [--v N] [--claim M,T]   what a formula really guarantees" },
     { "generate", runGenerate, "generate ...                          make a formula" },
+    { "prize", runPrize, "prize <file|-> --draw TEXT ...        check a play against a draw (对奖)" },
 };
 
 int usage(QTextStream &stream, int code)

@@ -1,0 +1,213 @@
+#include "play.h"
+
+#include <algorithm>
+
+namespace {
+
+// The one rule by which a stored or typed number is read: blanks around it
+// are allowed, anything else must be a decimal integer.
+bool readNumber(const QString &text, int &value)
+{
+    bool ok = false;
+    value = text.trimmed().toInt(&ok, 10);
+    if (!ok)
+        value = 0;
+    return ok;
+}
+
+int numberOrZero(const QString &text)
+{
+    int value = 0;
+    readNumber(text, value);
+    return value;
+}
+
+// Sorted copy; empty message when every number is in 1..top and none repeats.
+QString sortedChecked(const QList<int> &numbers, int top, const QString &what, QList<int> &sorted)
+{
+    sorted = numbers;
+    std::sort(sorted.begin(), sorted.end());
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        if (sorted.at(i) < 1 || sorted.at(i) > top)
+            return QStringLiteral("%1 %2 超出 1 到 %3").arg(what).arg(sorted.at(i)).arg(top);
+        if (i > 0 && sorted.at(i) == sorted.at(i - 1))
+            return QStringLiteral("%1 %2 重复").arg(what).arg(sorted.at(i));
+    }
+    return {};
+}
+
+Expansion refused(Expansion::Problem problem, const QString &message)
+{
+    Expansion result;
+    result.problem = problem;
+    result.message = message;
+    return result;
+}
+
+} // namespace
+
+QList<WheelRow> Formula::positions() const
+{
+    QList<WheelRow> result;
+    result.reserve(rows.size());
+    for (const FormulaRow &row : rows)
+        result.append(row.positions);
+    return result;
+}
+
+Formula formulaFromTexts(
+    const QString &title, int v, const QString &m, const QString &t, const QList<QStringList> &rowTexts)
+{
+    Formula formula;
+    formula.title = title;
+    formula.v = v;
+    formula.m = numberOrZero(m);
+    formula.t = numberOrZero(t);
+    formula.rows.reserve(rowTexts.size());
+    for (qsizetype r = 0; r < rowTexts.size(); ++r) {
+        const QStringList &texts = rowTexts.at(r);
+        FormulaRow row;
+        for (int c = 0; c <= kDrawnReds; ++c) {
+            const QString text = texts.value(c);
+            int value = 0;
+            if (!readNumber(text, value) && formula.unreadable.isNone())
+                formula.unreadable = UnreadableValue { int(r) + 1, c, text };
+            if (c == 0)
+                row.zhu = value;
+            else
+                row.positions[c - 1] = value;
+        }
+        formula.rows.append(row);
+    }
+    return formula;
+}
+
+QList<Ticket> unexpandedTickets(const Formula &formula)
+{
+    QList<Ticket> tickets;
+    tickets.reserve(formula.rows.size());
+    for (const FormulaRow &row : formula.rows) {
+        Ticket ticket;
+        ticket.zhu = row.zhu;
+        tickets.append(ticket);
+    }
+    return tickets;
+}
+
+bool ticketsCarryBlue(const QList<Ticket> &tickets)
+{
+    return !tickets.isEmpty() && tickets.first().hasBlue();
+}
+
+Expansion expandFormula(const Formula &formula, const QList<int> &favourites, const QList<int> &blues)
+{
+    using Problem = Expansion::Problem;
+    const qsizetype picked = favourites.size();
+    if (picked < formula.v)
+        return refused(Problem::TooFewReds, QStringLiteral("请继续选择: %1 个红球").arg(formula.v - picked));
+    if (picked > formula.v)
+        return refused(Problem::TooManyReds,
+            QStringLiteral("已选择 %1 个红球，公式只用 %2 个：请先取消 %3 个")
+                .arg(picked)
+                .arg(formula.v)
+                .arg(picked - formula.v));
+    QList<int> reds;
+    QString problem = sortedChecked(favourites, kRedBalls, QStringLiteral("红球"), reds);
+    if (!problem.isEmpty())
+        return refused(Problem::BadFavourite, problem);
+    QList<int> blueList;
+    problem = sortedChecked(blues, kBlueBalls, QStringLiteral("蓝球"), blueList);
+    if (!problem.isEmpty())
+        return refused(Problem::BadBlue, problem);
+
+    const UnreadableValue &bad = formula.unreadable;
+    if (!bad.isNone())
+        return refused(Problem::Unreadable,
+            QStringLiteral("公式第 %1 行第 %2 列“%3”不是数字，无法计算。").arg(bad.row).arg(bad.column).arg(bad.text));
+    // Column by column, top to bottom: the first position out of range is named.
+    for (int c = 0; c < kDrawnReds; ++c) {
+        for (qsizetype r = 0; r < formula.rows.size(); ++r) {
+            const int k = formula.rows.at(r).positions[c];
+            if (k < 1 || k > formula.v)
+                return refused(Problem::PositionOutOfRange,
+                    QStringLiteral("公式第 %1 行第 %2 列（序数%2）的序数 %3 超出范围：只能是 1 到 %4，无法计算。")
+                        .arg(r + 1)
+                        .arg(c + 1)
+                        .arg(k)
+                        .arg(formula.v));
+        }
+    }
+
+    Expansion result;
+    const qsizetype perRow = std::max<qsizetype>(1, blueList.size());
+    result.tickets.reserve(formula.rows.size() * perRow);
+    int ordinal = 0;
+    for (const FormulaRow &row : formula.rows) {
+        Ticket ticket;
+        ticket.zhu = row.zhu;
+        for (int i = 0; i < kDrawnReds; ++i)
+            ticket.reds[i] = quint8(reds.at(row.positions[i] - 1));
+        if (blueList.isEmpty()) {
+            result.tickets.append(ticket);
+            continue;
+        }
+        for (const int blue : std::as_const(blueList)) {
+            ticket.zhu = ++ordinal;
+            ticket.blue = quint8(blue);
+            result.tickets.append(ticket);
+        }
+    }
+    return result;
+}
+
+qint64 ticketCount(qsizetype rows, qsizetype blues)
+{
+    return qint64(rows) * std::max<qint64>(1, blues);
+}
+
+qint64 ticketPrice(qint64 tickets)
+{
+    return tickets * kTicketPrice;
+}
+
+QString totalsText(qsizetype rows, qsizetype blues)
+{
+    const qint64 tickets = ticketCount(rows, blues);
+    const QString price = QStringLiteral("|金额 %1 元").arg(ticketPrice(tickets));
+    if (blues <= 0)
+        return QStringLiteral("共计 %1 注").arg(rows) + price;
+    return QStringLiteral("共计 %1 注 × 蓝球 %2 个 = %3 注").arg(rows).arg(blues).arg(tickets) + price;
+}
+
+QString numberText(qlonglong n)
+{
+    static const QList<QString> small = [] {
+        QList<QString> texts;
+        for (int i = 0; i < 1000; ++i)
+            texts.append(QString::number(i));
+        return texts;
+    }();
+    return n >= 0 && n < small.size() ? small.at(n) : QString::number(n);
+}
+
+QStringList ticketTableHeader(bool withBlue)
+{
+    QStringList header { QStringLiteral("注数") };
+    for (int c = 1; c <= kDrawnReds; ++c)
+        header.append(QStringLiteral("红球") + QString::number(c));
+    if (withBlue)
+        header.append(QStringLiteral("蓝球"));
+    return header;
+}
+
+QStringList ticketCells(const Ticket &ticket, bool withBlue)
+{
+    QStringList cells;
+    cells.reserve(kDrawnReds + 2);
+    cells.append(numberText(ticket.zhu));
+    for (const quint8 red : ticket.reds)
+        cells.append(ticket.isExpanded() ? numberText(red) : QString());
+    if (withBlue)
+        cells.append(ticket.hasBlue() ? numberText(ticket.blue) : QString());
+    return cells;
+}

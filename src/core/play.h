@@ -1,0 +1,123 @@
+#pragma once
+
+// The play: a wheel formula, the favourite reds and blues a player picks, and
+// the tickets they give. Plain values with no window and no database behind
+// them; the windows show them, export and print write them, the prize check
+// reads them.
+
+#include "guarantee.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+inline constexpr int kRedBalls = 33; // reds run from 1 to 33
+inline constexpr int kBlueBalls = 16; // blues run from 1 to 16
+inline constexpr int kTicketPrice = 2; // yuan a ticket
+
+// A stored value that is not a number: row 1-based (0 = none), column 0 for
+// the ordinal zhu and 1..6 for the positions.
+struct UnreadableValue
+{
+    int row = 0;
+    int column = 0;
+    QString text;
+
+    bool isNone() const { return row == 0; }
+};
+
+struct FormulaRow
+{
+    int zhu = 0; // the row's ticket ordinal as stored
+    WheelRow positions {}; // six 1-based positions among the favourites
+};
+
+// A wheel formula: from v favourites it builds its rows of tickets, and if m
+// of them are drawn some row holds t (as labelled; the guarantee check
+// measures what it really holds).
+struct Formula
+{
+    QString title;
+    int v = 0;
+    int m = 0; // 0 when the stored value is no number
+    int t = 0;
+    QList<FormulaRow> rows;
+    // The first stored value that is no number, in row order; such a formula
+    // is shown as stored but cannot be expanded.
+    UnreadableValue unreadable;
+
+    QList<WheelRow> positions() const;
+};
+
+// A formula from its stored texts: each row holds seven texts (zhu, red1 ..
+// red6). Blanks around a number are allowed; anything else that is not a
+// decimal integer reads as 0 and the first one is kept in unreadable. m and
+// t read as 0 when they are no numbers.
+Formula formulaFromTexts(
+    const QString &title, int v, const QString &m, const QString &t, const QList<QStringList> &rowTexts);
+
+// One ticket: six reds and an optional blue. The reds stand in the order of
+// their formula row's positions, so they are ascending whenever the row is,
+// as in every formula the editor and the generator store.
+struct Ticket
+{
+    int zhu = 0; // the ticket's ordinal
+    std::array<quint8, kDrawnReds> reds {}; // all 0 until the formula is expanded
+    quint8 blue = 0; // 0: no blue
+
+    bool isExpanded() const { return reds[0] != 0; }
+    bool hasBlue() const { return blue != 0; }
+};
+
+// The rows of a formula before any expansion: their ordinals and no numbers.
+QList<Ticket> unexpandedTickets(const Formula &formula);
+
+// True when the tickets carry blues (then all of them do).
+bool ticketsCarryBlue(const QList<Ticket> &tickets);
+
+struct Expansion
+{
+    enum class Problem {
+        None,
+        TooFewReds, // fewer favourites than v
+        TooManyReds, // more favourites than v
+        BadFavourite, // a red outside 1..33 or twice
+        BadBlue, // a blue outside 1..16 or twice
+        Unreadable, // a stored value of the formula is no number
+        PositionOutOfRange, // a position outside 1..v
+    };
+
+    Problem problem = Problem::None;
+    QString message; // what the player is told; empty when expanded
+    QList<Ticket> tickets;
+
+    bool ok() const { return problem == Problem::None; }
+};
+
+// Expands the formula over exactly v favourite reds (any order; the k-th
+// position stands for the k-th smallest) and the picked blues. Without blues
+// every formula row gives one ticket with the row's ordinal and no blue; with
+// k blues every row is played with every blue (ascending), row by row, and
+// the tickets are numbered 1, 2, 3 ... Every check comes before any ticket is
+// made: a refused expansion has no tickets.
+Expansion expandFormula(const Formula &formula, const QList<int> &favourites, const QList<int> &blues = {});
+
+// rows × blues (× 1 without blues), and 2 yuan a ticket.
+qint64 ticketCount(qsizetype rows, qsizetype blues);
+qint64 ticketPrice(qint64 tickets);
+
+// The totals' second line: "共计 14 注|金额 28 元", or with blues
+// "共计 14 注 × 蓝球 2 个 = 28 注|金额 56 元".
+QString totalsText(qsizetype rows, qsizetype blues);
+
+// A number as the grid and the export show it: decimal without leading
+// zeros; small numbers share their texts.
+QString numberText(qlonglong n);
+
+// The ticket table as the result grid shows it and the export writes it: the
+// header row "注数", "红球1" .. "红球6" and, when the tickets carry blues,
+// "蓝球"; then one row per ticket (empty texts for numbers not yet expanded).
+QStringList ticketTableHeader(bool withBlue);
+QStringList ticketCells(const Ticket &ticket, bool withBlue);

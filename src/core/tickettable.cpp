@@ -1,0 +1,162 @@
+#include "tickettable.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+// One field of a column W wide: the text centred, W + 1 characters in all.
+// d = W - length: even d gives d/2 spaces before and d/2 + 1 after, odd d
+// gives (d + 1)/2 on each side.
+QString centredField(const QString &text, qsizetype width)
+{
+    const qsizetype d = width - text.size();
+    const qsizetype before = (d + 1) / 2;
+    const qsizetype after = d % 2 == 0 ? d / 2 + 1 : (d + 1) / 2;
+    return QString(before, u' ') + text + QString(after, u' ');
+}
+
+qsizetype digits(qlonglong n)
+{
+    return QString::number(n).size();
+}
+
+} // namespace
+
+QStringList fixedWidthLines(const QList<QStringList> &rows)
+{
+    qsizetype columns = 0;
+    for (const QStringList &row : rows)
+        columns = std::max(columns, row.size());
+    QList<qsizetype> width(columns, 0);
+    for (const QStringList &row : rows) {
+        for (qsizetype c = 0; c < row.size(); ++c)
+            width[c] = std::max(width[c], row.at(c).size());
+    }
+    QStringList lines;
+    lines.reserve(rows.size());
+    for (const QStringList &row : rows) {
+        QString line;
+        for (qsizetype c = 0; c < columns; ++c)
+            line += centredField(row.value(c), width[c]);
+        lines.append(line);
+    }
+    return lines;
+}
+
+QByteArray ticketFileBytes(const QList<Ticket> &tickets)
+{
+    // The same table as fixedWidthLines over the ticket cells, written
+    // straight from the numbers: a ball's field is made once per value.
+    const bool withBlue = ticketsCarryBlue(tickets);
+    const QStringList header = ticketTableHeader(withBlue);
+    const qsizetype columns = header.size();
+    QList<qsizetype> width(columns, 0);
+    for (qsizetype c = 0; c < columns; ++c)
+        width[c] = header.at(c).size();
+    bool anyExpanded = false;
+    for (const Ticket &ticket : tickets) {
+        width[0] = std::max(width[0], digits(ticket.zhu));
+        anyExpanded = anyExpanded || ticket.isExpanded();
+    }
+    if (anyExpanded) {
+        for (qsizetype c = 1; c <= kDrawnReds; ++c)
+            width[c] = std::max(width[c], digits(kRedBalls));
+    }
+    if (withBlue)
+        width[columns - 1] = std::max(width[columns - 1], digits(kBlueBalls));
+
+    // fields[c][n]: the field of column c for the number n, n = 0 for a blank cell.
+    QList<QList<QByteArray>> fields(columns);
+    for (qsizetype c = 1; c < columns; ++c) {
+        const int top = c <= kDrawnReds ? kRedBalls : kBlueBalls;
+        for (int n = 0; n <= top; ++n)
+            fields[c].append(centredField(n == 0 ? QString() : QString::number(n), width[c]).toLatin1());
+    }
+
+    QByteArray bytes("\xEF\xBB\xBF");
+    qsizetype lineLength = 2;
+    for (const qsizetype w : std::as_const(width))
+        lineLength += w + 1;
+    bytes.reserve(3 + lineLength * (tickets.size() + 1) + 64);
+    QString headerLine;
+    for (qsizetype c = 0; c < columns; ++c)
+        headerLine += centredField(header.at(c), width[c]);
+    bytes += headerLine.toUtf8();
+    bytes += "\r\n";
+    for (const Ticket &ticket : tickets) {
+        bytes += centredField(numberText(ticket.zhu), width[0]).toLatin1();
+        for (int i = 0; i < kDrawnReds; ++i)
+            bytes += fields[i + 1].at(ticket.isExpanded() ? std::min<int>(ticket.reds[i], kRedBalls) : 0);
+        if (withBlue)
+            bytes += fields[columns - 1].at(std::min<int>(ticket.blue, kBlueBalls));
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+TicketFileParse parseTicketFile(const QString &text)
+{
+    TicketFileParse result;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
+        lines.first().remove(0, 1);
+    int lineNo = 0;
+    bool withBlue = false;
+    bool headerSeen = false;
+    for (const QString &line : std::as_const(lines)) {
+        ++lineNo;
+        const QStringList fields = line.split(blanks, Qt::SkipEmptyParts);
+        if (fields.isEmpty())
+            continue;
+        if (!headerSeen) {
+            if (fields.first() != QStringLiteral("注数")) {
+                result.error = QStringLiteral("第 %1 行：导出的注单应以“注数”表头开始").arg(lineNo);
+                return result;
+            }
+            headerSeen = true;
+            withBlue = fields.contains(QStringLiteral("蓝球"));
+            continue;
+        }
+        const qsizetype expected = withBlue ? 8 : 7;
+        if (fields.size() != expected) {
+            result.error
+                = QStringLiteral("第 %1 行：应有 %2 个数，实有 %3 个").arg(lineNo).arg(expected).arg(fields.size());
+            return result;
+        }
+        QList<int> values;
+        for (const QString &field : fields) {
+            bool ok = false;
+            const int value = field.toInt(&ok, 10);
+            if (!ok) {
+                result.error = QStringLiteral("第 %1 行：“%2” 不是数字").arg(lineNo).arg(field);
+                return result;
+            }
+            values.append(value);
+        }
+        Ticket ticket;
+        ticket.zhu = values.at(0);
+        for (int i = 0; i < kDrawnReds; ++i) {
+            const int red = values.at(i + 1);
+            if (red < 1 || red > kRedBalls) {
+                result.error = QStringLiteral("第 %1 行：红球 %2 超出 1 到 %3").arg(lineNo).arg(red).arg(kRedBalls);
+                return result;
+            }
+            ticket.reds[i] = quint8(red);
+        }
+        if (withBlue) {
+            const int blue = values.at(7);
+            if (blue < 1 || blue > kBlueBalls) {
+                result.error = QStringLiteral("第 %1 行：蓝球 %2 超出 1 到 %3").arg(lineNo).arg(blue).arg(kBlueBalls);
+                return result;
+            }
+            ticket.blue = quint8(blue);
+        }
+        result.tickets.append(ticket);
+    }
+    if (!headerSeen)
+        result.error = QStringLiteral("文件是空的：没有注单");
+    return result;
+}

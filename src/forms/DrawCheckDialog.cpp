@@ -1,0 +1,87 @@
+#include "DrawCheckDialog.h"
+
+#include "core/errors.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/UiFont.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+DrawCheckDialog::DrawCheckDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("dlgDrawCheck"));
+    setWindowTitle(QStringLiteral("开奖对奖"));
+    setFont(uiFont(13));
+    setModal(false);
+
+    auto *layout = new QVBoxLayout(this);
+    lblDraw = new QLabel(QStringLiteral("开奖号码（6 个红球 + 1 个蓝球）:"), this);
+    lblDraw->setObjectName(QStringLiteral("lblDraw"));
+    layout->addWidget(lblDraw);
+
+    auto *row = new QHBoxLayout;
+    edtDraw = new QLineEdit(this);
+    edtDraw->setObjectName(QStringLiteral("edtDraw"));
+    edtDraw->setPlaceholderText(QStringLiteral("01 05 12 19 25 33 + 07"));
+    edtDraw->setAccessibleName(QStringLiteral("开奖号码"));
+    edtDraw->setFont(uiFont(16));
+    edtDraw->setMinimumWidth(300);
+    lblDraw->setBuddy(edtDraw);
+    row->addWidget(edtDraw, 1);
+    btnCheck = new QPushButton(QStringLiteral("对奖"), this);
+    btnCheck->setObjectName(QStringLiteral("btnCheck"));
+    btnCheck->setDefault(true);
+    row->addWidget(btnCheck);
+    btnClose = new QPushButton(QStringLiteral("关闭"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setAutoDefault(false);
+    row->addWidget(btnClose);
+    layout->addLayout(row);
+
+    lblMsg = new QLabel(this);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblMsg->setTextFormat(Qt::PlainText);
+    QPalette palette = lblMsg->palette();
+    palette.setColor(QPalette::WindowText, QColor(200, 0, 0));
+    lblMsg->setPalette(palette);
+    layout->addWidget(lblMsg);
+
+    lblSummary = new QLabel(this);
+    lblSummary->setObjectName(QStringLiteral("lblSummary"));
+    lblSummary->setTextFormat(Qt::PlainText);
+    lblSummary->setWordWrap(true);
+    lblSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblSummary->setFont(uiFont(14, true));
+    lblSummary->setMinimumWidth(460);
+    layout->addWidget(lblSummary, 1);
+
+    connect(btnCheck, &QPushButton::clicked, this, [this] { guarded([&] { btnCheckClick(); }); });
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void DrawCheckDialog::btnCheckClick()
+{
+    const DrawParse parse = parseDraw(edtDraw->text());
+    if (!parse.ok()) {
+        showMessage(parse.error);
+        return;
+    }
+    showMessage(QString());
+    edtDraw->setText(drawText(parse.draw));
+    emit drawEntered(parse.draw);
+}
+
+void DrawCheckDialog::showMessage(const QString &text)
+{
+    lblMsg->setText(text.isEmpty() ? QString() : QStringLiteral("提示: ") + text);
+}
+
+void DrawCheckDialog::showSummary(const QStringList &lines)
+{
+    lblSummary->setText(lines.join(u'\n'));
+}

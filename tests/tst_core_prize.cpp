@@ -1,0 +1,291 @@
+// Checking tickets against a draw: the prize table, the draw as players
+// type it, the summary and what the formula promised.
+
+#include "core/prize.h"
+
+#include <QTest>
+
+namespace {
+
+Ticket ticket(int zhu, const WheelRow &reds, int blue = 0)
+{
+    Ticket t;
+    t.zhu = zhu;
+    for (int i = 0; i < kDrawnReds; ++i)
+        t.reds[i] = quint8(reds[i]);
+    t.blue = quint8(blue);
+    return t;
+}
+
+Draw draw(const QString &text)
+{
+    const DrawParse parse = parseDraw(text);
+    if (!parse.ok())
+        qFatal("bad draw in the test: %s", qPrintable(parse.error));
+    return parse.draw;
+}
+
+// A formula over 1..v as a report of the guarantee check.
+GuaranteeReport report(int v, const QList<WheelRow> &rows)
+{
+    return checkGuarantee(v, rows);
+}
+
+// Every 6-subset of 1..7: 中6保6 for v = 7.
+QList<WheelRow> allSixOfSeven()
+{
+    QList<WheelRow> rows;
+    for (int skip = 7; skip >= 1; --skip) {
+        WheelRow row {};
+        int at = 0;
+        for (int p = 1; p <= 7; ++p) {
+            if (p != skip)
+                row[at++] = p;
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+} // namespace
+
+class TestPrize final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void prizeTable_data();
+    void prizeTable();
+    void amounts();
+    void drawForms_data();
+    void drawForms();
+    void badDraws_data();
+    void badDraws();
+    void ticketsAgainstADraw();
+    void ticketsWithoutBlue();
+    void summaryWithoutAPrize();
+    void promiseForTheDraw_data();
+    void promiseForTheDraw();
+    void leastPrizeBeforeAnyDraw_data();
+    void leastPrizeBeforeAnyDraw();
+};
+
+void TestPrize::prizeTable_data()
+{
+    QTest::addColumn<int>("reds");
+    QTest::addColumn<bool>("blue");
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("amount");
+
+    const QString floating = QStringLiteral("浮动");
+    QTest::newRow("6+1") << 6 << true << 1 << QStringLiteral("一等奖") << floating;
+    QTest::newRow("6+0") << 6 << false << 2 << QStringLiteral("二等奖") << floating;
+    QTest::newRow("5+1") << 5 << true << 3 << QStringLiteral("三等奖") << QStringLiteral("3,000 元");
+    QTest::newRow("5+0") << 5 << false << 4 << QStringLiteral("四等奖") << QStringLiteral("200 元");
+    QTest::newRow("4+1") << 4 << true << 4 << QStringLiteral("四等奖") << QStringLiteral("200 元");
+    QTest::newRow("4+0") << 4 << false << 5 << QStringLiteral("五等奖") << QStringLiteral("10 元");
+    QTest::newRow("3+1") << 3 << true << 5 << QStringLiteral("五等奖") << QStringLiteral("10 元");
+    QTest::newRow("3+0") << 3 << false << 0 << QString() << QString();
+    QTest::newRow("2+1") << 2 << true << 6 << QStringLiteral("六等奖") << QStringLiteral("5 元");
+    QTest::newRow("1+1") << 1 << true << 6 << QStringLiteral("六等奖") << QStringLiteral("5 元");
+    QTest::newRow("0+1") << 0 << true << 6 << QStringLiteral("六等奖") << QStringLiteral("5 元");
+    QTest::newRow("2+0") << 2 << false << 0 << QString() << QString();
+    QTest::newRow("1+0") << 1 << false << 0 << QString() << QString();
+    QTest::newRow("0+0") << 0 << false << 0 << QString() << QString();
+}
+
+void TestPrize::prizeTable()
+{
+    QFETCH(int, reds);
+    QFETCH(bool, blue);
+    QFETCH(int, level);
+    QFETCH(QString, name);
+    QFETCH(QString, amount);
+    QCOMPARE(prizeLevel(reds, blue), level);
+    QCOMPARE(prizeName(level), name);
+    QCOMPARE(prizeAmountText(level), amount);
+}
+
+void TestPrize::amounts()
+{
+    QCOMPARE(fixedPrize(1), 0);
+    QCOMPARE(fixedPrize(2), 0);
+    QVERIFY(isFloatingPrize(1) && isFloatingPrize(2) && !isFloatingPrize(3) && !isFloatingPrize(0));
+    QCOMPARE(fixedPrize(3) + fixedPrize(4) + fixedPrize(5) + fixedPrize(6), 3000 + 200 + 10 + 5);
+    QCOMPARE(yuanText(0), QStringLiteral("0 元"));
+    QCOMPARE(yuanText(999), QStringLiteral("999 元"));
+    QCOMPARE(yuanText(1234567), QStringLiteral("1,234,567 元"));
+    QCOMPARE(yuanText(-3000), QStringLiteral("-3,000 元"));
+}
+
+void TestPrize::drawForms_data()
+{
+    QTest::addColumn<QString>("text");
+    const QString expected = QStringLiteral("01 05 12 19 25 33 + 07");
+    QTest::newRow("results page, plus") << QStringLiteral("01 05 12 19 25 33 + 07");
+    QTest::newRow("commas and bar") << QStringLiteral("01,05,12,19,25,33|07");
+    QTest::newRow("no leading zeros") << QStringLiteral("1 5 12 19 25 33 + 7");
+    QTest::newRow("any order") << QStringLiteral("33 25 19 12 5 1+7");
+    QTest::newRow("seven numbers, the last the blue") << QStringLiteral("01 05 12 19 25 33 07");
+    QTest::newRow("full-width marks and digits") << QStringLiteral("０１，０５，１２，１９，２５，３３＋０７");
+    QTest::newRow("enumeration commas and tabs") << QStringLiteral("01、05、12\t19 25 33 | 07");
+    QTest::newRow("blanks around") << QStringLiteral("  01 05 12 19 25 33+07\n");
+    QTest::newRow("slash") << QStringLiteral("01 05 12 19 25 33/07");
+}
+
+void TestPrize::drawForms()
+{
+    QFETCH(QString, text);
+    const DrawParse parse = parseDraw(text);
+    QVERIFY2(parse.ok(), qPrintable(parse.error));
+    QCOMPARE(drawText(parse.draw), QStringLiteral("01 05 12 19 25 33 + 07"));
+}
+
+void TestPrize::badDraws_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("empty") << QStringLiteral("  ") << QStringLiteral("请输入开奖号码：6 个红球和 1 个蓝球");
+    QTest::newRow("no blue") << QStringLiteral("01 05 12 19 25 33")
+                             << QStringLiteral("缺少蓝球：请在 6 个红球后写上“+”和蓝球");
+    QTest::newRow("five reds") << QStringLiteral("01 05 12 19 25 + 07") << QStringLiteral("红球应有 6 个，实有 5 个");
+    QTest::newRow("two blues") << QStringLiteral("01 05 12 19 25 33 + 07 08")
+                               << QStringLiteral("蓝球应有 1 个，实有 2 个");
+    QTest::newRow("red 34") << QStringLiteral("01 05 12 19 25 34 + 07") << QStringLiteral("红球 34 超出 1 到 33");
+    QTest::newRow("red 0") << QStringLiteral("00 05 12 19 25 33 + 07") << QStringLiteral("红球 0 超出 1 到 33");
+    QTest::newRow("red twice") << QStringLiteral("05 05 12 19 25 33 + 07") << QStringLiteral("红球 5 重复");
+    QTest::newRow("blue 17") << QStringLiteral("01 05 12 19 25 33 + 17") << QStringLiteral("蓝球 17 超出 1 到 16");
+    QTest::newRow("a word") << QStringLiteral("01 05 12 19 25 三十三 + 07") << QStringLiteral("“三十三” 不是数字");
+    QTest::newRow("two marks") << QStringLiteral("01 05 12 + 19 25 33 + 07")
+                               << QStringLiteral("蓝球前的“+”或“|”只能有一个");
+    QTest::newRow("eight numbers") << QStringLiteral("1 2 3 4 5 6 7 8")
+                                   << QStringLiteral("应有 6 个红球和 1 个蓝球，实有 8 个数");
+}
+
+void TestPrize::badDraws()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    QCOMPARE(parseDraw(text).error, error);
+}
+
+void TestPrize::ticketsAgainstADraw()
+{
+    const Draw d = draw(QStringLiteral("01 05 12 19 25 33 + 07"));
+    const QList<Ticket> tickets { ticket(1, { 1, 5, 12, 19, 25, 33 }, 7), ticket(2, { 1, 5, 12, 19, 25, 33 }, 8),
+        ticket(3, { 1, 5, 12, 19, 25, 2 }, 7), ticket(4, { 1, 5, 12, 19, 3, 2 }, 8), ticket(5, { 2, 3, 4, 6, 8, 9 }, 7),
+        ticket(6, { 2, 3, 4, 6, 8, 9 }, 8), Ticket {} };
+    const QList<TicketPrize> prizes = checkTickets(tickets, d);
+    QCOMPARE(prizes.size(), tickets.size());
+    const QList<int> levels { 1, 2, 3, 5, 6, 0, 0 };
+    const QList<int> hits { 6, 6, 5, 4, 0, 0, 0 };
+    for (qsizetype i = 0; i < prizes.size(); ++i) {
+        QCOMPARE(int(prizes.at(i).level), levels.at(i));
+        QCOMPARE(int(prizes.at(i).redHits), hits.at(i));
+    }
+    QVERIFY(prizes.at(0).blueHit && !prizes.at(1).blueHit);
+
+    const PrizeSummary summary = summarizePrizes(tickets, prizes);
+    QCOMPARE(summary.winning, 5);
+    QCOMPARE(summary.bestRedHits, 6);
+    QCOMPARE(summary.fixedYuan, 3000 + 10 + 5);
+    QCOMPARE(summary.paidYuan, 14);
+    QCOMPARE(prizeSummaryLines(summary),
+        (QStringList {
+            QStringLiteral("共 7 注，中奖 5 注：一等奖 1 注，二等奖 1 注，三等奖 1 注，五等奖 1 注，六等奖 1 注"),
+            QStringLiteral("固定奖金合计 3,015 元，投入 14 元；另有一等奖 1 注、二等奖 1 注，奖金浮动，未计入") }));
+}
+
+void TestPrize::ticketsWithoutBlue()
+{
+    // Without a blue a ticket is checked as if its blue was not drawn.
+    const Draw d = draw(QStringLiteral("01 05 12 19 25 33 + 07"));
+    const QList<Ticket> tickets { ticket(1, { 1, 5, 12, 19, 25, 33 }), ticket(2, { 1, 5, 12, 19, 25, 2 }),
+        ticket(3, { 1, 5, 12, 19, 3, 2 }), ticket(4, { 1, 5, 12, 4, 3, 2 }), ticket(5, { 7, 8, 9, 10, 11, 13 }) };
+    const QList<TicketPrize> prizes = checkTickets(tickets, d);
+    const QList<int> levels { 2, 4, 5, 0, 0 };
+    for (qsizetype i = 0; i < prizes.size(); ++i) {
+        QCOMPARE(int(prizes.at(i).level), levels.at(i));
+        QVERIFY(!prizes.at(i).blueHit);
+    }
+    const QStringList lines = prizeSummaryLines(summarizePrizes(tickets, prizes));
+    QCOMPARE(lines.last(), QStringLiteral("注单没有蓝球：按蓝球未中计"));
+    QCOMPARE(lines.first(), QStringLiteral("共 5 注，中奖 3 注：二等奖 1 注，四等奖 1 注，五等奖 1 注"));
+}
+
+void TestPrize::summaryWithoutAPrize()
+{
+    const QList<Ticket> tickets { ticket(1, { 2, 3, 4, 6, 8, 9 }, 8) };
+    const QList<TicketPrize> prizes = checkTickets(tickets, draw(QStringLiteral("01 05 12 19 25 33 + 07")));
+    QCOMPARE(prizeSummaryLines(summarizePrizes(tickets, prizes)),
+        (QStringList { QStringLiteral("共 1 注，未中奖"), QStringLiteral("固定奖金合计 0 元，投入 2 元") }));
+    QCOMPARE(prizeSummaryLines(summarizePrizes({}, {})),
+        (QStringList { QStringLiteral("共 0 注，未中奖"), QStringLiteral("固定奖金合计 0 元，投入 0 元") }));
+}
+
+void TestPrize::promiseForTheDraw_data()
+{
+    QTest::addColumn<QString>("drawText");
+    QTest::addColumn<int>("best");
+    QTest::addColumn<QString>("line");
+    // Favourites 2 4 6 8 10 12 14 (v = 7) under every 6-subset: 中m保m for every m.
+    QTest::newRow("five among the favourites")
+        << QStringLiteral("02 04 06 08 10 33 + 01") << 5
+        << QStringLiteral("开奖红球有 5 个在您的 7 个号码中：公式保证至少一注中 5 个，实际最佳一注中 5 个");
+    QTest::newRow("none among the favourites")
+        << QStringLiteral("01 03 05 07 09 11 + 01") << 0
+        << QStringLiteral("开奖红球没有一个在您的 7 个号码中：公式不作保证，实际最佳一注中 0 个");
+    QTest::newRow("a promise not kept is said")
+        << QStringLiteral("02 04 06 01 03 05 + 01") << 2
+        << QStringLiteral("开奖红球有 3 个在您的 7 个号码中：公式保证至少一注中 3 个，实际最佳一注中 2 个，未达到保证");
+}
+
+void TestPrize::promiseForTheDraw()
+{
+    QFETCH(QString, drawText);
+    QFETCH(int, best);
+    QFETCH(QString, line);
+    const QList<int> favourites { 2, 4, 6, 8, 10, 12, 14 };
+    QCOMPARE(promiseLine(report(7, allSixOfSeven()), favourites, draw(drawText), best), line);
+}
+
+void TestPrize::leastPrizeBeforeAnyDraw_data()
+{
+    QTest::addColumn<int>("v");
+    QTest::addColumn<QList<WheelRow>>("rows");
+    QTest::addColumn<int>("blues");
+    QTest::addColumn<QString>("line");
+
+    // 中6保5 over 7: one row misses the seventh number.
+    const QList<WheelRow> sixFive { { 1, 2, 3, 4, 5, 6 }, { 2, 3, 4, 5, 6, 7 } };
+    QTest::newRow("中6保5 with two blues")
+        << 7 << sixFive << 2
+        << QStringLiteral("若 6 个开奖红球都在您的号码中且蓝球在所选之中：至少一注三等奖（3,000 "
+                          "元）；蓝球不中：至少一注四等奖（200 元）");
+    QTest::newRow("中6保5 without blue") << 7 << sixFive << 0
+                                         << QStringLiteral(
+                                                "若 6 个开奖红球都在您的号码中：至少一注四等奖（200 "
+                                                "元）；未选蓝球，另填的蓝球若中：至少一注三等奖（3,000 元）");
+    QTest::newRow("中6保6 with every blue")
+        << 7 << allSixOfSeven() << 16
+        << QStringLiteral("若 6 个开奖红球都在您的号码中（蓝球全选，必中）：至少一注一等奖（浮动）");
+    QTest::newRow("from the measure, not the label: one row of 12 holds only 3")
+        << 12 << QList<WheelRow> { { 1, 2, 3, 4, 5, 6 }, { 7, 8, 9, 10, 11, 12 } } << 1
+        << QStringLiteral(
+               "若 6 个开奖红球都在您的号码中且蓝球在所选之中：至少一注五等奖（10 元）；蓝球不中：不保证中奖");
+    QTest::newRow("fewer than six favourites") << 5 << QList<WheelRow> {} << 1 << QString();
+    QTest::newRow("a bad row says nothing") << 7 << QList<WheelRow> { { 1, 2, 3, 4, 5, 9 } } << 1 << QString();
+}
+
+void TestPrize::leastPrizeBeforeAnyDraw()
+{
+    QFETCH(int, v);
+    QFETCH(QList<WheelRow>, rows);
+    QFETCH(int, blues);
+    QFETCH(QString, line);
+    QCOMPARE(guaranteedPrizeLine(report(v, rows), blues), line);
+}
+
+QTEST_GUILESS_MAIN(TestPrize)
+#include "tst_core_prize.moc"

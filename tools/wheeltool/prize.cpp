@@ -1,0 +1,188 @@
+// wheeltool prize: checks a play against a draw. The play is a formula with
+// its favourites (and blues), or the ticket file of an export; it prints the
+// summary the main window's 开奖对奖 shows, then the winning tickets.
+
+#include "commands.h"
+
+#include "core/formulatext.h"
+#include "core/prize.h"
+#include "core/tickettable.h"
+
+#include <QCommandLineParser>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitBadInput = 1;
+constexpr int kExitUsage = 2;
+
+const char kUsage[]
+    = "usage: wheeltool prize <file|-> --draw \"01 05 12 19 25 33 + 07\" [--favourites \"...\"] [--blues \"...\"] "
+      "[--v N]";
+
+const char kHelp[] = "\n"
+                     "Checks a play against a draw (对奖) and prints the summary: the tickets won per\n"
+                     "prize level, the fixed prizes against the price paid, and what the formula\n"
+                     "promised for the draw; then every winning ticket.\n"
+                     "\n"
+                     "The file is either a formula, one row of six 1-based positions a line (as\n"
+                     "wheeltool check reads it), or the ticket file an export wrote (its first line\n"
+                     "begins with 注数).\n"
+                     "\n"
+                     "  --draw TEXT        six reds and the blue: \"01 05 12 19 25 33 + 07\",\n"
+                     "                     \"01,05,12,19,25,33|07\", leading zeros optional\n"
+                     "  --favourites TEXT  the favourite reds; a formula needs exactly v of them,\n"
+                     "                     a ticket file defaults to the reds its tickets use\n"
+                     "  --blues TEXT       the blues each formula row is played with (none: no blue)\n"
+                     "  --v N              the formula's 选; default: the largest position seen\n"
+                     "\n"
+                     "Exit: 0 checked, 1 bad input (formula, tickets, draw or numbers), 2 bad usage\n"
+                     "or unreadable file.\n";
+
+int usageError(const QString &message)
+{
+    ToolIo::err() << "wheeltool prize: " << message << '\n' << kUsage << "  (--help for more)\n";
+    return kExitUsage;
+}
+
+int badInput(const QString &message)
+{
+    ToolIo::err() << "wheeltool prize: " << message << '\n';
+    return kExitBadInput;
+}
+
+QString ticketLine(const Ticket &ticket)
+{
+    QString text = QStringLiteral("第 %1 注 ").arg(ticket.zhu);
+    for (const quint8 red : ticket.reds)
+        text += QStringLiteral("%1 ").arg(red, 2, 10, QLatin1Char('0'));
+    if (ticket.hasBlue())
+        text += QStringLiteral("+ %1 ").arg(ticket.blue, 2, 10, QLatin1Char('0'));
+    return text;
+}
+
+} // namespace
+
+int runPrize(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption drawOption(QStringLiteral("draw"), QString(), QStringLiteral("TEXT"));
+    const QCommandLineOption favouritesOption(QStringLiteral("favourites"), QString(), QStringLiteral("TEXT"));
+    const QCommandLineOption bluesOption(QStringLiteral("blues"), QString(), QStringLiteral("TEXT"));
+    const QCommandLineOption vOption(QStringLiteral("v"), QString(), QStringLiteral("N"));
+    const QCommandLineOption helpOption(QStringList { QStringLiteral("h"), QStringLiteral("help") });
+    parser.addOptions({ drawOption, favouritesOption, bluesOption, vOption, helpOption });
+    parser.addPositionalArgument(QStringLiteral("file"), QString());
+    if (!parser.parse(QStringList { QStringLiteral("wheeltool prize") } + args))
+        return usageError(parser.errorText());
+    if (parser.isSet(helpOption)) {
+        ToolIo::out() << kUsage << '\n' << kHelp;
+        return kExitDone;
+    }
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return usageError(QStringLiteral("只能给一个文件"));
+    if (!parser.isSet(drawOption))
+        return usageError(QStringLiteral("缺少 --draw：开奖号码"));
+    int v = 0;
+    if (parser.isSet(vOption)) {
+        bool ok = false;
+        v = parser.value(vOption).toInt(&ok);
+        if (!ok || v < 1 || v > kMaxWheelPositions)
+            return usageError(QStringLiteral("--v 应为 1 到 %1 之间的整数，而不是 “%2”")
+                                  .arg(QString::number(kMaxWheelPositions), parser.value(vOption)));
+    }
+
+    const DrawParse draw = parseDraw(parser.value(drawOption));
+    if (!draw.ok())
+        return badInput(QStringLiteral("开奖号码：") + draw.error);
+    QList<int> favourites;
+    QList<int> blues;
+    QString error;
+    if (!parseNumberList(parser.value(favouritesOption), favourites, error))
+        return badInput(QStringLiteral("--favourites：") + error);
+    if (!parseNumberList(parser.value(bluesOption), blues, error))
+        return badInput(QStringLiteral("--blues：") + error);
+    std::sort(favourites.begin(), favourites.end());
+
+    QString text;
+    QString readError;
+    if (!ToolIo::readText(files.value(0), text, readError)) {
+        ToolIo::err() << "wheeltool prize: " << readError << '\n';
+        return kExitUsage;
+    }
+
+    QList<Ticket> tickets;
+    QList<WheelRow> rows; // positions among the favourites, for the guarantee check
+    if (text.trimmed().startsWith(QStringLiteral("注数")) || text.startsWith(QStringLiteral("\uFEFF注数"))) {
+        if (parser.isSet(bluesOption) || parser.isSet(vOption))
+            return usageError(QStringLiteral("注单文件已含蓝球与号码：--blues 和 --v 只用于公式"));
+        const TicketFileParse parse = parseTicketFile(text);
+        if (!parse.ok())
+            return badInput(parse.error);
+        tickets = parse.tickets;
+        if (favourites.isEmpty()) {
+            for (const Ticket &ticket : std::as_const(tickets)) {
+                for (const quint8 red : ticket.reds) {
+                    if (!favourites.contains(red))
+                        favourites.append(red);
+                }
+            }
+            std::sort(favourites.begin(), favourites.end());
+        }
+        for (const Ticket &ticket : std::as_const(tickets)) {
+            WheelRow row {};
+            for (int i = 0; i < kDrawnReds; ++i) {
+                const qsizetype at = favourites.indexOf(ticket.reds[i]);
+                if (at < 0)
+                    return badInput(
+                        QStringLiteral("第 %1 注的红球 %2 不在 --favourites 之中").arg(ticket.zhu).arg(ticket.reds[i]));
+                row[i] = int(at) + 1;
+            }
+            rows.append(row);
+        }
+        v = int(favourites.size());
+    } else {
+        const FormulaParse parse = parseFormulaText(text, v);
+        if (!parse.isClean()) {
+            for (const auto &lineError : parse.errors)
+                ToolIo::err() << lineError.second << '\n';
+            return badInput(QStringLiteral("公式文本有 %1 行无法读取，未对奖").arg(parse.errors.size()));
+        }
+        if (parse.rows.isEmpty())
+            return badInput(QStringLiteral("没有读到任何公式行，未对奖"));
+        if (v == 0)
+            v = parse.largestPosition();
+        Formula formula;
+        formula.v = v;
+        for (qsizetype i = 0; i < parse.rows.size(); ++i)
+            formula.rows.append(FormulaRow { int(i) + 1, parse.rows.at(i) });
+        const Expansion expansion = expandFormula(formula, favourites, blues);
+        if (!expansion.ok())
+            return badInput(expansion.message);
+        tickets = expansion.tickets;
+        rows = parse.rows;
+    }
+
+    const GuaranteeReport report = checkGuarantee(v, rows, 0);
+    const PrizeCheck check = checkPlay(tickets, draw.draw, favourites, report);
+    QTextStream &out = ToolIo::out();
+    out << QStringLiteral("开奖号码 ") << drawText(draw.draw) << '\n';
+    for (const QString &line : check.lines)
+        out << line << '\n';
+    if (check.summary.winning > 0) {
+        out << QStringLiteral("中奖注单：\n");
+        for (qsizetype i = 0; i < tickets.size(); ++i) {
+            const TicketPrize &prize = check.prizes.at(i);
+            if (prize.level == 0)
+                continue;
+            out << "  " << ticketLine(tickets.at(i)) << ' ' << hitsText(tickets.at(i), prize) << "  "
+                << prizeName(prize.level) << ' ' << prizeAmountText(prize.level) << '\n';
+        }
+    }
+    return kExitDone;
+}
