@@ -1,6 +1,7 @@
 // The formula editor driven as a user drives it: real clicks and keys on the
 // real controls, the real database of a temporary application folder.
 
+#include "RealBoxAnswerer.h"
 #include "TestSupport.h"
 
 #include "db/ADOHelper.h"
@@ -723,22 +724,8 @@ void TestFormsEditor::realBoxesNeverOpenInsideCellKeys()
     // No recorder: every box here is a real QMessageBox, answered with Enter
     // by a timer, as a player answers it.
     m_seam.reset();
-    QStringList boxes;
-    QTimer answer;
-    answer.setInterval(20);
-    connect(&answer, &QTimer::timeout, this, [&boxes] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        // The player's click on it takes the focus first (and closes an open cell editor).
-        if (!box->isActiveWindow()) {
-            box->activateWindow();
-            return;
-        }
-        boxes.append(box->text());
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-    answer.start();
+    RealBoxAnswerer answer;
+    const QStringList &boxes = answer.answered;
     m_w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
 

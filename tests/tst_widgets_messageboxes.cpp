@@ -1,3 +1,5 @@
+#include "RealBoxAnswerer.h"
+
 #include "core/apppaths.h"
 #include "core/errors.h"
 #include "widgets/DigitCellEditor.h"
@@ -175,22 +177,8 @@ void TestMessageBoxes::errorInCellEditorKeysWaitsForTheEvent()
     QVERIFY(editor);
     QTRY_COMPARE(QApplication::focusWidget(), editor.data());
 
-    QStringList answered;
-    QTimer answer;
-    answer.setInterval(20);
-    connect(&answer, &QTimer::timeout, this, [&answered] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        // A player's click on the box takes the focus first.
-        if (!box->isActiveWindow()) {
-            box->activateWindow();
-            return;
-        }
-        answered.append(box->text());
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-    answer.start();
+    RealBoxAnswerer answer;
+    const QStringList &answered = answer.answered;
     QTest::keyClick(editor.data(), Qt::Key_Right);
     QVERIFY(answered.isEmpty()); // not while the editor handles its key
     QTRY_COMPARE(answered.size(), 1);
