@@ -133,10 +133,7 @@ public:
         return printer.pageTexts();
     }
 
-    QStringList errors() const
-    {
-        return boxes.textsWithIcon(Seam::Icon::Critical);
-    }
+    QStringList errors() const { return boxes.textsWithIcon(Seam::Icon::Critical); }
 
     QStringList allBoxTexts() const
     {
@@ -471,21 +468,26 @@ private slots:
         QVERIFY2(f.slipPages().first().endsWith(kHeader + QStringLiteral("12")), qPrintable(f.slipPages().first()));
     }
 
-    // A cell text with a quote goes in with the quote doubled, and comes out whole on the slip.
-    void quoteInACellIsDoubled()
+    // The slip is made from the computed tickets, not from the grid's texts:
+    // a text put into a result cell (here one with a quote) reaches neither
+    // the statement nor the slip; the numbers go in as quoted texts.
+    void slipTakesTheTicketsNotTheGridTexts()
     {
         Fixture f;
         f.addFormula(1, 8, someRows(1, 8));
         f.open();
         f.takeFormula();
         f.compute(kFavourites);
+        const QString first = f.window->sgResult->Cells(1, 1);
+        QVERIFY(!first.isEmpty());
         f.window->sgResult->setCells(1, 1, QStringLiteral("O'Neil"));
         f.statements.clear();
         f.print();
         QCOMPARE(f.statements.size(), 3);
-        QVERIFY2(f.statements.at(1).contains(QStringLiteral(" (1,'O''Neil',")), qPrintable(f.statements.at(1)));
-        QVERIFY(f.scratchRows().first().startsWith(QStringLiteral("1,O'Neil,")));
-        QVERIFY(f.slipPages().first().contains(QStringLiteral("1O'Neil")));
+        QVERIFY2(f.statements.at(1).contains(QStringLiteral(" (1,'%1',").arg(first)), qPrintable(f.statements.at(1)));
+        QVERIFY(!f.statements.at(1).contains(QStringLiteral("Neil")));
+        QVERIFY(f.scratchRows().first().startsWith(QStringLiteral("1,%1,").arg(first)));
+        QVERIFY(!f.slipPages().first().contains(QStringLiteral("O'Neil")));
     }
 
     // The copy is one group: a statement that fails leaves the scratch table as it was, and the slip

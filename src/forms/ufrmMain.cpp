@@ -54,8 +54,6 @@ constexpr int kStepOneWidth = 500;
 // The least restored client area.
 constexpr int kRestoredWidth = 984;
 constexpr int kRestoredHeight = 532;
-constexpr int kRedBalls = 33;
-constexpr int kBlueBalls = 16;
 
 // The pop-up menu shows its icons at 24 x 24.
 class MenuIconStyle final : public QProxyStyle
@@ -68,18 +66,6 @@ public:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
-
-// Small numbers as text, made once and shared by every cell that shows them.
-QString numberText(qlonglong n)
-{
-    static const QList<QString> small = [] {
-        QList<QString> texts;
-        for (int i = 0; i < 1000; ++i)
-            texts.append(QString::number(i));
-        return texts;
-    }();
-    return n >= 0 && n < small.size() ? small.at(n) : QString::number(n);
-}
 
 QString twoDigits(int n)
 {
@@ -572,27 +558,31 @@ void TfrmMain::sgMathTitleClick()
     // starts with none, so export and print never write tickets of a formula
     // that is no longer on screen. Taking the shown formula again keeps them.
     const bool anotherFormula = id != FMathId;
+    Formula formula = formulaFromTexts(title, xuan, zhong, bao, rows);
+    // The same formula keeps its tickets while they still fit its rows (an
+    // edited formula with another number of rows starts again).
+    const qsizetype perRow = rows.isEmpty() ? 1 : std::max<qsizetype>(1, FTickets.size() / rows.size());
+    const bool keepTickets
+        = !anotherFormula && FTickets.size() == rows.size() * perRow && (perRow == 1 || ticketsCarryBlue(FTickets));
     FMathTitle = title;
     FXuan = xuan;
     FZhong = zhong;
     FBao = bao;
     FZhu = zhu;
     FMathId = id;
+    FFormula = std::move(formula);
+    if (!keepTickets)
+        FTickets = unexpandedTickets(FFormula);
     {
         StringGrid::UpdateBlock contentBlock(sgMathContent);
-        StringGrid::UpdateBlock resultBlock(sgResult);
         sgMathContent->setRowCount(int(rows.size()) + 1);
-        if (anotherFormula)
-            sgResult->setRowCount(1); // drops every ticket; the rows come back empty
-        sgResult->setRowCount(int(rows.size()) + 1);
         for (int r = 1; r <= rows.size(); ++r) {
             const QStringList &row = rows.at(r - 1);
-            sgResult->setCells(0, r, row.at(0));
-            sgMathContent->setCells(0, r, row.at(0));
-            for (int c = 1; c < 7; ++c)
+            for (int c = 0; c < 7; ++c)
                 sgMathContent->setCells(c, r, row.at(c));
         }
     }
+    showTickets();
     if (anotherFormula)
         setLabelText(lblMsg, kNoTotals);
     startGuaranteeCheck();
@@ -690,60 +680,49 @@ void TfrmMain::ResetBalls()
 
 // ---- step 3: the expansion -------------------------------------------------------
 
+void TfrmMain::showTickets()
+{
+    const bool withBlue = ticketsCarryBlue(FTickets);
+    StringGrid::UpdateBlock block(sgResult);
+    sgResult->setRowCount(1); // drops every earlier ticket
+    const QStringList header = ticketTableHeader(withBlue);
+    sgResult->setColCount(int(header.size()));
+    for (int c = 0; c < header.size(); ++c) {
+        sgResult->setCells(c, 0, header.at(c));
+        sgResult->setColWidths(c, 70);
+    }
+    sgResult->setRowCount(int(FTickets.size()) + 1);
+    for (int r = 1; r <= FTickets.size(); ++r) {
+        const QStringList cells = ticketCells(FTickets.at(r - 1), withBlue);
+        for (int c = 0; c < cells.size(); ++c)
+            sgResult->setCells(c, r, cells.at(c));
+    }
+}
+
 void TfrmMain::btnComputeClick()
 {
     pgResult->setCurrentWidget(stbshtResult);
-    if (FSelectedReds.size() < FXuan) {
-        ShowNotice(
-            QStringLiteral("请继续选择: ") + QString::number(FXuan - FSelectedReds.size()) + QStringLiteral(" 个红球"));
+    // Every check comes before any ticket is made: a refused computation
+    // leaves the tickets and the totals as they were.
+    Expansion expansion = expandFormula(FFormula, FSelectedReds);
+    switch (expansion.problem) {
+    case Expansion::Problem::None:
+        break;
+    case Expansion::Problem::TooManyReds:
+        // More picks than the formula uses (left over from a formula with a
+        // larger 选): none is dropped silently; the player frees the surplus first.
+        setLabelText(lblMsg, expansion.message);
+        return;
+    case Expansion::Problem::Unreadable:
+        throw ConversionError(expansion.message);
+    default:
+        ShowNotice(expansion.message);
         return;
     }
-    // More picks than the formula uses (left over from a formula with a larger
-    // 选): none is dropped silently; the player frees the surplus first.
-    if (FXuan > 0 && FSelectedReds.size() > FXuan) {
-        const qsizetype picked = FSelectedReds.size();
-        setLabelText(lblMsg,
-            QStringLiteral("已选择 %1 个红球，公式只用 %2 个：请先取消 %3 个")
-                .arg(picked)
-                .arg(FXuan)
-                .arg(picked - FXuan));
-        return;
-    }
 
-    // Every ordinal is read and checked before anything is written, column
-    // by column, top to bottom; the first bad one ends the computation.
-    const int cols = sgMathContent->ColCount();
-    const int rows = sgMathContent->RowCount();
-    const int favourites = int(FSelectedReds.size());
-    QList<int> tickets(qsizetype(cols) * rows, 0);
-    for (int c = 1; c < cols; ++c) {
-        for (int r = 1; r < rows; ++r) {
-            const int k = toIntStrict(sgMathContent->Cells(c, r));
-            if (k < 1 || k > favourites) {
-                ShowNotice(QStringLiteral("公式第 %1 行第 %2 列（%3）的序数 %4 超出范围：只能是 1 到 %5，无法计算。")
-                               .arg(r)
-                               .arg(c)
-                               .arg(sgMathContent->Cells(c, 0))
-                               .arg(k)
-                               .arg(favourites));
-                return;
-            }
-            tickets[qsizetype(r) * cols + c] = FSelectedReds.at(k - 1);
-        }
-    }
-
-    // The red numbers in decimal without leading zeros ("%.d" of a number >= 1).
-    {
-        StringGrid::UpdateBlock block(sgResult);
-        for (int c = 1; c < cols; ++c) {
-            for (int r = 1; r < rows; ++r)
-                sgResult->setCells(c, r, numberText(tickets.at(qsizetype(r) * cols + c)));
-        }
-    }
-
-    const int n = rows - 1;
+    FTickets = std::move(expansion.tickets);
+    showTickets();
     setLabelText(lblMsg,
         QStringLiteral("计算成功 ") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + u'\r'
-            + QStringLiteral("共计 ") + QString::number(n) + QStringLiteral(" 注|金额 ") + QString::number(2 * n)
-            + QStringLiteral(" 元"));
+            + totalsText(FFormula.rows.size(), 0));
 }

@@ -3,6 +3,7 @@
 // The main window: step 1 the formula list, step 2 the ball board, step 3
 // the formula rows, the computation and the output of the tickets.
 
+#include "core/play.h"
 #include "db/SqlText.h"
 
 #include <QList>
@@ -85,6 +86,10 @@ public:
     QString FBao;
     QString FZhu;
     QList<int> FSelectedReds;
+    // The formula taken last and its tickets as the result grid shows them
+    // (unexpanded rows until it is computed); export and print write these.
+    Formula FFormula;
+    QList<Ticket> FTickets;
 
     // ---- handlers (public so that tests and the other windows can reach them) ----
     void sgMathTitleClick();
@@ -130,6 +135,8 @@ private:
     // The ball board.
     void setBallPicture(BallPicture *ball, bool chosen);
     void syncSelectedReds();
+    // Fills the result grid from FTickets.
+    void showTickets();
 
     void FormCreate();
     void InitGrids();
