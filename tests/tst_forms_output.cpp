@@ -468,6 +468,44 @@ private slots:
         QVERIFY2(f.slipPages().first().endsWith(kHeader + QStringLiteral("12")), qPrintable(f.slipPages().first()));
     }
 
+    // Blues picked: the export gets an eighth column "蓝球" under the same width rule,
+    // and the slip its blue column; the tickets are numbered 1 .. rows × blues.
+    void exportAndSlipCarryTheBlue()
+    {
+        Fixture f;
+        f.addFormula(1, 8, kTwelveRows);
+        f.open();
+        f.takeFormula();
+        QTest::mouseClick(f.window->imgBlue.at(15), Qt::LeftButton);
+        QTest::mouseClick(f.window->imgBlue.at(2), Qt::LeftButton);
+        f.compute(kFavourites);
+        QTemporaryDir out;
+        f.exportTo(out.path());
+        const QStringList files = filesIn(out.path());
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files.first().startsWith(QStringLiteral("双色球[24注]")), qPrintable(files.first()));
+        const QByteArray bytes = readAll(QDir(out.path()).filePath(files.first()));
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 26);
+        QCOMPARE(lines.at(0), QStringLiteral("注数 红球1 红球2 红球3 红球4 红球5 红球6 蓝球 "));
+        QCOMPARE(lines.at(1), QStringLiteral(" 1  2   5   9   14  21  27  3 "));
+        QCOMPARE(lines.at(2), QStringLiteral(" 2  2   5   9   14  21  27 16 "));
+        QCOMPARE(lines.at(24), QStringLiteral("24  9   14  21  27  30  33 16 "));
+        QVERIFY(f.errors().isEmpty());
+
+        f.print();
+        const QStringList rows = f.scratchRows();
+        QCOMPARE(rows.size(), 24);
+        QCOMPARE(rows.at(0), QStringLiteral("1,2,5,9,14,21,27,3"));
+        QCOMPARE(rows.at(23), QStringLiteral("24,9,14,21,27,30,33,16"));
+        const QStringList pages = f.slipPages();
+        QVERIFY2(pages.last().endsWith(QStringLiteral("24914212730331"
+                                                      "6")),
+            qPrintable(pages.last()));
+        QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
     // The slip is made from the computed tickets, not from the grid's texts:
     // a text put into a result cell (here one with a quote) reaches neither
     // the statement nor the slip; the numbers go in as quoted texts.

@@ -258,10 +258,11 @@ QWidget *TfrmMain::createBallBoard()
     lblRedBallMsg->setObjectName(QStringLiteral("lblRedBallMsg"));
     layout->addWidget(lblRedBallMsg);
 
-    // The blue board is there but stays hidden: the blue number is never chosen.
+    // The blue board under the red one: 5 columns by 4 rows, balls 01..16,
+    // the clear button in row 3, column 4. Any number of blues may be picked;
+    // every red ticket is played with each of them.
     lbl1 = boldLabel(QStringLiteral("蓝 球"), 24, grpAllBalls);
     lbl1->setObjectName(QStringLiteral("lbl1"));
-    lbl1->hide();
     layout->addWidget(lbl1);
     gpnlBlueBalls = new QWidget(grpAllBalls);
     gpnlBlueBalls->setObjectName(QStringLiteral("gpnlBlueBalls"));
@@ -282,8 +283,15 @@ QWidget *TfrmMain::createBallBoard()
     btnCleanBlueSelected->setAccessibleDescription(btnCleanBlueSelected->toolTip());
     btnCleanBlueSelected->setFixedSize(kBallCell, kBallCell);
     blueGrid->addWidget(btnCleanBlueSelected, 3, 4);
-    gpnlBlueBalls->hide();
+    for (int i = 0; i < 5; ++i)
+        blueGrid->setColumnMinimumWidth(i, kBallCell);
+    for (int i = 0; i < 4; ++i)
+        blueGrid->setRowMinimumHeight(i, kBallCell);
     layout->addWidget(gpnlBlueBalls, 0, Qt::AlignHCenter);
+
+    lblBlueBallMsg = boldLabel(QStringLiteral("已选择 0 个蓝球"), 19, grpAllBalls);
+    lblBlueBallMsg->setObjectName(QStringLiteral("lblBlueBallMsg"));
+    layout->addWidget(lblBlueBallMsg);
 
     layout->addStretch(1);
     return grpAllBalls;
@@ -388,6 +396,10 @@ void TfrmMain::connectHandlers()
         connect(ball, &BallPicture::clicked, this,
             [this](BallPicture *sender) { guarded([&] { imgRed01Click(sender); }); });
     }
+    for (BallPicture *ball : std::as_const(imgBlue)) {
+        connect(ball, &BallPicture::clicked, this,
+            [this](BallPicture *sender) { guarded([&] { imgBlue01Click(sender); }); });
+    }
     connect(btnCleanRedSelected, &QPushButton::clicked, this, on(&TfrmMain::btnCleanRedSelectedClick));
     connect(btnCleanBlueSelected, &QPushButton::clicked, this, on(&TfrmMain::btnCleanBlueSelectedClick));
     connect(btnCompute, &QPushButton::clicked, this, on(&TfrmMain::btnComputeClick));
@@ -441,6 +453,7 @@ QSize TfrmMain::restoredClientSize() const
     const QMargins stepsMargins = steps->contentsMargins();
     const int width = kOuterMargin + kStepOneWidth + spltr1->handleWidth() + stepsMargins.left() + grpAllBalls->width()
         + steps->spacing() + stepThree + stepsMargins.right() + kOuterMargin;
+    // As high as the board with both colours needs.
     const int height = std::max(kRestoredHeight, grpAllBalls->sizeHint().height() + 2 * kOuterMargin);
     return QSize(std::max(kRestoredWidth, width), height);
 }
@@ -604,8 +617,9 @@ void TfrmMain::setBallPicture(BallPicture *ball, bool chosen)
 {
     // Pictures are found beside the executable, wherever the program was started from;
     // a missing one is drawn by the program instead.
-    const QString file = (chosen ? QStringLiteral("balls/red") : QStringLiteral("balls/white")) + ball->numberText()
-        + QStringLiteral(".png");
+    const QString chosenKind = ball->isRed() ? QStringLiteral("balls/red") : QStringLiteral("balls/blue");
+    const QString file
+        = (chosen ? chosenKind : QStringLiteral("balls/white")) + ball->numberText() + QStringLiteral(".png");
     ball->showPicture(AppPaths::dataFile(file), chosen);
 }
 
@@ -618,6 +632,28 @@ void TfrmMain::syncSelectedReds()
     }
     setLabelText(
         lblRedBallMsg, QStringLiteral("已选择 ") + QString::number(FSelectedReds.size()) + QStringLiteral(" 个红球"));
+}
+
+void TfrmMain::syncSelectedBlues()
+{
+    FSelectedBlues.clear();
+    for (const BallPicture *ball : std::as_const(imgBlue)) {
+        if (ball->Tag() != 0)
+            FSelectedBlues.append(ball->Tag());
+    }
+    setLabelText(
+        lblBlueBallMsg, QStringLiteral("已选择 ") + QString::number(FSelectedBlues.size()) + QStringLiteral(" 个蓝球"));
+}
+
+void TfrmMain::imgBlue01Click(BallPicture *sender)
+{
+    if (!sender || !imgBlue.contains(sender))
+        return;
+    // The picture first: when it cannot be loaded the ball stays as it was.
+    const bool chosen = sender->Tag() == 0;
+    setBallPicture(sender, chosen);
+    sender->setTag(chosen ? sender->number() : 0);
+    syncSelectedBlues();
 }
 
 void TfrmMain::imgRed01Click(BallPicture *sender)
@@ -660,6 +696,12 @@ void TfrmMain::btnCleanRedSelectedClick()
 
 void TfrmMain::btnCleanBlueSelectedClick()
 {
+    // However the walk ends, the list and the count line follow the board.
+    struct Sync
+    {
+        TfrmMain *window;
+        ~Sync() { window->syncSelectedBlues(); }
+    } sync { this };
     for (BallPicture *ball : std::as_const(imgBlue)) {
         setBallPicture(ball, false);
         ball->setTag(0);
@@ -704,7 +746,7 @@ void TfrmMain::btnComputeClick()
     pgResult->setCurrentWidget(stbshtResult);
     // Every check comes before any ticket is made: a refused computation
     // leaves the tickets and the totals as they were.
-    Expansion expansion = expandFormula(FFormula, FSelectedReds);
+    Expansion expansion = expandFormula(FFormula, FSelectedReds, FSelectedBlues);
     switch (expansion.problem) {
     case Expansion::Problem::None:
         break;
@@ -724,5 +766,5 @@ void TfrmMain::btnComputeClick()
     showTickets();
     setLabelText(lblMsg,
         QStringLiteral("计算成功 ") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + u'\r'
-            + totalsText(FFormula.rows.size(), 0));
+            + totalsText(FFormula.rows.size(), FSelectedBlues.size()));
 }

@@ -53,6 +53,7 @@ public:
     QWidget *gpnlBlueBalls = nullptr;
     QList<BallPicture *> imgBlue; // imgBlue01 .. imgBlue16
     QPushButton *btnCleanBlueSelected = nullptr;
+    QLabel *lblBlueBallMsg = nullptr; // "已选择 N 个蓝球"
     QGroupBox *grp3 = nullptr;
     QWidget *spnl1 = nullptr;
     QPushButton *btnCompute = nullptr;
@@ -86,6 +87,7 @@ public:
     QString FBao;
     QString FZhu;
     QList<int> FSelectedReds;
+    QList<int> FSelectedBlues; // ascending; every red ticket is played with each of them
     // The formula taken last and its tickets as the result grid shows them
     // (unexpanded rows until it is computed); export and print write these.
     Formula FFormula;
@@ -94,6 +96,7 @@ public:
     // ---- handlers (public so that tests and the other windows can reach them) ----
     void sgMathTitleClick();
     void imgRed01Click(BallPicture *sender);
+    void imgBlue01Click(BallPicture *sender);
     void btnCleanRedSelectedClick();
     void btnCleanBlueSelectedClick();
     void btnComputeClick();
@@ -135,6 +138,7 @@ private:
     // The ball board.
     void setBallPicture(BallPicture *ball, bool chosen);
     void syncSelectedReds();
+    void syncSelectedBlues();
     // Fills the result grid from FTickets.
     void showTickets();
 
