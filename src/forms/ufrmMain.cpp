@@ -334,6 +334,19 @@ QWidget *TfrmMain::createResultPanel()
     buttons->addWidget(lblMsg, 1);
     layout->addWidget(spnl1);
 
+    // Under the buttons: the check against a draw.
+    pnlDraw = new QWidget(grp3);
+    pnlDraw->setObjectName(QStringLiteral("pnlDraw"));
+    auto *drawRow = new QHBoxLayout(pnlDraw);
+    drawRow->setContentsMargins(5, 0, 5, 3);
+    drawRow->setSpacing(10);
+    btnDrawCheck = stepButton(QStringLiteral("开奖对奖"), DrawnIcons::compute(), pnlDraw);
+    btnDrawCheck->setObjectName(QStringLiteral("btnDrawCheck"));
+    btnDrawCheck->setToolTip(QStringLiteral("输入开奖号码，核对每一注的中奖情况"));
+    drawRow->addWidget(btnDrawCheck, 0, Qt::AlignTop);
+    drawRow->addStretch(1);
+    layout->addWidget(pnlDraw);
+
     pgResult = new QTabWidget(grp3);
     pgResult->setObjectName(QStringLiteral("pgResult"));
     stbshtMathContent = new QWidget;
@@ -364,6 +377,7 @@ QWidget *TfrmMain::createResultPanel()
     setupGrid(sgResult);
     sgResult->setAlignmentCallback([this](int row, int col) { return sgResultGetAlignment(row, col); });
     sgResult->setAccessibleName(QStringLiteral("缩水计算结果"));
+    sgResult->setRowColourCallback([this](int row) { return resultRowColour(row); });
     resultLayout->addWidget(sgResult);
     pgResult->addTab(stbshtResult, QStringLiteral("缩水计算结果"));
     stbshtResult->setAccessibleName(pgResult->tabText(1));
@@ -405,6 +419,7 @@ void TfrmMain::connectHandlers()
     connect(btnCompute, &QPushButton::clicked, this, on(&TfrmMain::btnComputeClick));
     connect(btnPrintResult, &QPushButton::clicked, this, on(&TfrmMain::btnPrintResultClick));
     connect(btnExport, &QPushButton::clicked, this, on(&TfrmMain::btnExportClick));
+    connect(btnDrawCheck, &QPushButton::clicked, this, on(&TfrmMain::btnDrawCheckClick));
 }
 
 void TfrmMain::placeRestoredWindow()
@@ -724,6 +739,7 @@ void TfrmMain::ResetBalls()
 
 void TfrmMain::showTickets()
 {
+    FPrizes.clear(); // a check belongs to the tickets it was made for
     const bool withBlue = ticketsCarryBlue(FTickets);
     StringGrid::UpdateBlock block(sgResult);
     sgResult->setRowCount(1); // drops every earlier ticket
@@ -763,6 +779,7 @@ void TfrmMain::btnComputeClick()
     }
 
     FTickets = std::move(expansion.tickets);
+    FTicketReds = FSelectedReds;
     showTickets();
     setLabelText(lblMsg,
         QStringLiteral("计算成功 ") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + u'\r'

@@ -4,6 +4,7 @@
 // the formula rows, the computation and the output of the tickets.
 
 #include "core/play.h"
+#include "core/prize.h"
 #include "db/SqlText.h"
 
 #include <QList>
@@ -23,6 +24,7 @@ class QSplitter;
 class QTabWidget;
 class QWidget;
 class BallPicture;
+class DrawCheckDialog;
 class GuaranteeJob;
 class StringGrid;
 
@@ -59,6 +61,9 @@ public:
     QPushButton *btnCompute = nullptr;
     QPushButton *btnPrintResult = nullptr;
     QPushButton *btnExport = nullptr;
+    QWidget *pnlDraw = nullptr; // the row under the buttons
+    QPushButton *btnDrawCheck = nullptr; // "开奖对奖"
+    DrawCheckDialog *dlgDrawCheck = nullptr; // made when first opened
     QLabel *lblMsg = nullptr; // shown through setLabelText: labelText(lblMsg) is its text with the CR
     QTabWidget *pgResult = nullptr;
     QWidget *stbshtMathContent = nullptr;
@@ -92,6 +97,10 @@ public:
     // (unexpanded rows until it is computed); export and print write these.
     Formula FFormula;
     QList<Ticket> FTickets;
+    QList<int> FTicketReds; // the favourites the tickets were computed from
+    // Each ticket's hits and prize for the draw checked last; empty until a
+    // draw is checked, and again whenever the tickets change.
+    QList<TicketPrize> FPrizes;
 
     // ---- handlers (public so that tests and the other windows can reach them) ----
     void sgMathTitleClick();
@@ -102,6 +111,10 @@ public:
     void btnComputeClick();
     void btnExportClick();
     void btnPrintResultClick();
+    // Opens the 开奖对奖 dialog (ufrmMain_drawcheck.cpp).
+    void btnDrawCheckClick();
+    // Checks the tickets against a draw: the winning rows stand out and the dialog shows the summary.
+    void checkDraw(const Draw &draw);
     void mniAddMathClick();
     void mniUpdateMathClick();
     void mniDeleteMathClick();
@@ -152,6 +165,10 @@ private:
     // Starts the guarantee check of the current formula off the interface thread.
     void startGuaranteeCheck();
     GuaranteeJob *m_guaranteeJob = nullptr;
+    // The guarantee check's report for the formula taken last; invalid while it runs.
+    GuaranteeReport m_guaranteeReport;
+    // The colour of a result row after a draw check: winning tickets stand out.
+    QColor resultRowColour(int row) const;
 };
 
 // The one main window, created first at start-up.
