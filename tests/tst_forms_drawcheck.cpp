@@ -132,6 +132,36 @@ private slots:
         QVERIFY(w.sgResult->rowColour(1).isValid());
     }
 
+    void guaranteedPrizeBeforeAnyDraw_data()
+    {
+        QTest::addColumn<QList<int>>("blues");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("no blue") << QList<int> {}
+                                 << QStringLiteral("若 6 个开奖红球都在您的号码中：至少一注五等奖（10 元）；"
+                                                   "未选蓝球，另填的蓝球若中：至少一注四等奖（200 元）");
+        QTest::newRow("two blues") << QList<int> { 3, 9 }
+                                   << QStringLiteral(
+                                          "若 6 个开奖红球都在您的号码中且蓝球在所选之中：至少一注四等奖（200 "
+                                          "元）；蓝球不中：至少一注五等奖（10 元）");
+    }
+
+    // Before any draw the totals area says what the formula guarantees, from
+    // its measured guarantee (any six of the eight hold four in one row), and
+    // follows the blues as they are picked.
+    void guaranteedPrizeBeforeAnyDraw()
+    {
+        QFETCH(QList<int>, blues);
+        QFETCH(QString, line);
+        Fixture f;
+        TfrmMain &w = *f.window;
+        QVERIFY(!w.lblPrizeGuarantee->isVisible());
+        f.compute({ 1, 2, 3, 4, 5, 6, 7, 8 }, blues);
+        QVERIFY(w.lblPrizeGuarantee->isVisible());
+        QCOMPARE(w.lblPrizeGuarantee->text(), line);
+        QVERIFY(w.pnlDraw->isAncestorOf(w.lblPrizeGuarantee));
+        QVERIFY(w.pnlDraw->y() >= w.spnl1->geometry().bottom());
+    }
+
     // Before any ticket is computed the command asks for the computation and opens nothing.
     void beforeComputingAsksForTheTickets()
     {

@@ -344,7 +344,12 @@ QWidget *TfrmMain::createResultPanel()
     btnDrawCheck->setObjectName(QStringLiteral("btnDrawCheck"));
     btnDrawCheck->setToolTip(QStringLiteral("输入开奖号码，核对每一注的中奖情况"));
     drawRow->addWidget(btnDrawCheck, 0, Qt::AlignTop);
-    drawRow->addStretch(1);
+    lblPrizeGuarantee = new QLabel(pnlDraw);
+    lblPrizeGuarantee->setObjectName(QStringLiteral("lblPrizeGuarantee"));
+    lblPrizeGuarantee->setTextFormat(Qt::PlainText);
+    lblPrizeGuarantee->setWordWrap(true);
+    lblPrizeGuarantee->hide(); // shown once the guarantee check has something to say
+    drawRow->addWidget(lblPrizeGuarantee, 1);
     layout->addWidget(pnlDraw);
 
     pgResult = new QTabWidget(grp3);
@@ -658,6 +663,7 @@ void TfrmMain::syncSelectedBlues()
     }
     setLabelText(
         lblBlueBallMsg, QStringLiteral("已选择 ") + QString::number(FSelectedBlues.size()) + QStringLiteral(" 个蓝球"));
+    showGuaranteedPrize(); // it follows the blues
 }
 
 void TfrmMain::imgBlue01Click(BallPicture *sender)

@@ -63,6 +63,9 @@ public:
     QPushButton *btnExport = nullptr;
     QWidget *pnlDraw = nullptr; // the row under the buttons
     QPushButton *btnDrawCheck = nullptr; // "开奖对奖"
+    // Under the totals, before any draw: the least prize the formula
+    // guarantees with the blues picked, from its measured guarantee.
+    QLabel *lblPrizeGuarantee = nullptr;
     DrawCheckDialog *dlgDrawCheck = nullptr; // made when first opened
     QLabel *lblMsg = nullptr; // shown through setLabelText: labelText(lblMsg) is its text with the CR
     QTabWidget *pgResult = nullptr;
@@ -169,6 +172,8 @@ private:
     GuaranteeReport m_guaranteeReport;
     // The colour of a result row after a draw check: winning tickets stand out.
     QColor resultRowColour(int row) const;
+    // Shows the least guaranteed prize for the current report and blues (ufrmMain_drawcheck.cpp).
+    void showGuaranteedPrize();
 };
 
 // The one main window, created first at start-up.

@@ -6,6 +6,7 @@
 #include "widgets/StringGrid.h"
 
 #include <QColor>
+#include <QLabel>
 #include <QTabWidget>
 
 void TfrmMain::btnDrawCheckClick()
@@ -48,4 +49,14 @@ QColor TfrmMain::resultRowColour(int row) const
         return {};
     // The three large prizes in a strong colour, the small ones lighter.
     return FPrizes.at(i).level <= 3 ? QColor(255, 150, 120) : QColor(255, 215, 120);
+}
+
+void TfrmMain::showGuaranteedPrize()
+{
+    if (!lblPrizeGuarantee)
+        return;
+    const QString text = guaranteedPrizeLine(m_guaranteeReport, int(FSelectedBlues.size()));
+    lblPrizeGuarantee->setText(text);
+    lblPrizeGuarantee->setToolTip(text);
+    lblPrizeGuarantee->setVisible(!text.isEmpty());
 }

@@ -32,6 +32,7 @@ void TfrmMain::startGuaranteeCheck()
         // The report of a formula taken earlier is no longer wanted.
         m_guaranteeJob->cancel();
         m_guaranteeReport = GuaranteeReport();
+        showGuaranteedPrize();
         disconnect(m_guaranteeJob, nullptr, this, nullptr);
 
         const auto show = [this](const QString &text) {
@@ -62,6 +63,7 @@ void TfrmMain::startGuaranteeCheck()
         connect(m_guaranteeJob, &GuaranteeJob::finished, this, [this, show, zhong, bao](const GuaranteeReport &report) {
             guarded([&] {
                 m_guaranteeReport = report;
+                showGuaranteedPrize();
                 show(formulaGuaranteeText(report, zhong, bao));
                 emit guaranteeShown();
             });
