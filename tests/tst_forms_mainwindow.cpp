@@ -81,15 +81,9 @@ public:
         return *window;
     }
 
-    QStringList notices() const
-    {
-        return boxes.textsCaptioned(QStringLiteral("提示"));
-    }
+    QStringList notices() const { return boxes.textsCaptioned(QStringLiteral("提示")); }
 
-    QStringList errors() const
-    {
-        return boxes.textsWithIcon(Seam::Icon::Critical);
-    }
+    QStringList errors() const { return boxes.textsWithIcon(Seam::Icon::Critical); }
 
     void clickListRow(int row)
     {
@@ -547,8 +541,17 @@ private slots:
         QCOMPARE(w.lblCopy1->font().pixelSize(), 24);
         QCOMPARE(w.lblRedBallMsg->text(), QStringLiteral("已选择 0 个红球"));
         QVERIFY(w.lblRedBallMsg->y() > w.gpnlRedBalls->y());
-        QVERIFY(!w.gpnlBlueBalls->isVisible());
-        QVERIFY(!w.lbl1->isVisible());
+        // The blue board under the red one: 5 columns, the clear button in row 3, column 4.
+        QVERIFY(w.gpnlBlueBalls->isVisible());
+        QVERIFY(w.lbl1->isVisible());
+        QCOMPARE(w.lbl1->text(), QStringLiteral("蓝 球"));
+        QVERIFY(w.lbl1->y() > w.lblRedBallMsg->y());
+        QVERIFY(w.gpnlBlueBalls->y() > w.lbl1->y());
+        QVERIFY(w.lblBlueBallMsg->y() > w.gpnlBlueBalls->y());
+        QCOMPARE(w.lblBlueBallMsg->text(), QStringLiteral("已选择 0 个蓝球"));
+        for (int n = 1; n <= 16; ++n)
+            QCOMPARE(w.imgBlue.at(n - 1)->geometry(), QRect(((n - 1) % 5) * 38, ((n - 1) / 5) * 38, 38, 38));
+        QCOMPARE(w.btnCleanBlueSelected->geometry(), QRect(4 * 38, 3 * 38, 38, 38));
         QCOMPARE(w.btnCleanBlueSelected->toolTip(), QStringLiteral("清空所选的蓝球"));
         for (BallPicture *ball : w.imgBlue)
             QVERIFY(ball->pictureFile().contains(QStringLiteral("balls/white")));
@@ -900,6 +903,91 @@ private slots:
         QVERIFY(f.notices().isEmpty());
         QCOMPARE(column(w.sgResult, 1), (QStringList { {}, {}, {}, {} }));
         QCOMPARE(labelText(w.lblMsg), QStringLiteral("共计 0 注，金额 0 元"));
+    }
+
+    // ---- blue numbers ------------------------------------------------------------
+
+    // Every red ticket is played with every picked blue, row by row, and the
+    // tickets are numbered 1, 2, 3 ...; 清空 brings back the tickets without blue.
+    void bluePicksPlayEveryTicketWithEachBlue()
+    {
+        Fixture f;
+        addFormula(f.dir, 1, QStringLiteral("八选"), 8, Rows { { 1, 2, 3, 4, 5, 6 }, { 3, 4, 5, 6, 7, 8 } });
+        TfrmMain &w = f.open();
+        QVERIFY(w.gpnlBlueBalls->isVisible());
+        QCOMPARE(labelText(w.lblBlueBallMsg), QStringLiteral("已选择 0 个蓝球"));
+        f.clickListRow(1);
+        f.clickBalls({ 31, 2, 20, 5, 26, 9, 17, 11 });
+        QTest::mouseClick(w.imgBlue.at(15), Qt::LeftButton);
+        QTest::mouseClick(w.imgBlue.at(6), Qt::LeftButton);
+        QTest::mouseClick(w.imgBlue.at(0), Qt::LeftButton);
+        QTest::mouseClick(w.imgBlue.at(0), Qt::LeftButton); // picked and freed again
+        QCOMPARE(labelText(w.lblBlueBallMsg), QStringLiteral("已选择 2 个蓝球"));
+        QCOMPARE(w.FSelectedBlues, (QList<int> { 7, 16 }));
+        QVERIFY(w.imgBlue.at(6)->pictureFile().endsWith(QStringLiteral("balls/blue07.png")));
+        QVERIFY(w.imgBlue.at(0)->pictureFile().endsWith(QStringLiteral("balls/white01.png")));
+        f.compute();
+        QVERIFY(f.boxes.boxes.isEmpty());
+
+        const QStringList first { QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("9"), QStringLiteral("11"),
+            QStringLiteral("17"), QStringLiteral("20") };
+        const QStringList second { QStringLiteral("9"), QStringLiteral("11"), QStringLiteral("17"),
+            QStringLiteral("20"), QStringLiteral("26"), QStringLiteral("31") };
+        QCOMPARE(w.sgResult->RowCount(), 5);
+        QCOMPARE(w.sgResult->ColCount(), 8);
+        QCOMPARE(w.sgResult->Cells(7, 0), QStringLiteral("蓝球"));
+        QCOMPARE(
+            rowTexts(w.sgResult, 1), QStringList { QStringLiteral("1") } + first + QStringList { QStringLiteral("7") });
+        QCOMPARE(rowTexts(w.sgResult, 2),
+            QStringList { QStringLiteral("2") } + first + QStringList { QStringLiteral("16") });
+        QCOMPARE(rowTexts(w.sgResult, 3),
+            QStringList { QStringLiteral("3") } + second + QStringList { QStringLiteral("7") });
+        QCOMPARE(rowTexts(w.sgResult, 4),
+            QStringList { QStringLiteral("4") } + second + QStringList { QStringLiteral("16") });
+        QCOMPARE(labelText(w.lblMsg).section(u'\r', 1), QStringLiteral("共计 2 注 × 蓝球 2 个 = 4 注|金额 8 元"));
+
+        QTest::mouseClick(w.btnCleanBlueSelected, Qt::LeftButton);
+        QCOMPARE(labelText(w.lblBlueBallMsg), QStringLiteral("已选择 0 个蓝球"));
+        QVERIFY(w.FSelectedBlues.isEmpty());
+        QVERIFY(w.imgBlue.at(15)->pictureFile().endsWith(QStringLiteral("balls/white16.png")));
+        f.compute();
+        QCOMPARE(w.sgResult->RowCount(), 3);
+        QCOMPARE(w.sgResult->ColCount(), 7);
+        QCOMPARE(rowTexts(w.sgResult, 2), QStringList { QStringLiteral("2") } + second);
+        QVERIFY(kTotals.match(labelText(w.lblMsg)).hasMatch());
+        QVERIFY(labelText(w.lblMsg).endsWith(QStringLiteral("\r共计 2 注|金额 4 元")));
+    }
+
+    void bluesMultiplyCountAndPrice_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("blues");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("no blue") << 14 << 0 << QStringLiteral("共计 14 注|金额 28 元");
+        QTest::newRow("two blues") << 14 << 2 << QStringLiteral("共计 14 注 × 蓝球 2 个 = 28 注|金额 56 元");
+        QTest::newRow("every blue") << 3 << 16 << QStringLiteral("共计 3 注 × 蓝球 16 个 = 48 注|金额 96 元");
+    }
+
+    void bluesMultiplyCountAndPrice()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, blues);
+        QFETCH(QString, second);
+        Fixture f;
+        addFormula(f.dir, 1, QStringLiteral("A"), 7, someRows(rows, 7));
+        TfrmMain &w = f.open();
+        f.clickListRow(1);
+        f.clickBalls({ 1, 2, 3, 4, 5, 6, 7 });
+        for (int b = 1; b <= blues; ++b)
+            QTest::mouseClick(w.imgBlue.at(b - 1), Qt::LeftButton);
+        f.compute();
+        QCOMPARE(labelText(w.lblMsg).section(u'\r', 1), second);
+        QCOMPARE(w.sgResult->RowCount(), 1 + rows * std::max(1, blues));
+        // Numbered consecutively, whatever the formula's own ordinals.
+        for (int r = 1; r < w.sgResult->RowCount(); ++r)
+            QCOMPARE(w.sgResult->Cells(0, r), QString::number(r));
+        if (blues > 0)
+            QCOMPARE(w.sgResult->Cells(7, w.sgResult->RowCount() - 1), QString::number(blues));
     }
 
     void doubleClickTakesTheRowFirst()

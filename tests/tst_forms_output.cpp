@@ -133,10 +133,7 @@ public:
         return printer.pageTexts();
     }
 
-    QStringList errors() const
-    {
-        return boxes.textsWithIcon(Seam::Icon::Critical);
-    }
+    QStringList errors() const { return boxes.textsWithIcon(Seam::Icon::Critical); }
 
     QStringList allBoxTexts() const
     {
@@ -471,21 +468,64 @@ private slots:
         QVERIFY2(f.slipPages().first().endsWith(kHeader + QStringLiteral("12")), qPrintable(f.slipPages().first()));
     }
 
-    // A cell text with a quote goes in with the quote doubled, and comes out whole on the slip.
-    void quoteInACellIsDoubled()
+    // Blues picked: the export gets an eighth column "蓝球" under the same width rule,
+    // and the slip its blue column; the tickets are numbered 1 .. rows × blues.
+    void exportAndSlipCarryTheBlue()
+    {
+        Fixture f;
+        f.addFormula(1, 8, kTwelveRows);
+        f.open();
+        f.takeFormula();
+        QTest::mouseClick(f.window->imgBlue.at(15), Qt::LeftButton);
+        QTest::mouseClick(f.window->imgBlue.at(2), Qt::LeftButton);
+        f.compute(kFavourites);
+        QTemporaryDir out;
+        f.exportTo(out.path());
+        const QStringList files = filesIn(out.path());
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files.first().startsWith(QStringLiteral("双色球[24注]")), qPrintable(files.first()));
+        const QByteArray bytes = readAll(QDir(out.path()).filePath(files.first()));
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 26);
+        QCOMPARE(lines.at(0), QStringLiteral("注数 红球1 红球2 红球3 红球4 红球5 红球6 蓝球 "));
+        QCOMPARE(lines.at(1), QStringLiteral(" 1  2   5   9   14  21  27  3 "));
+        QCOMPARE(lines.at(2), QStringLiteral(" 2  2   5   9   14  21  27 16 "));
+        QCOMPARE(lines.at(24), QStringLiteral("24  9   14  21  27  30  33 16 "));
+        QVERIFY(f.errors().isEmpty());
+
+        f.print();
+        const QStringList rows = f.scratchRows();
+        QCOMPARE(rows.size(), 24);
+        QCOMPARE(rows.at(0), QStringLiteral("1,2,5,9,14,21,27,3"));
+        QCOMPARE(rows.at(23), QStringLiteral("24,9,14,21,27,30,33,16"));
+        const QStringList pages = f.slipPages();
+        QVERIFY2(pages.last().endsWith(QStringLiteral("24914212730331"
+                                                      "6")),
+            qPrintable(pages.last()));
+        QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
+    // The slip is made from the computed tickets, not from the grid's texts:
+    // a text put into a result cell (here one with a quote) reaches neither
+    // the statement nor the slip; the numbers go in as quoted texts.
+    void slipTakesTheTicketsNotTheGridTexts()
     {
         Fixture f;
         f.addFormula(1, 8, someRows(1, 8));
         f.open();
         f.takeFormula();
         f.compute(kFavourites);
+        const QString first = f.window->sgResult->Cells(1, 1);
+        QVERIFY(!first.isEmpty());
         f.window->sgResult->setCells(1, 1, QStringLiteral("O'Neil"));
         f.statements.clear();
         f.print();
         QCOMPARE(f.statements.size(), 3);
-        QVERIFY2(f.statements.at(1).contains(QStringLiteral(" (1,'O''Neil',")), qPrintable(f.statements.at(1)));
-        QVERIFY(f.scratchRows().first().startsWith(QStringLiteral("1,O'Neil,")));
-        QVERIFY(f.slipPages().first().contains(QStringLiteral("1O'Neil")));
+        QVERIFY2(f.statements.at(1).contains(QStringLiteral(" (1,'%1',").arg(first)), qPrintable(f.statements.at(1)));
+        QVERIFY(!f.statements.at(1).contains(QStringLiteral("Neil")));
+        QVERIFY(f.scratchRows().first().startsWith(QStringLiteral("1,%1,").arg(first)));
+        QVERIFY(!f.slipPages().first().contains(QStringLiteral("O'Neil")));
     }
 
     // The copy is one group: a statement that fails leaves the scratch table as it was, and the slip

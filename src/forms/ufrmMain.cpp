@@ -54,8 +54,6 @@ constexpr int kStepOneWidth = 500;
 // The least restored client area.
 constexpr int kRestoredWidth = 984;
 constexpr int kRestoredHeight = 532;
-constexpr int kRedBalls = 33;
-constexpr int kBlueBalls = 16;
 
 // The pop-up menu shows its icons at 24 x 24.
 class MenuIconStyle final : public QProxyStyle
@@ -68,18 +66,6 @@ public:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
-
-// Small numbers as text, made once and shared by every cell that shows them.
-QString numberText(qlonglong n)
-{
-    static const QList<QString> small = [] {
-        QList<QString> texts;
-        for (int i = 0; i < 1000; ++i)
-            texts.append(QString::number(i));
-        return texts;
-    }();
-    return n >= 0 && n < small.size() ? small.at(n) : QString::number(n);
-}
 
 QString twoDigits(int n)
 {
@@ -272,10 +258,11 @@ QWidget *TfrmMain::createBallBoard()
     lblRedBallMsg->setObjectName(QStringLiteral("lblRedBallMsg"));
     layout->addWidget(lblRedBallMsg);
 
-    // The blue board is there but stays hidden: the blue number is never chosen.
+    // The blue board under the red one: 5 columns by 4 rows, balls 01..16,
+    // the clear button in row 3, column 4. Any number of blues may be picked;
+    // every red ticket is played with each of them.
     lbl1 = boldLabel(QStringLiteral("蓝 球"), 24, grpAllBalls);
     lbl1->setObjectName(QStringLiteral("lbl1"));
-    lbl1->hide();
     layout->addWidget(lbl1);
     gpnlBlueBalls = new QWidget(grpAllBalls);
     gpnlBlueBalls->setObjectName(QStringLiteral("gpnlBlueBalls"));
@@ -296,8 +283,15 @@ QWidget *TfrmMain::createBallBoard()
     btnCleanBlueSelected->setAccessibleDescription(btnCleanBlueSelected->toolTip());
     btnCleanBlueSelected->setFixedSize(kBallCell, kBallCell);
     blueGrid->addWidget(btnCleanBlueSelected, 3, 4);
-    gpnlBlueBalls->hide();
+    for (int i = 0; i < 5; ++i)
+        blueGrid->setColumnMinimumWidth(i, kBallCell);
+    for (int i = 0; i < 4; ++i)
+        blueGrid->setRowMinimumHeight(i, kBallCell);
     layout->addWidget(gpnlBlueBalls, 0, Qt::AlignHCenter);
+
+    lblBlueBallMsg = boldLabel(QStringLiteral("已选择 0 个蓝球"), 19, grpAllBalls);
+    lblBlueBallMsg->setObjectName(QStringLiteral("lblBlueBallMsg"));
+    layout->addWidget(lblBlueBallMsg);
 
     layout->addStretch(1);
     return grpAllBalls;
@@ -340,6 +334,24 @@ QWidget *TfrmMain::createResultPanel()
     buttons->addWidget(lblMsg, 1);
     layout->addWidget(spnl1);
 
+    // Under the buttons: the check against a draw.
+    pnlDraw = new QWidget(grp3);
+    pnlDraw->setObjectName(QStringLiteral("pnlDraw"));
+    auto *drawRow = new QHBoxLayout(pnlDraw);
+    drawRow->setContentsMargins(5, 0, 5, 3);
+    drawRow->setSpacing(10);
+    btnDrawCheck = stepButton(QStringLiteral("开奖对奖"), DrawnIcons::compute(), pnlDraw);
+    btnDrawCheck->setObjectName(QStringLiteral("btnDrawCheck"));
+    btnDrawCheck->setToolTip(QStringLiteral("输入开奖号码，核对每一注的中奖情况"));
+    drawRow->addWidget(btnDrawCheck, 0, Qt::AlignTop);
+    lblPrizeGuarantee = new QLabel(pnlDraw);
+    lblPrizeGuarantee->setObjectName(QStringLiteral("lblPrizeGuarantee"));
+    lblPrizeGuarantee->setTextFormat(Qt::PlainText);
+    lblPrizeGuarantee->setWordWrap(true);
+    lblPrizeGuarantee->hide(); // shown once the guarantee check has something to say
+    drawRow->addWidget(lblPrizeGuarantee, 1);
+    layout->addWidget(pnlDraw);
+
     pgResult = new QTabWidget(grp3);
     pgResult->setObjectName(QStringLiteral("pgResult"));
     stbshtMathContent = new QWidget;
@@ -370,6 +382,7 @@ QWidget *TfrmMain::createResultPanel()
     setupGrid(sgResult);
     sgResult->setAlignmentCallback([this](int row, int col) { return sgResultGetAlignment(row, col); });
     sgResult->setAccessibleName(QStringLiteral("缩水计算结果"));
+    sgResult->setRowColourCallback([this](int row) { return resultRowColour(row); });
     resultLayout->addWidget(sgResult);
     pgResult->addTab(stbshtResult, QStringLiteral("缩水计算结果"));
     stbshtResult->setAccessibleName(pgResult->tabText(1));
@@ -402,11 +415,16 @@ void TfrmMain::connectHandlers()
         connect(ball, &BallPicture::clicked, this,
             [this](BallPicture *sender) { guarded([&] { imgRed01Click(sender); }); });
     }
+    for (BallPicture *ball : std::as_const(imgBlue)) {
+        connect(ball, &BallPicture::clicked, this,
+            [this](BallPicture *sender) { guarded([&] { imgBlue01Click(sender); }); });
+    }
     connect(btnCleanRedSelected, &QPushButton::clicked, this, on(&TfrmMain::btnCleanRedSelectedClick));
     connect(btnCleanBlueSelected, &QPushButton::clicked, this, on(&TfrmMain::btnCleanBlueSelectedClick));
     connect(btnCompute, &QPushButton::clicked, this, on(&TfrmMain::btnComputeClick));
     connect(btnPrintResult, &QPushButton::clicked, this, on(&TfrmMain::btnPrintResultClick));
     connect(btnExport, &QPushButton::clicked, this, on(&TfrmMain::btnExportClick));
+    connect(btnDrawCheck, &QPushButton::clicked, this, on(&TfrmMain::btnDrawCheckClick));
 }
 
 void TfrmMain::placeRestoredWindow()
@@ -455,6 +473,7 @@ QSize TfrmMain::restoredClientSize() const
     const QMargins stepsMargins = steps->contentsMargins();
     const int width = kOuterMargin + kStepOneWidth + spltr1->handleWidth() + stepsMargins.left() + grpAllBalls->width()
         + steps->spacing() + stepThree + stepsMargins.right() + kOuterMargin;
+    // As high as the board with both colours needs.
     const int height = std::max(kRestoredHeight, grpAllBalls->sizeHint().height() + 2 * kOuterMargin);
     return QSize(std::max(kRestoredWidth, width), height);
 }
@@ -572,27 +591,31 @@ void TfrmMain::sgMathTitleClick()
     // starts with none, so export and print never write tickets of a formula
     // that is no longer on screen. Taking the shown formula again keeps them.
     const bool anotherFormula = id != FMathId;
+    Formula formula = formulaFromTexts(title, xuan, zhong, bao, rows);
+    // The same formula keeps its tickets while they still fit its rows (an
+    // edited formula with another number of rows starts again).
+    const qsizetype perRow = rows.isEmpty() ? 1 : std::max<qsizetype>(1, FTickets.size() / rows.size());
+    const bool keepTickets
+        = !anotherFormula && FTickets.size() == rows.size() * perRow && (perRow == 1 || ticketsCarryBlue(FTickets));
     FMathTitle = title;
     FXuan = xuan;
     FZhong = zhong;
     FBao = bao;
     FZhu = zhu;
     FMathId = id;
+    FFormula = std::move(formula);
+    if (!keepTickets)
+        FTickets = unexpandedTickets(FFormula);
     {
         StringGrid::UpdateBlock contentBlock(sgMathContent);
-        StringGrid::UpdateBlock resultBlock(sgResult);
         sgMathContent->setRowCount(int(rows.size()) + 1);
-        if (anotherFormula)
-            sgResult->setRowCount(1); // drops every ticket; the rows come back empty
-        sgResult->setRowCount(int(rows.size()) + 1);
         for (int r = 1; r <= rows.size(); ++r) {
             const QStringList &row = rows.at(r - 1);
-            sgResult->setCells(0, r, row.at(0));
-            sgMathContent->setCells(0, r, row.at(0));
-            for (int c = 1; c < 7; ++c)
+            for (int c = 0; c < 7; ++c)
                 sgMathContent->setCells(c, r, row.at(c));
         }
     }
+    showTickets();
     if (anotherFormula)
         setLabelText(lblMsg, kNoTotals);
     startGuaranteeCheck();
@@ -614,8 +637,9 @@ void TfrmMain::setBallPicture(BallPicture *ball, bool chosen)
 {
     // Pictures are found beside the executable, wherever the program was started from;
     // a missing one is drawn by the program instead.
-    const QString file = (chosen ? QStringLiteral("balls/red") : QStringLiteral("balls/white")) + ball->numberText()
-        + QStringLiteral(".png");
+    const QString chosenKind = ball->isRed() ? QStringLiteral("balls/red") : QStringLiteral("balls/blue");
+    const QString file
+        = (chosen ? chosenKind : QStringLiteral("balls/white")) + ball->numberText() + QStringLiteral(".png");
     ball->showPicture(AppPaths::dataFile(file), chosen);
 }
 
@@ -628,6 +652,29 @@ void TfrmMain::syncSelectedReds()
     }
     setLabelText(
         lblRedBallMsg, QStringLiteral("已选择 ") + QString::number(FSelectedReds.size()) + QStringLiteral(" 个红球"));
+}
+
+void TfrmMain::syncSelectedBlues()
+{
+    FSelectedBlues.clear();
+    for (const BallPicture *ball : std::as_const(imgBlue)) {
+        if (ball->Tag() != 0)
+            FSelectedBlues.append(ball->Tag());
+    }
+    setLabelText(
+        lblBlueBallMsg, QStringLiteral("已选择 ") + QString::number(FSelectedBlues.size()) + QStringLiteral(" 个蓝球"));
+    showGuaranteedPrize(); // it follows the blues
+}
+
+void TfrmMain::imgBlue01Click(BallPicture *sender)
+{
+    if (!sender || !imgBlue.contains(sender))
+        return;
+    // The picture first: when it cannot be loaded the ball stays as it was.
+    const bool chosen = sender->Tag() == 0;
+    setBallPicture(sender, chosen);
+    sender->setTag(chosen ? sender->number() : 0);
+    syncSelectedBlues();
 }
 
 void TfrmMain::imgRed01Click(BallPicture *sender)
@@ -670,6 +717,12 @@ void TfrmMain::btnCleanRedSelectedClick()
 
 void TfrmMain::btnCleanBlueSelectedClick()
 {
+    // However the walk ends, the list and the count line follow the board.
+    struct Sync
+    {
+        TfrmMain *window;
+        ~Sync() { window->syncSelectedBlues(); }
+    } sync { this };
     for (BallPicture *ball : std::as_const(imgBlue)) {
         setBallPicture(ball, false);
         ball->setTag(0);
@@ -690,60 +743,51 @@ void TfrmMain::ResetBalls()
 
 // ---- step 3: the expansion -------------------------------------------------------
 
+void TfrmMain::showTickets()
+{
+    FPrizes.clear(); // a check belongs to the tickets it was made for
+    const bool withBlue = ticketsCarryBlue(FTickets);
+    StringGrid::UpdateBlock block(sgResult);
+    sgResult->setRowCount(1); // drops every earlier ticket
+    const QStringList header = ticketTableHeader(withBlue);
+    sgResult->setColCount(int(header.size()));
+    for (int c = 0; c < header.size(); ++c) {
+        sgResult->setCells(c, 0, header.at(c));
+        sgResult->setColWidths(c, 70);
+    }
+    sgResult->setRowCount(int(FTickets.size()) + 1);
+    for (int r = 1; r <= FTickets.size(); ++r) {
+        const QStringList cells = ticketCells(FTickets.at(r - 1), withBlue);
+        for (int c = 0; c < cells.size(); ++c)
+            sgResult->setCells(c, r, cells.at(c));
+    }
+}
+
 void TfrmMain::btnComputeClick()
 {
     pgResult->setCurrentWidget(stbshtResult);
-    if (FSelectedReds.size() < FXuan) {
-        ShowNotice(
-            QStringLiteral("请继续选择: ") + QString::number(FXuan - FSelectedReds.size()) + QStringLiteral(" 个红球"));
+    // Every check comes before any ticket is made: a refused computation
+    // leaves the tickets and the totals as they were.
+    Expansion expansion = expandFormula(FFormula, FSelectedReds, FSelectedBlues);
+    switch (expansion.problem) {
+    case Expansion::Problem::None:
+        break;
+    case Expansion::Problem::TooManyReds:
+        // More picks than the formula uses (left over from a formula with a
+        // larger 选): none is dropped silently; the player frees the surplus first.
+        setLabelText(lblMsg, expansion.message);
+        return;
+    case Expansion::Problem::Unreadable:
+        throw ConversionError(expansion.message);
+    default:
+        ShowNotice(expansion.message);
         return;
     }
-    // More picks than the formula uses (left over from a formula with a larger
-    // 选): none is dropped silently; the player frees the surplus first.
-    if (FXuan > 0 && FSelectedReds.size() > FXuan) {
-        const qsizetype picked = FSelectedReds.size();
-        setLabelText(lblMsg,
-            QStringLiteral("已选择 %1 个红球，公式只用 %2 个：请先取消 %3 个")
-                .arg(picked)
-                .arg(FXuan)
-                .arg(picked - FXuan));
-        return;
-    }
 
-    // Every ordinal is read and checked before anything is written, column
-    // by column, top to bottom; the first bad one ends the computation.
-    const int cols = sgMathContent->ColCount();
-    const int rows = sgMathContent->RowCount();
-    const int favourites = int(FSelectedReds.size());
-    QList<int> tickets(qsizetype(cols) * rows, 0);
-    for (int c = 1; c < cols; ++c) {
-        for (int r = 1; r < rows; ++r) {
-            const int k = toIntStrict(sgMathContent->Cells(c, r));
-            if (k < 1 || k > favourites) {
-                ShowNotice(QStringLiteral("公式第 %1 行第 %2 列（%3）的序数 %4 超出范围：只能是 1 到 %5，无法计算。")
-                               .arg(r)
-                               .arg(c)
-                               .arg(sgMathContent->Cells(c, 0))
-                               .arg(k)
-                               .arg(favourites));
-                return;
-            }
-            tickets[qsizetype(r) * cols + c] = FSelectedReds.at(k - 1);
-        }
-    }
-
-    // The red numbers in decimal without leading zeros ("%.d" of a number >= 1).
-    {
-        StringGrid::UpdateBlock block(sgResult);
-        for (int c = 1; c < cols; ++c) {
-            for (int r = 1; r < rows; ++r)
-                sgResult->setCells(c, r, numberText(tickets.at(qsizetype(r) * cols + c)));
-        }
-    }
-
-    const int n = rows - 1;
+    FTickets = std::move(expansion.tickets);
+    FTicketReds = FSelectedReds;
+    showTickets();
     setLabelText(lblMsg,
         QStringLiteral("计算成功 ") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + u'\r'
-            + QStringLiteral("共计 ") + QString::number(n) + QStringLiteral(" 注|金额 ") + QString::number(2 * n)
-            + QStringLiteral(" 元"));
+            + totalsText(FFormula.rows.size(), FSelectedBlues.size()));
 }

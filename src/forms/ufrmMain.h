@@ -3,6 +3,8 @@
 // The main window: step 1 the formula list, step 2 the ball board, step 3
 // the formula rows, the computation and the output of the tickets.
 
+#include "core/play.h"
+#include "core/prize.h"
 #include "db/SqlText.h"
 
 #include <QList>
@@ -22,6 +24,7 @@ class QSplitter;
 class QTabWidget;
 class QWidget;
 class BallPicture;
+class DrawCheckDialog;
 class GuaranteeJob;
 class StringGrid;
 
@@ -52,11 +55,18 @@ public:
     QWidget *gpnlBlueBalls = nullptr;
     QList<BallPicture *> imgBlue; // imgBlue01 .. imgBlue16
     QPushButton *btnCleanBlueSelected = nullptr;
+    QLabel *lblBlueBallMsg = nullptr; // "已选择 N 个蓝球"
     QGroupBox *grp3 = nullptr;
     QWidget *spnl1 = nullptr;
     QPushButton *btnCompute = nullptr;
     QPushButton *btnPrintResult = nullptr;
     QPushButton *btnExport = nullptr;
+    QWidget *pnlDraw = nullptr; // the row under the buttons
+    QPushButton *btnDrawCheck = nullptr; // "开奖对奖"
+    // Under the totals, before any draw: the least prize the formula
+    // guarantees with the blues picked, from its measured guarantee.
+    QLabel *lblPrizeGuarantee = nullptr;
+    DrawCheckDialog *dlgDrawCheck = nullptr; // made when first opened
     QLabel *lblMsg = nullptr; // shown through setLabelText: labelText(lblMsg) is its text with the CR
     QTabWidget *pgResult = nullptr;
     QWidget *stbshtMathContent = nullptr;
@@ -85,15 +95,29 @@ public:
     QString FBao;
     QString FZhu;
     QList<int> FSelectedReds;
+    QList<int> FSelectedBlues; // ascending; every red ticket is played with each of them
+    // The formula taken last and its tickets as the result grid shows them
+    // (unexpanded rows until it is computed); export and print write these.
+    Formula FFormula;
+    QList<Ticket> FTickets;
+    QList<int> FTicketReds; // the favourites the tickets were computed from
+    // Each ticket's hits and prize for the draw checked last; empty until a
+    // draw is checked, and again whenever the tickets change.
+    QList<TicketPrize> FPrizes;
 
     // ---- handlers (public so that tests and the other windows can reach them) ----
     void sgMathTitleClick();
     void imgRed01Click(BallPicture *sender);
+    void imgBlue01Click(BallPicture *sender);
     void btnCleanRedSelectedClick();
     void btnCleanBlueSelectedClick();
     void btnComputeClick();
     void btnExportClick();
     void btnPrintResultClick();
+    // Opens the 开奖对奖 dialog (ufrmMain_drawcheck.cpp).
+    void btnDrawCheckClick();
+    // Checks the tickets against a draw: the winning rows stand out and the dialog shows the summary.
+    void checkDraw(const Draw &draw);
     void mniAddMathClick();
     void mniUpdateMathClick();
     void mniDeleteMathClick();
@@ -130,6 +154,9 @@ private:
     // The ball board.
     void setBallPicture(BallPicture *ball, bool chosen);
     void syncSelectedReds();
+    void syncSelectedBlues();
+    // Fills the result grid from FTickets.
+    void showTickets();
 
     void FormCreate();
     void InitGrids();
@@ -141,6 +168,12 @@ private:
     // Starts the guarantee check of the current formula off the interface thread.
     void startGuaranteeCheck();
     GuaranteeJob *m_guaranteeJob = nullptr;
+    // The guarantee check's report for the formula taken last; invalid while it runs.
+    GuaranteeReport m_guaranteeReport;
+    // The colour of a result row after a draw check: winning tickets stand out.
+    QColor resultRowColour(int row) const;
+    // Shows the least guaranteed prize for the current report and blues (ufrmMain_drawcheck.cpp).
+    void showGuaranteedPrize();
 };
 
 // The one main window, created first at start-up.

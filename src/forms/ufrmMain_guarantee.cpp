@@ -31,6 +31,8 @@ void TfrmMain::startGuaranteeCheck()
             m_guaranteeJob = new GuaranteeJob(this);
         // The report of a formula taken earlier is no longer wanted.
         m_guaranteeJob->cancel();
+        m_guaranteeReport = GuaranteeReport();
+        showGuaranteedPrize();
         disconnect(m_guaranteeJob, nullptr, this, nullptr);
 
         const auto show = [this](const QString &text) {
@@ -60,6 +62,8 @@ void TfrmMain::startGuaranteeCheck()
         const int bao = storedNumber(FBao);
         connect(m_guaranteeJob, &GuaranteeJob::finished, this, [this, show, zhong, bao](const GuaranteeReport &report) {
             guarded([&] {
+                m_guaranteeReport = report;
+                showGuaranteedPrize();
                 show(formulaGuaranteeText(report, zhong, bao));
                 emit guaranteeShown();
             });

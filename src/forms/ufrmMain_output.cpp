@@ -3,6 +3,8 @@
 
 #include "core/apppaths.h"
 #include "core/errors.h"
+#include "core/fileerrors.h"
+#include "core/tickettable.h"
 #include "db/ADOHelper.h"
 #include "db/Query.h"
 #include "report/ReportEngine.h"
@@ -12,7 +14,9 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProgressDialog>
+#include <QSaveFile>
 #include <QScopeGuard>
 
 #include <memory>
@@ -53,17 +57,33 @@ ReportDataset slipDataset(const Query &query)
 
 void TfrmMain::btnExportClick()
 {
-    const int n = sgResult->RowCount() - 1;
+    const qsizetype n = FTickets.size();
     if (n < 1)
-        return; // no formula taken: only the header row
+        return; // no formula taken: no ticket row
     const QString folder = Seam::chooseFolder(QStringLiteral("选择保存路径"));
     if (folder.isEmpty())
         return;
     const QString name = QStringLiteral("双色球[%1注]%2.txt")
                              .arg(n)
                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")));
-    // Raises FileError naming the file and the reason; the guard around the handler shows it.
-    sgResult->SaveGridAsText(QDir::toNativeSeparators(QDir(QDir::fromNativeSeparators(folder)).filePath(name)), true);
+    const QString fileName = QDir::toNativeSeparators(QDir(QDir::fromNativeSeparators(folder)).filePath(name));
+    const QByteArray bytes = ticketFileBytes(FTickets);
+    // Every failure raises FileError naming the file and the reason (a full
+    // disk says so); the guard around the handler shows it.
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileError(QStringLiteral("无法创建文件 “%1”：%2").arg(fileName, fileErrorReason(file)));
+    try {
+        // Flushed before commit: a buffer that cannot be written out must fail here, with its reason.
+        writeAll(file, bytes, fileName);
+    } catch (const FileError &) {
+        file.cancelWriting();
+        throw;
+    }
+    if (!file.commit())
+        throw FileError(QStringLiteral("无法保存文件 “%1”：%2").arg(fileName, fileErrorReason(file)));
 }
 
 void TfrmMain::btnPrintResultClick()
@@ -128,9 +148,10 @@ void TfrmMain::ClearTempResult()
 
 void TfrmMain::FillTempResult()
 {
-    const int n = sgResult->RowCount() - 1;
+    const int n = int(FTickets.size());
     if (n < 1)
         return;
+    const bool withBlue = ticketsCarryBlue(FTickets);
     // A long copy shows a modal progress dialog: it keeps the window painting
     // and lets no other command run in the middle of the copy.
     QProgressDialog progress(QStringLiteral("正在准备投注单……"), QString(), 0, n, this);
@@ -139,8 +160,9 @@ void TfrmMain::FillTempResult()
     progress.setMinimumDuration(kProgressDelayMs);
     progress.setValue(0);
     for (int r = 1; r <= n; ++r) {
-        InsertTempResult(sgResult->Cells(0, r), sgResult->Cells(1, r), sgResult->Cells(2, r), sgResult->Cells(3, r),
-            sgResult->Cells(4, r), sgResult->Cells(5, r), sgResult->Cells(6, r), QString());
+        const QStringList cells = ticketCells(FTickets.at(r - 1), withBlue);
+        InsertTempResult(cells.at(0), cells.at(1), cells.at(2), cells.at(3), cells.at(4), cells.at(5), cells.at(6),
+            withBlue ? cells.at(7) : QString());
         if (r % kProgressStep == 0)
             progress.setValue(r);
     }

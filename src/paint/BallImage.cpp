@@ -31,6 +31,16 @@ const BallColours kRed {
     .numberShadow = QColor(90, 0, 0, 150),
 };
 
+const BallColours kBlue {
+    .centre = QColor(150, 190, 255),
+    .body = QColor(30, 90, 220),
+    .shade = QColor(14, 56, 170),
+    .edge = QColor(6, 28, 110),
+    .rim = QColor(0, 10, 90, 190),
+    .number = QColor(255, 255, 255),
+    .numberShadow = QColor(0, 0, 80, 150),
+};
+
 const BallColours kWhite {
     .centre = QColor(255, 255, 255),
     .body = QColor(246, 246, 246),
@@ -147,7 +157,8 @@ QFont numberFont()
 
 QImage draw(int number, Kind kind, const QFont &font)
 {
-    return drawBall(number, kind == Kind::Chosen ? kRed : kWhite, font, kSize);
+    const BallColours &colours = kind == Kind::Chosen ? kRed : kind == Kind::ChosenBlue ? kBlue : kWhite;
+    return drawBall(number, colours, font, kSize);
 }
 
 QImage drawIcon(int size)

@@ -10,7 +10,9 @@ namespace BallImage {
 // The side of a ball picture in pixels.
 constexpr int kSize = 38;
 
-enum class Kind { Chosen, Free }; // glossy red with a white number, glossy white with a dark one
+// Chosen: glossy red with a white number; ChosenBlue: the same in blue (a
+// picked blue ball); Free: glossy white with a dark number.
+enum class Kind { Chosen, ChosenBlue, Free };
 
 // A bold sans face for the numbers; the first installed family wins.
 QFont numberFont();

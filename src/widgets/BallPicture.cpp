@@ -42,14 +42,16 @@ private:
 };
 
 // A drawn ball, made once per number and colour.
-QPixmap drawnBall(int number, bool chosen)
+QPixmap drawnBall(int number, bool red, bool chosen)
 {
     static QHash<int, QPixmap> drawn;
-    const int key = number * 2 + (chosen ? 1 : 0);
+    const BallImage::Kind kind = !chosen ? BallImage::Kind::Free
+        : red                            ? BallImage::Kind::Chosen
+                                         : BallImage::Kind::ChosenBlue;
+    const int key = number * 3 + int(kind);
     auto it = drawn.constFind(key);
     if (it == drawn.constEnd())
-        it = drawn.insert(
-            key, QPixmap::fromImage(BallImage::draw(number, chosen ? BallImage::Kind::Chosen : BallImage::Kind::Free)));
+        it = drawn.insert(key, QPixmap::fromImage(BallImage::draw(number, kind)));
     return *it;
 }
 
@@ -127,7 +129,7 @@ void BallPicture::showPicture(const QString &file, bool chosen)
     QPixmap pixmap;
     const bool loaded = QFileInfo(file).isFile() && pixmap.load(file);
     if (!loaded)
-        pixmap = drawnBall(number(), chosen);
+        pixmap = drawnBall(number(), isRed(), chosen);
     setPixmap(fitted(pixmap, size()));
     m_pictureFile = file;
     m_drawn = !loaded;

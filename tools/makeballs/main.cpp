@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kFirstBall = 1;
 constexpr int kLastBall = 33;
+constexpr int kLastBlue = 16;
 constexpr int kIconSizes[] = { 16, 22, 24, 32, 48, 64, 128, 256 };
 
 int fail(const QString &message)
@@ -54,7 +55,8 @@ int main(int argc, char *argv[])
     if (args.size() == 3 && args.at(1) == QStringLiteral("--icon") && !args.at(2).isEmpty())
         return writeIcons(QDir(args.at(2)));
     if (args.size() != 2 || args.at(1).isEmpty() || args.at(1).startsWith(u'-'))
-        return fail(QStringLiteral("usage: makeballs <outdir> | makeballs --icon <outdir>  (one folder, not empty, not an option)"));
+        return fail(QStringLiteral(
+            "usage: makeballs <outdir> | makeballs --icon <outdir>  (one folder, not empty, not an option)"));
 
     const QDir outDir(args.at(1));
     if (!outDir.exists() && !QDir().mkpath(outDir.path()))
@@ -70,15 +72,18 @@ int main(int argc, char *argv[])
         {
             QString prefix;
             BallImage::Kind kind;
-        } kinds[] = { { QStringLiteral("red"), BallImage::Kind::Chosen },
-            { QStringLiteral("white"), BallImage::Kind::Free } };
+        } kinds[]
+            = { { QStringLiteral("red"), BallImage::Kind::Chosen }, { QStringLiteral("white"), BallImage::Kind::Free },
+                  { QStringLiteral("blue"), BallImage::Kind::ChosenBlue } };
         for (const auto &kind : kinds) {
+            if (kind.kind == BallImage::Kind::ChosenBlue && n > kLastBlue)
+                continue; // the blues run to 16 only
             const QString file = outDir.filePath(kind.prefix + nn + QStringLiteral(".png"));
             if (!BallImage::draw(n, kind.kind, font).save(file, "PNG"))
                 return fail(QStringLiteral("cannot write %1").arg(file));
         }
     }
-    std::printf("makeballs: %d pictures in %s (numbers in %s)\n", 2 * (kLastBall - kFirstBall + 1),
+    std::printf("makeballs: %d pictures in %s (numbers in %s)\n", 2 * (kLastBall - kFirstBall + 1) + kLastBlue,
         qPrintable(QDir::toNativeSeparators(outDir.path())), qPrintable(QFontInfo(font).family()));
     return 0;
 }
