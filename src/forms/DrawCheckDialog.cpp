@@ -84,4 +84,5 @@ void DrawCheckDialog::showMessage(const QString &text)
 void DrawCheckDialog::showSummary(const QStringList &lines)
 {
     lblSummary->setText(lines.join(u'\n'));
+    adjustSize(); // a longer summary gets its room (the promise line is long)
 }
