@@ -3,6 +3,8 @@
 //   take   a click on a formula of 10,000 rows (rows read, both grids filled)
 //   compute "开始计算" over those 10,000 rows
 //   list   loading a list of 5,000 formulas
+//   blues  "开始计算" over those 10,000 rows with all 16 blues picked (160,000
+//          tickets expanded and shown), within 0.3 s
 // Each is measured on fresh grids (the previous formula had 2 rows), five
 // times; every run, the first and coldest too, must stay within 0.2 s, with
 // the accessibility bridge off and on (see BridgeRuns.h; scripts/bench.sh).
@@ -45,6 +47,7 @@ struct Figure
 {
     const char *name;
     QList<double> seconds;
+    double target = kTargetSeconds;
 
     double median() const
     {
@@ -130,6 +133,21 @@ int main(int argc, char *argv[])
         }
     }
 
+    // Every red ticket played with each of the 16 blues: 160,000 tickets.
+    Figure blues { "compute 10,000 rows x 16 blues", {}, 0.3 };
+    for (BallPicture *blue : w.imgBlue)
+        QTest::mouseClick(blue, Qt::LeftButton);
+    for (int run = 0; run < kRuns; ++run) {
+        clickRow(w, 2);
+        clickRow(w, 1);
+        blues.seconds.append(timed([&] { QTest::mouseClick(w.btnCompute, Qt::LeftButton); }));
+        if (w.sgResult->RowCount() != 160001 || w.sgResult->Cells(6, 160000).isEmpty()) {
+            std::fprintf(stderr, "the computation with blues gave %d rows\n", w.sgResult->RowCount() - 1);
+            return 1;
+        }
+    }
+    QTest::mouseClick(w.btnCleanBlueSelected, Qt::LeftButton);
+
     // 5,000 formulas in the list.
     ok = dir.exec(QStringLiteral("INSERT INTO tb_MathTitle (title, xuan, zhong, bao, zhu) "
                                  "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 4998) "
@@ -154,14 +172,14 @@ int main(int argc, char *argv[])
     }
 
     bool missed = false;
-    for (const Figure *f : { &take, &compute, &list }) {
+    for (const Figure *f : { &take, &compute, &blues, &list }) {
         QStringList runs;
         for (const double s : f->seconds)
             runs.append(QString::number(s, 'f', 3));
-        const bool within = f->worst() <= kTargetSeconds;
+        const bool within = f->worst() <= f->target;
         missed = missed || !within;
         std::printf("%s: %-32s worst %.3f s  median %.3f s  (runs %s)  target %.1f s  %s\n", BridgeRuns::label(),
-            f->name, f->worst(), f->median(), qPrintable(runs.join(QStringLiteral(", "))), kTargetSeconds,
+            f->name, f->worst(), f->median(), qPrintable(runs.join(QStringLiteral(", "))), f->target,
             within ? "ok" : "MISSED");
     }
     return missed ? 1 : 0;
