@@ -3,6 +3,7 @@
 #include "errors.h"
 
 #include <QHash>
+#include <QSaveFile>
 
 namespace {
 
@@ -61,4 +62,20 @@ void writeAll(QFileDevice &file, const QByteArray &bytes, const QString &shownNa
     }
     if (done < bytes.size() || !file.flush())
         throw FileError(QStringLiteral("无法写入文件 “%1”：%2").arg(shownName, fileErrorReason(file)));
+}
+
+void saveFileWhole(const QString &fileName, const QByteArray &bytes)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileError(QStringLiteral("无法创建文件 “%1”：%2").arg(fileName, fileErrorReason(file)));
+    try {
+        // Flushed before commit: a buffer that cannot be written out must fail here, with its reason.
+        writeAll(file, bytes, fileName);
+    } catch (const FileError &) {
+        file.cancelWriting();
+        throw;
+    }
+    if (!file.commit())
+        throw FileError(QStringLiteral("无法保存文件 “%1”：%2").arg(fileName, fileErrorReason(file)));
 }

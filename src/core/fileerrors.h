@@ -17,3 +17,8 @@ QString fileErrorReason(const QFileDevice &file);
 // up again until the system says why it cannot go on. Raises FileError
 // "无法写入文件 “<shownName>”：<reason>" when not everything was written.
 void writeAll(QFileDevice &file, const QByteArray &bytes, const QString &shownName);
+
+// Writes bytes as the whole content of fileName through QSaveFile: the file
+// at that name is either the new one, whole, or left as it was. Raises
+// FileError naming the file and the reason.
+void saveFileWhole(const QString &fileName, const QByteArray &bytes);

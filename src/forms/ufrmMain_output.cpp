@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProgressDialog>
-#include <QSaveFile>
 #include <QScopeGuard>
 
 #include <memory>
@@ -72,18 +71,7 @@ void TfrmMain::btnExportClick()
     // disk says so); the guard around the handler shows it.
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("无法创建文件 “%1”：%2").arg(fileName, fileErrorReason(file)));
-    try {
-        // Flushed before commit: a buffer that cannot be written out must fail here, with its reason.
-        writeAll(file, bytes, fileName);
-    } catch (const FileError &) {
-        file.cancelWriting();
-        throw;
-    }
-    if (!file.commit())
-        throw FileError(QStringLiteral("无法保存文件 “%1”：%2").arg(fileName, fileErrorReason(file)));
+    saveFileWhole(fileName, bytes);
 }
 
 void TfrmMain::btnPrintResultClick()

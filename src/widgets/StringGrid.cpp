@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QStringEncoder>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
@@ -490,18 +489,7 @@ void StringGrid::SaveGridAsText(const QString &fileName, bool unicode)
     }
 
     // Every failure names the file and the reason in Chinese (a full disk says so).
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("无法创建文件 “%1”：%2").arg(fileName, fileErrorReason(file)));
-    try {
-        // Flushed before commit: a buffer that cannot be written out must fail here, with its reason.
-        writeAll(file, bytes, fileName);
-    } catch (const FileError &) {
-        file.cancelWriting();
-        throw;
-    }
-    if (!file.commit())
-        throw FileError(QStringLiteral("无法保存文件 “%1”：%2").arg(fileName, fileErrorReason(file)));
+    saveFileWhole(fileName, bytes);
 }
 
 void StringGrid::setRowColourCallback(RowColourCallback callback)
