@@ -5,6 +5,7 @@
 #include "core/errors.h"
 #include "db/ADOHelper.h"
 #include "db/FormulaLibrary.h"
+#include "db/SlipTable.h"
 #include "db/SqlText.h"
 
 #include <QtTest>
@@ -121,6 +122,7 @@ private slots:
     void libraryDeleteIsOneTransaction_data();
     void libraryDeleteIsOneTransaction();
     void libraryRefusesBadNumbersBeforeRunning();
+    void smallestFormulaOfACell();
 };
 
 void TestStatements::textEndsEveryLineWithCrLf_data()
@@ -387,6 +389,20 @@ void TestStatements::libraryTexts_data()
                                          << QStringLiteral(" delete from tb_MathTitle \r\n");
     QTest::newRow("delete every row") << FormulaLibrary::deleteRowsStatement()
                                       << QStringLiteral(" delete from tb_MathContent \r\n");
+    QTest::newRow("smallest of a cell") << FormulaLibrary::smallestStatement(14, 5, 4)
+                                        << QStringLiteral(" select title, zhu from tb_MathTitle \r\n where xuan = 14 "
+                                                          "and zhong = 5 and bao = 4\r\n order by zhu asc, id desc \r\n");
+    QTest::newRow("slip: empty") << SlipTable::clearStatement() << QStringLiteral(" delete from tb_TempResult \r\n");
+    QTest::newRow("slip: ticket") << SlipTable::insertStatement(QStringLiteral("3"), QStringLiteral("01"),
+        QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06"),
+        QString()) << insertTicket(sql, QStringLiteral("3"), QStringLiteral("01 02 03 04 05 06").split(u' '));
+    QTest::newRow("slip: ticket with blue")
+        << SlipTable::insertStatement(QStringLiteral("3"), QStringLiteral("01"), QStringLiteral("02"),
+               QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("16"))
+        << QStringLiteral(" insert into tb_TempResult \r\n (zhu,red1, red2, red3, red4, red5, red6, blue) values \r\n "
+                          "(3,'01','02','03',\r\n'04','05','06','16' )\r\n");
+    QTest::newRow("slip: read") << SlipTable::selectStatement()
+                                << QStringLiteral(" select * \r\n from tb_TempResult \r\n order by id asc \r\n");
 }
 
 void TestStatements::libraryTexts()
@@ -524,6 +540,23 @@ void TestStatements::libraryRefusesBadNumbersBeforeRunning()
     QVERIFY_THROWS_EXCEPTION(SqlValueError, FormulaLibrary::readRows(QString()));
     QCOMPARE(watch.statements, QStringList());
     QCOMPARE(app.scalar(QStringLiteral("select count(*) from tb_MathTitle")), QStringLiteral("0"));
+}
+
+void TestStatements::smallestFormulaOfACell()
+{
+    TempAppDir app;
+    QString id;
+    QVERIFY(!FormulaLibrary::smallestFormula(8, 6, 5)); // an empty library has none
+    const QStringList three { QStringLiteral("1 1 2 3 4 5 6"), QStringLiteral("2 1 2 3 4 5 7"),
+        QStringLiteral("3 1 2 3 4 5 8") };
+    QVERIFY(FormulaLibrary::store(typedFormula(QStringLiteral("three"), three), id));
+    QVERIFY(FormulaLibrary::store(typedFormula(QStringLiteral("two, older"), three.mid(0, 2)), id));
+    QVERIFY(FormulaLibrary::store(typedFormula(QStringLiteral("two, newer"), three.mid(0, 2)), id));
+    const std::optional<StoredTitle> smallest = FormulaLibrary::smallestFormula(8, 6, 5);
+    QVERIFY(smallest);
+    QCOMPARE(smallest->title, QStringLiteral("two, newer"));
+    QCOMPARE(smallest->zhu, QStringLiteral("2"));
+    QVERIFY(!FormulaLibrary::smallestFormula(8, 5, 5)); // another cell
 }
 
 QTEST_GUILESS_MAIN(TestStatements)

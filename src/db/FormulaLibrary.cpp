@@ -123,6 +123,29 @@ QString deleteRowsStatement(const QString &id)
     return sql.Text();
 }
 
+QString smallestStatement(int xuan, int zhong, int bao)
+{
+    SqlText sql;
+    sql.Add(QStringLiteral(" select title, zhu from tb_MathTitle "));
+    sql.Add(QStringLiteral(" where xuan = ") + SqlNumber(xuan) + QStringLiteral(" and zhong = ") + SqlNumber(zhong)
+        + QStringLiteral(" and bao = ") + SqlNumber(bao));
+    sql.Add(QStringLiteral(" order by zhu asc, id desc "));
+    return sql.Text();
+}
+
+std::optional<StoredTitle> smallestFormula(int xuan, int zhong, int bao)
+{
+    Query query;
+    GetQuery(query, smallestStatement(xuan, zhong, bao), kAccessKind);
+    if (!query.isActive() || query.recordCount() == 0)
+        return std::nullopt;
+    query.first();
+    StoredTitle found;
+    found.title = query.fieldAsString(QStringLiteral("title"));
+    found.zhu = query.fieldAsString(QStringLiteral("zhu"));
+    return found;
+}
+
 QList<StoredTitle> readTitles()
 {
     Query query;

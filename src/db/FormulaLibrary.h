@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The database kind every window uses.
 inline const QString kAccessKind = QStringLiteral("access");
 
@@ -52,6 +54,7 @@ QString insertRowStatement(const QString &titleId, const QStringList &row);
 // With an empty id: the whole table.
 QString deleteTitleStatement(const QString &id = {});
 QString deleteRowsStatement(const QString &id = {});
+QString smallestStatement(int xuan, int zhong, int bao);
 
 // ---- running them -------------------------------------------------------------
 
@@ -61,6 +64,11 @@ QList<StoredTitle> readTitles();
 
 // The rows of one formula ordered by zhu, seven texts each; raises like readTitles.
 QList<QStringList> readRows(const QString &id);
+
+// The smallest stored formula of this 选/中/保 (the newest of equals), with
+// only its title and 注数 set; nothing when the library holds none or cannot
+// be read (the helper has reported why).
+std::optional<StoredTitle> smallestFormula(int xuan, int zhong, int bao);
 
 // Stores a formula whole or not at all, in one transaction: the header, the
 // read-back of its id and every row; with replacedId, the deletes of the

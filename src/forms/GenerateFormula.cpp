@@ -5,9 +5,8 @@
 #include "core/generationjob.h"
 #include "core/generator.h"
 #include "core/wheelseed.h"
-#include "db/ADOHelper.h"
+#include "db/FormulaLibrary.h"
 #include "db/ShippedFormulas.h"
-#include "db/SqlText.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/NumberEdit.h"
 #include "widgets/StringGrid.h"
@@ -255,21 +254,14 @@ void fillEditorWithFormula(TfrmEditMath *editor, int v, int m, int t, const QLis
     editor->showMessage(QStringLiteral("提示: 已生成 %1 注的公式，核对后点【增加】保存").arg(n));
 
     // A smaller formula of the same 选/中/保 already in the library is worth knowing about.
-    SqlText sql;
-    sql.Add(QStringLiteral(" select title, zhu from tb_MathTitle "));
-    sql.Add(QStringLiteral(" where xuan = ") + SqlNumber(v) + QStringLiteral(" and zhong = ") + SqlNumber(m)
-        + QStringLiteral(" and bao = ") + SqlNumber(t));
-    sql.Add(QStringLiteral(" order by zhu asc, id desc "));
-    Query query;
-    GetQuery(query, sql.Text(), QStringLiteral("access"));
-    if (!query.isActive() || query.recordCount() == 0)
+    const std::optional<StoredTitle> smallest = FormulaLibrary::smallestFormula(v, m, t);
+    if (!smallest)
         return;
-    query.first();
-    const int smallest = query.fieldAsInteger(QStringLiteral("zhu"));
-    if (smallest > 0 && smallest < n)
+    const int size = smallest->zhu.toInt();
+    if (size > 0 && size < n)
         ShowNotice(QStringLiteral("公式库中已有更小的公式：%1（%2注），本次生成的公式为 %3 注")
-                       .arg(query.fieldAsString(QStringLiteral("title")))
-                       .arg(smallest)
+                       .arg(smallest->title)
+                       .arg(size)
                        .arg(n));
 }
 

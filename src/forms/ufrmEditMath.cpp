@@ -5,7 +5,7 @@
 #include "GuaranteeText.h"
 #include "core/errors.h"
 #include "core/formulatext.h"
-#include "db/ADOHelper.h"
+#include "db/FormulaLibrary.h"
 #include "widgets/DigitCellEditor.h"
 #include "widgets/MenuIcons.h"
 #include "widgets/MessageBoxes.h"
@@ -29,8 +29,6 @@
 TfrmEditMath *frmEditMath = nullptr;
 
 namespace {
-
-const QString kAccess = QStringLiteral("access");
 
 const QString kMsgEmpty = QStringLiteral("提示: ");
 const QString kMsgOrdinalNotPositive = QStringLiteral("提示: 【序数】值不能小于或等于 0 ");
@@ -601,7 +599,6 @@ bool TfrmEditMath::readField(const QString &text, const QString &field, qint64 &
 
 bool TfrmEditMath::CheckMathTitle()
 {
-    FTitle = QuotedStr(edtTitle->text());
     FXuan = edtXuan->text();
     FZhong = edtZhong->text();
     FBao = edtBao->text();
@@ -684,96 +681,31 @@ bool TfrmEditMath::CheckMathContent()
     return true;
 }
 
-bool TfrmEditMath::SaveMathTitle()
-{
-    if (!CheckMathTitle())
-        return false;
-    FSqlText.Clear();
-    FSqlText.Add(QStringLiteral(" insert into tb_MathTitle"));
-    FSqlText.Add(QStringLiteral("( title, xuan, zhong, bao, zhu ) values "));
-    FSqlText.Add(QStringLiteral(" (") + FTitle + QStringLiteral(",") + SqlNumber(FXuan));
-    FSqlText.Add(QStringLiteral(",") + SqlNumber(FZhong) + QStringLiteral(",") + SqlNumber(FBao) + QStringLiteral(",")
-        + SqlNumber(FZhu) + QStringLiteral(" ) "));
-    if (!ExecInsert(FSqlText.Text(), kAccess))
-        return false;
-    // The new header is the newest one: its id is the largest. A failed read
-    // (reported by the helper) gives no id, and no row may go under a wrong one.
-    const int id = GetMaxID(QStringLiteral("tb_Mathtitle"), QStringLiteral("id"), kAccess);
-    if (id <= 0)
-        return false;
-    FMathId = QString::number(id);
-    return true;
-}
-
-bool TfrmEditMath::SaveMathContent()
-{
-    const int n = sgMathContent->RowCount() - 1;
-    const QString titleId = SqlNumber(FMathId);
-    int written = 0;
-    for (int r = 1; r <= n; ++r) {
-        FZhu = sgMathContent->Cells(0, r);
-        FRed1 = sgMathContent->Cells(1, r);
-        FRed2 = sgMathContent->Cells(2, r);
-        FRed3 = sgMathContent->Cells(3, r);
-        FRed4 = sgMathContent->Cells(4, r);
-        FRed5 = sgMathContent->Cells(5, r);
-        FRed6 = sgMathContent->Cells(6, r);
-        FSqlText.Clear();
-        FSqlText.Add(QStringLiteral(" insert into tb_MathContent "));
-        FSqlText.Add(QStringLiteral(" ( TitleID, zhu, red1, red2, red3, red4, red5, red6 ) values "));
-        const QString comma = QStringLiteral(",");
-        FSqlText.Add(QStringLiteral(" (") + titleId + comma + SqlNumber(FZhu) + comma + SqlNumber(FRed1) + comma
-            + SqlNumber(FRed2) + comma + SqlNumber(FRed3) + comma + SqlNumber(FRed4) + comma + SqlNumber(FRed5) + comma
-            + SqlNumber(FRed6) + QStringLiteral(")"));
-        // The formula is stored whole or not at all: after a failed row the
-        // transaction is rolled back, so the remaining rows are not tried.
-        if (!ExecInsert(FSqlText.Text(), kAccess))
-            return false;
-        ++written;
-    }
-    return written > 0;
-}
-
-bool TfrmEditMath::DeleteMathTitle()
-{
-    FSqlText.Clear();
-    FSqlText.Add(QStringLiteral(" delete from tb_MathTitle "));
-    FSqlText.Add(QStringLiteral(" where id = ") + SqlNumber(FMathId));
-    return ExecDelete(FSqlText.Text(), kAccess);
-}
-
-bool TfrmEditMath::DeleteMathContent()
-{
-    FSqlText.Clear();
-    FSqlText.Add(QStringLiteral(" delete from tb_MathContent "));
-    FSqlText.Add(QStringLiteral(" where TitleID = ") + SqlNumber(FMathId));
-    return ExecDelete(FSqlText.Text(), kAccess);
-}
-
 bool TfrmEditMath::storeFormula(bool replacing)
 {
-    // The formula is stored whole or not at all: header, id read-back and
-    // every row form one transaction, and when it replaces the stored formula
-    // the deletes belong to it too, so a failed replacement keeps the old one.
-    const QString previousId = FMathId;
-    bool stored = false;
-    try {
-        TransactionGroup group(kAccess);
-        if (group.isOpen()) {
-            if (replacing) {
-                DeleteMathTitle();
-                DeleteMathContent();
-            }
-            stored = !group.failed() && SaveMathTitle() && SaveMathContent() && group.commit();
-        }
-    } catch (...) {
-        FMathId = previousId;
-        throw;
+    // The library stores the formula whole or not at all; a replacement
+    // deletes the stored formula in the same transaction, so a failed one
+    // keeps it. The ticket numbers go in as typed (checked just before).
+    FormulaTexts formula;
+    formula.title = edtTitle->text();
+    formula.xuan = edtXuan->text();
+    formula.zhong = edtZhong->text();
+    formula.bao = edtBao->text();
+    formula.zhu = edtZhu->text();
+    const int n = sgMathContent->RowCount() - 1;
+    formula.rows.reserve(n);
+    for (int r = 1; r <= n; ++r) {
+        QStringList row;
+        row.reserve(7);
+        for (int c = 0; c <= kDrawnReds; ++c)
+            row.append(sgMathContent->Cells(c, r));
+        formula.rows.append(row);
     }
-    // Nothing was stored: the id of a rolled-back header names nothing.
-    if (!stored)
-        FMathId = previousId;
-    return stored;
+    QString newId;
+    if (!FormulaLibrary::store(formula, newId, replacing ? FMathId : QString()))
+        return false;
+    FMathId = newId;
+    return true;
 }
 
 void TfrmEditMath::btnAddClick()

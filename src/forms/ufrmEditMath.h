@@ -6,7 +6,6 @@
 // stores the formula in one transaction and then tells the main window to
 // reload its list (mathSaved).
 
-#include "db/SqlText.h"
 
 #include <QString>
 #include <QWidget>
@@ -121,10 +120,6 @@ private:
     // Reads a number field; an empty one is reported on the message line by name.
     bool readField(const QString &text, const QString &field, qint64 &value);
     static QString messageAskFor(const QString &field);
-    bool SaveMathTitle();
-    bool SaveMathContent();
-    bool DeleteMathTitle();
-    bool DeleteMathContent();
     // Stores the edited formula in one transaction; true when it was committed whole.
     bool storeFormula(bool replacing);
 
@@ -148,18 +143,10 @@ private:
     QTimer *m_guaranteeTimer = nullptr;
     QString m_guaranteeText;
 
-    SqlText FSqlText;
-    QString FTitle;
     QString FXuan;
     QString FZhong;
     QString FBao;
     QString FZhu;
-    QString FRed1;
-    QString FRed2;
-    QString FRed3;
-    QString FRed4;
-    QString FRed5;
-    QString FRed6;
 };
 
 // The one formula editor, created hidden at start-up after the main window;

@@ -515,7 +515,6 @@ void TfrmMain::FormCreate()
 {
     // One guard: the first failing step is shown and the steps after it are skipped.
     guarded([&] {
-        FSqlText.Clear();
         InitGrids();
         ResetBalls();
         // A library that cannot be used is named once, with what to do about it; the list then stays empty.

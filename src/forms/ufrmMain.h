@@ -5,7 +5,6 @@
 
 #include "core/play.h"
 #include "core/prize.h"
-#include "db/SqlText.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -87,7 +86,6 @@ public:
     QLabel *lblGuarantee = nullptr;
 
     // ---- workflow state -------------------------------------------------
-    SqlText FSqlText;
     QString FMathId;
     QString FMathTitle;
     int FXuan = 0;

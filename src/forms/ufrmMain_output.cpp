@@ -6,7 +6,9 @@
 #include "core/fileerrors.h"
 #include "core/tickettable.h"
 #include "db/ADOHelper.h"
+#include "db/FormulaLibrary.h"
 #include "db/Query.h"
+#include "db/SlipTable.h"
 #include "report/ReportEngine.h"
 #include "widgets/Seam.h"
 #include "widgets/StringGrid.h"
@@ -21,8 +23,6 @@
 #include <memory>
 
 namespace {
-
-const QString kAccess = QStringLiteral("access");
 
 // A copy that takes longer than this shows its progress.
 constexpr int kProgressDelayMs = 400;
@@ -108,20 +108,16 @@ void TfrmMain::btnPrintResultClick()
     // exactly the grid's tickets, or it is left as it was.
     bool copied = false;
     {
-        TransactionGroup group(kAccess);
+        TransactionGroup group(kAccessKind);
         ClearTempResult();
         FillTempResult();
         copied = group.commit();
     }
 
     Query query(this);
-    FSqlText.Clear();
-    FSqlText.Add(QStringLiteral(" select * "));
-    FSqlText.Add(QStringLiteral(" from tb_TempResult "));
-    FSqlText.Add(QStringLiteral(" order by id asc "));
     // After a failed copy the table holds an earlier print's tickets: the slip shows none rather than those.
     if (copied)
-        GetQuery(query, FSqlText.Text(), kAccess);
+        SlipTable::open(query);
     frxRpt->addDataset(slipDataset(query));
     frxRpt->prepare();
     Seam::showPrintPreview([frxRpt](QPrinter *printer) { frxRpt->paint(printer); });
@@ -129,9 +125,7 @@ void TfrmMain::btnPrintResultClick()
 
 void TfrmMain::ClearTempResult()
 {
-    FSqlText.Clear();
-    FSqlText.Add(QStringLiteral(" delete from tb_TempResult "));
-    ExecDelete(FSqlText.Text(), kAccess);
+    SlipTable::clear();
 }
 
 void TfrmMain::FillTempResult()
@@ -160,14 +154,5 @@ void TfrmMain::FillTempResult()
 void TfrmMain::InsertTempResult(const QString &zhu, const QString &red1, const QString &red2, const QString &red3,
     const QString &red4, const QString &red5, const QString &red6, const QString &blue)
 {
-    // The ordinal goes in bare, so it must be a plain integer (SqlValueError otherwise).
-    const QString ordinal = SqlNumber(zhu);
-    FSqlText.Clear();
-    FSqlText.Add(QStringLiteral(" insert into tb_TempResult "));
-    FSqlText.Add(QStringLiteral(" (zhu,red1, red2, red3, red4, red5, red6, blue) values "));
-    FSqlText.Add(QStringLiteral(" (") + ordinal + u',' + QuotedStr(red1) + u',' + QuotedStr(red2) + u','
-        + QuotedStr(red3) + u',');
-    FSqlText.Add(QuotedStr(red4) + u',' + QuotedStr(red5) + u',' + QuotedStr(red6) + u',' + QuotedStr(blue)
-        + QStringLiteral(" )"));
-    ExecInsert(FSqlText.Text(), kAccess);
+    SlipTable::insert(zhu, red1, red2, red3, red4, red5, red6, blue);
 }
