@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QHash>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -38,13 +39,50 @@ namespace {
 
 using Key = std::tuple<int, int, int>;
 
+// What one kind of search (plain annealing, or annealing over formulas
+// invariant under a cyclic group) has done for a cell over all runs.
+struct Tried
+{
+    int rows = 0; // smallest formula it found
+    double seconds = 0;
+};
+
 struct Run
 {
     int rows = 0;
     int greedy = 0;
     double seconds = 0;
     QString note;
+    QMap<QString, Tried> tried; // by kind of search
 };
+
+const QString kEarlierSessions = QStringLiteral("earlier sessions");
+
+QString searchKind(int symmetry)
+{
+    return symmetry > 1 ? QStringLiteral("cyclic order %1").arg(symmetry) : QStringLiteral("annealing");
+}
+
+// "annealing: 39 rows, 1469.0 s; cyclic order 19: 3130 rows, 900.0 s"
+QString formatTried(const QMap<QString, Tried> &tried)
+{
+    QStringList parts;
+    for (auto it = tried.begin(); it != tried.end(); ++it)
+        parts.append(QStringLiteral("%1: %2 rows, %3 s").arg(it.key()).arg(it->rows).arg(it->seconds, 0, 'f', 1));
+    return parts.join(QStringLiteral("; "));
+}
+
+QMap<QString, Tried> parseTried(const QString &text)
+{
+    static const QRegularExpression entry(QStringLiteral("^(.+): (\\d+) rows, ([0-9.]+) s$"));
+    QMap<QString, Tried> tried;
+    for (const QString &part : text.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch m = entry.match(part);
+        if (m.hasMatch())
+            tried.insert(m.captured(1), Tried { m.captured(2).toInt(), m.captured(3).toDouble() });
+    }
+    return tried;
+}
 
 struct Args
 {
@@ -73,7 +111,8 @@ const QString seedPreamble
                      "# every formula. Header: formula v m t title; then six positions a row.\n"
                      "# Listed in the order the formula list shows them, top first.\n\n");
 
-// Reads the table of seed runs: v m t rows greedy seconds note.
+// Reads the table of seed runs: v m t rows greedy seconds note searches. Time
+// spent before the searches were told apart counts as "earlier sessions".
 QMap<Key, Run> readRuns(const QString &path)
 {
     QMap<Key, Run> runs;
@@ -90,6 +129,12 @@ QMap<Key, Run> readRuns(const QString &path)
         r.greedy = f[4].toInt();
         r.seconds = f[5].toDouble();
         r.note = f.size() > 6 ? f[6] : QString();
+        r.tried = parseTried(f.size() > 7 ? f[7] : QString());
+        double told = 0;
+        for (const Tried &t : std::as_const(r.tried))
+            told += t.seconds;
+        if (r.seconds - told >= 0.05 && !r.tried.contains(kEarlierSessions))
+            r.tried.insert(kEarlierSessions, Tried { r.rows, r.seconds - told });
         runs.insert({ f[0].toInt(), f[1].toInt(), f[2].toInt() }, r);
     }
     return runs;
@@ -97,17 +142,17 @@ QMap<Key, Run> readRuns(const QString &path)
 
 void writeRuns(const QString &path, const QMap<Key, Run> &runs)
 {
-    QString text = QStringLiteral("v\tm\tt\trows\tgreedy\tseconds\tnote\n");
+    QString text = QStringLiteral("v\tm\tt\trows\tgreedy\tseconds\tnote\tsearches\n");
     for (auto it = runs.begin(); it != runs.end(); ++it) {
         const auto [v, m, t] = it.key();
-        text += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\n")
+        text += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\n")
                     .arg(v)
                     .arg(m)
                     .arg(t)
                     .arg(it->rows)
                     .arg(it->greedy)
                     .arg(it->seconds, 0, 'f', 1)
-                    .arg(it->note);
+                    .arg(it->note, formatTried(it->tried));
     }
     writeText(path, text);
 }
@@ -198,6 +243,9 @@ int make(const Args &a)
             run.greedy = had ? run.greedy : result.greedyRows;
         }
         run.seconds += cpu;
+        Tried &kind = run.tried[searchKind(o.symmetry)];
+        kind.rows = kind.rows > 0 ? std::min(kind.rows, int(size)) : int(size);
+        kind.seconds += cpu;
         if (better && size <= SeedMaxRows) {
             SeedFormula f;
             f.v = c.v;
@@ -268,6 +316,8 @@ int report(const Args &a)
     int shipped = 0, equal = 0, smaller = 0, larger = 0, missing = 0, unpublished = 0;
     double totalSeconds = 0;
     QStringList overAim, records_;
+    QString farTable = QStringLiteral("| 选 | 中/保 | shipped | published | aim | over the aim | searches tried (best size, "
+                                      "processor time) |\n|---:|:---:|---:|---:|---:|---:|---|\n");
     QString table
         = QStringLiteral("| 选 | 中/保 | shipped | published | ratio | aim | our construction | lower bound | "
                          "search time | note |\n"
@@ -306,21 +356,40 @@ int report(const Args &a)
                 ++larger;
                 note = QStringLiteral("+%1 over published").arg(ours - published);
             }
-            if (aim > 0 && ours > aim)
+            if (aim > 0 && ours > aim) {
                 overAim.append(QStringLiteral("%1 (%2 vs %3, aim %4)")
                                    .arg(cellName(c.v, c.m, c.t))
                                    .arg(ours)
                                    .arg(published)
                                    .arg(aim));
+                farTable += QStringLiteral("| %1 | %2/%3 | %4 | %5 | %6 | +%7 (%8 %) | %9 |\n")
+                                .arg(c.v)
+                                .arg(c.m)
+                                .arg(c.t)
+                                .arg(ours)
+                                .arg(published)
+                                .arg(aim)
+                                .arg(ours - aim)
+                                .arg(100.0 * (ours - aim) / aim, 0, 'f', 1)
+                                .arg(formatTried(run.tried));
+            }
             if (ours == lower)
                 note += QStringLiteral("; optimal (meets the lower bound)");
         } else {
             ++missing;
             note = run.rows > 0 ? QStringLiteral("not shipped: our best is %1 rows, over 3000").arg(run.rows)
                                 : QStringLiteral("not shipped: not generated");
-            if (aim > 0)
+            if (aim > 0) {
                 overAim.append(
                     QStringLiteral("%1 (not shipped, published %2)").arg(cellName(c.v, c.m, c.t)).arg(published));
+                farTable += QStringLiteral("| %1 | %2/%3 | – | %4 | %5 | not shipped | %6 |\n")
+                                .arg(c.v)
+                                .arg(c.m)
+                                .arg(c.t)
+                                .arg(published)
+                                .arg(aim)
+                                .arg(formatTried(run.tried));
+            }
         }
         const QString ratio
             = ours > 0 && published > 0 ? QString::number(double(ours) / published, 'f', 3) : QStringLiteral("–");
@@ -353,6 +422,13 @@ int report(const Args &a)
                              : QStringLiteral("Above the aim (%1 cells): %2.\n\n")
                                    .arg(overAim.size())
                                    .arg(overAim.join(QStringLiteral(", ")));
+    if (!overAim.isEmpty())
+        out += QStringLiteral("## Cells above the aim\n\n"
+                              "How far each is, and what the searches tried on it: *annealing* starts from the "
+                              "shipped formula, *cyclic order g* searches formulas invariant under g-cycles of the "
+                              "positions (the rest fixed) from scratch; *earlier sessions* is time recorded before "
+                              "the kinds were told apart.\n\n")
+            + farTable + u'\n';
     out += QStringLiteral("## Shipped formulas\n\n") + table;
 
     QFile bench(a.bench);
