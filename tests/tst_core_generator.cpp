@@ -21,6 +21,7 @@ private slots:
     void verifyCoveringFindsHoles();
     void lowerBounds_data();
     void lowerBounds();
+    void symmetricSearchTriesTheSmallestOrbitCount();
     void processorTimeBudgetEnds();
     void symmetricSearch_data();
     void symmetricSearch();
@@ -201,6 +202,7 @@ void TestGenerator::symmetricSearch_data()
     // others only show that the result holds and is invariant (a cycle of 19 fixing one position).
     QTest::newRow("20 中6保3, g 10") << 20 << 6 << 3 << 10 << 10;
     QTest::newRow("12 中4保4, g 4") << 12 << 4 << 4 << 4 << 0;
+    // A single orbit is the answer (the odd and the even positions): the search goes down to it.
     QTest::newRow("19 中5保5, g 19") << 19 << 5 << 5 << 19 << 0;
 }
 
@@ -215,7 +217,7 @@ void TestGenerator::symmetricSearch()
     o.v = v;
     o.m = m;
     o.t = t;
-    o.seconds = target > 0 ? 30 : 1;
+    o.seconds = target > 0 ? 10 : 1;
     o.threads = 1;
     o.seed = 5;
     o.symmetry = g;
@@ -237,6 +239,26 @@ void TestGenerator::symmetricSearch()
         std::sort(image.begin(), image.end());
         QVERIFY2(rows.contains(image), "a row's image is missing");
     }
+}
+
+void TestGenerator::symmetricSearchTriesTheSmallestOrbitCount()
+{
+    // 13 中3保3 with one cycle of 13: two orbits (26 rows) are found at once, a single orbit (13
+    // rows, under the lower bound of 18) never is. The search must go on trying it for its whole
+    // budget, not stop as soon as it gets there.
+    GeneratorOptions o;
+    o.v = 13;
+    o.m = 3;
+    o.t = 3;
+    o.seconds = 0;
+    o.maxSteps = 20000;
+    o.threads = 1;
+    o.seed = 5;
+    o.symmetry = 13;
+    const GeneratorResult r = generateWheel(o);
+    QVERIFY(verifyCovering(13, r.rows, 3, 3));
+    QCOMPARE(r.rows.size(), 26);
+    QVERIFY(r.steps >= 20000);
 }
 
 void TestGenerator::processorTimeBudgetEnds()

@@ -740,7 +740,9 @@ void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mas
             }
             report.uncovered = int(search.uncoveredCount());
             report.steps = steps;
-            if (reached() || search.rows().size() <= smallest)
+            // Done when covered with nothing left to drop (one orbit); until then the search goes on
+            // at its size, the smallest included.
+            if (reached() || (search.uncoveredCount() == 0 && search.rows().size() <= smallest))
                 break;
         }
         if (reached() && stop.othersFinished)
