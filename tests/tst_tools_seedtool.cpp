@@ -75,8 +75,8 @@ void TestSeedTool::searchesAreToldApart()
     writeFile(seed, allRowsOfNine());
     writeFile(runs, legacyRuns);
 
-    const QStringList common { QStringLiteral("make"), QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"),
-        runs, QStringLiteral("--records"), records, QStringLiteral("--cells"), QStringLiteral("9:6:5"),
+    const QStringList common { QStringLiteral("make"), QStringLiteral("--seed-file"), seed, QStringLiteral("--unshipped"),
+        dir.filePath(QStringLiteral("unshipped.txt")), QStringLiteral("--runs"), runs, QStringLiteral("--records"), records, QStringLiteral("--cells"), QStringLiteral("9:6:5"),
         QStringLiteral("--seconds"), QStringLiteral("0.5") };
     ToolRun run = runTool(QStringLiteral("seedtool"), common + QStringList { QStringLiteral("--symmetry"), QStringLiteral("3") });
     QCOMPARE(run.exitCode, 0);

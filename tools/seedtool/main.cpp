@@ -1,9 +1,12 @@
 // Tool for the shipped formula library.
 //   seedtool make    [--seed-file F] [--records R] [--runs T] [--seconds N] [--fresh] [--cells v:m:t,...]
+//                    [--unshipped U]
 //                    [--symmetry G] [--processor-time]
 //                    --symmetry searches formulas invariant under a cyclic group of order G;
 //                    --processor-time makes --seconds a budget of processor time (a busy machine).
 //                    The time recorded per cell is the processor time the search used.
+//                    A formula over the 3000-row limit is not shipped; the smallest found is kept in U
+//                    (tools/seedtool/unshipped.txt) as the next search's starting point.
 //                    SIGTERM or SIGINT ends the search in progress, keeps its result and stops.
 //                    searches every library cell (or the ones named), starting from the formula already in
 //                    the file unless --fresh, and keeps the smaller; rewrites the file after every cell.
@@ -87,6 +90,7 @@ QMap<QString, Tried> parseTried(const QString &text)
 struct Args
 {
     QString seedFile = QStringLiteral("Data/seed/formulas.txt");
+    QString unshipped = QStringLiteral("tools/seedtool/unshipped.txt");
     QString records = QStringLiteral("Data/wheel_records.tsv");
     QString runs = QStringLiteral("docs/seed_runs.tsv");
     QString bench = QStringLiteral("docs/bench_generator.tsv");
@@ -104,6 +108,10 @@ void writeText(const QString &path, const QString &text)
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
         throw FileError(QStringLiteral("cannot write %1: %2").arg(path, file.errorString()));
 }
+
+const QString unshippedPreamble
+    = QStringLiteral("# Formulas over the 3000-row limit: not shipped, kept by tools/seedtool as the starting\n"
+                     "# points of the next searches. Same form as Data/seed/formulas.txt.\n\n");
 
 const QString seedPreamble
     = QStringLiteral("# The formula library shipped with the program. Made by scripts/make_seed.sh\n"
@@ -192,14 +200,24 @@ int make(const Args &a)
         for (const SeedFormula &f : readSeedFile(a.seedFile))
             library.insert({ f.v, f.m, f.t }, f);
     QMap<Key, Run> runs = readRuns(a.runs);
+    // Formulas too large to ship, kept to start from next time.
+    QMap<Key, SeedFormula> tooLarge;
+    if (!a.fresh && QFile::exists(a.unshipped))
+        for (const SeedFormula &f : readSeedFile(a.unshipped))
+            tooLarge.insert({ f.v, f.m, f.t }, f);
 
-    auto save = [&] {
+    auto inOrder = [](const QMap<Key, SeedFormula> &formulas) {
         QList<SeedFormula> ordered;
         for (const SeedCell &c : seedCells())
-            if (library.contains({ c.v, c.m, c.t }))
-                ordered.append(library.value({ c.v, c.m, c.t }));
-        writeText(a.seedFile, formatSeedText(ordered, seedPreamble));
+            if (formulas.contains({ c.v, c.m, c.t }))
+                ordered.append(formulas.value({ c.v, c.m, c.t }));
+        return ordered;
+    };
+    auto save = [&] {
+        writeText(a.seedFile, formatSeedText(inOrder(library), seedPreamble));
         writeRuns(a.runs, runs);
+        if (!tooLarge.isEmpty() || QFile::exists(a.unshipped))
+            writeText(a.unshipped, formatSeedText(inOrder(tooLarge), unshippedPreamble));
     };
 
     for (const SeedCell &c : seedCells()) {
@@ -219,6 +237,8 @@ int make(const Args &a)
         const bool had = library.contains(key);
         if (had && verifyCovering(c.v, library[key].rows, c.m, c.t))
             o.startRows = library[key].rows;
+        else if (!had && tooLarge.contains(key) && verifyCovering(c.v, tooLarge[key].rows, c.m, c.t))
+            o.startRows = tooLarge[key].rows;
         if (had && library[key].rows.size() <= o.targetRows) {
             std::printf("%2d %d/%d: %lld rows already at the target\n", c.v, c.m, c.t,
                 static_cast<long long>(library[key].rows.size()));
@@ -246,7 +266,17 @@ int make(const Args &a)
         Tried &kind = run.tried[searchKind(o.symmetry)];
         kind.rows = kind.rows > 0 ? std::min(kind.rows, int(size)) : int(size);
         kind.seconds += cpu;
+        if (size > SeedMaxRows && !had && (!tooLarge.contains(key) || size < tooLarge[key].rows.size())) {
+            SeedFormula f;
+            f.v = c.v;
+            f.m = c.m;
+            f.t = c.t;
+            f.rows = result.rows;
+            f.title = seedTitle(c.v, c.m, c.t, size);
+            tooLarge.insert(key, f);
+        }
         if (better && size <= SeedMaxRows) {
+            tooLarge.remove(key);
             SeedFormula f;
             f.v = c.v;
             f.m = c.m;
@@ -522,6 +552,8 @@ int main(int argc, char *argv[])
             return usageError(error);
         if (s == QStringLiteral("--seed-file"))
             a.seedFile = value;
+        else if (s == QStringLiteral("--unshipped"))
+            a.unshipped = value;
         else if (s == QStringLiteral("--records"))
             a.records = value;
         else if (s == QStringLiteral("--runs"))
