@@ -100,6 +100,11 @@ void TestToolArguments::badArgumentIsRefused_data()
             << QStringLiteral("seedtool") << make({ QStringLiteral("--seconds"), QString::fromLatin1(value) }) << 2
             << seconds;
     }
+    for (const char *value : { "0", "1", "-0.1", "nan", "x" }) {
+        QTest::addRow("seedtool make --uphill-rate %s", value)
+            << QStringLiteral("seedtool") << make({ QStringLiteral("--uphill-rate"), QString::fromLatin1(value) }) << 2
+            << QStringLiteral("--uphill-rate 要在 0 和 1 之间（不含），而不是 “%1”").arg(QString::fromLatin1(value));
+    }
     QTest::newRow("seedtool make --cells of words")
         << QStringLiteral("seedtool") << make({ QStringLiteral("--cells"), QStringLiteral("a:b:c") }) << 2
         << QStringLiteral("--cells 的 v 应为 1 到 33 之间的整数，而不是 “a”");

@@ -646,15 +646,19 @@ private:
 };
 
 // The annealing temperature adapts itself: every few thousand steps it is
-// nudged so that about one uphill proposal in 500 is taken. Cells differ
-// widely in how much one swap changes, and a fixed schedule that suits one
-// freezes or boils another.
+// nudged so that a set share of the uphill proposals is taken (by default
+// about one in 500). Cells differ widely in how much one swap changes, and a
+// fixed schedule that suits one freezes or boils another.
 class Temperature
 {
 public:
     static constexpr int Window = 4096;
-    static constexpr double TargetRate = 0.002;
     static constexpr double Nudge = 1.03;
+
+    explicit Temperature(double targetRate)
+        : TargetRate(targetRate > 0 ? targetRate : 0.002)
+    {
+    }
 
     double value() const { return m_T; }
 
@@ -669,12 +673,13 @@ public:
     }
 
 private:
+    const double TargetRate;
     double m_T = 0.5;
     int m_steps = 0;
 };
 
 void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mask> &start, int symmetry,
-    const StopRule &stop, SearchReport &report)
+    double uphillRate, const StopRule &stop, SearchReport &report)
 {
     Search search(problem, seed, symmetry);
     if (search.symmetry() > 1) {
@@ -724,7 +729,7 @@ void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mas
     const std::size_t smallest = std::size_t(search.symmetry());
     if (!reached() && search.rows().size() > smallest) {
         drop();
-        Temperature temperature;
+        Temperature temperature(uphillRate);
         report.workingRows = int(search.rows().size());
         while (!shouldStop()) {
             for (int i = 0; i < 256; ++i) {
@@ -856,7 +861,7 @@ GeneratorResult generateWheel(const GeneratorOptions &options)
     for (int i = 0; i < threads; ++i) {
         const std::uint64_t seed = options.seed * 0x100000001B3ull + std::uint64_t(i) * 0x9E3779B97F4A7C15ull;
         workers.emplace_back(runSearch, std::cref(problem), seed, std::cref(start), std::max(1, options.symmetry),
-            std::cref(stop), std::ref(*reports[std::size_t(i)]));
+            options.uphillRate, std::cref(stop), std::ref(*reports[std::size_t(i)]));
     }
 
     auto progressNow = [&] {

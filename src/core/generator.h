@@ -58,6 +58,9 @@ struct GeneratorOptions
     QList<WheelRow> startRows; // a formula to start from instead of the greedy one (must hold the guarantee)
     int symmetry = 1; // order g of the cyclic group the formula must be invariant under (1: none); startRows is
                       // then ignored
+    // The share of uphill swaps the annealing takes; its temperature follows. Cold (0.002) gets
+    // furthest in short searches on most cells; a warmer one can get further on some.
+    double uphillRate = 0.002;
     // Called on the calling thread about five times a second and once at the end.
     std::function<void(const GeneratorProgress &)> progress;
     const std::atomic<bool> *cancel = nullptr; // set from anywhere to stop early

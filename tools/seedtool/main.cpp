@@ -1,10 +1,11 @@
 // Tool for the shipped formula library.
 //   seedtool make    [--seed-file F] [--records R] [--runs T] [--seconds N] [--fresh] [--cells v:m:t,...]
-//                    [--unshipped U]
+//                    [--unshipped U] [--uphill-rate R]
 //                    [--symmetry G] [--processor-time]
 //                    --symmetry searches formulas invariant under a cyclic group of order G;
 //                    --processor-time makes --seconds a budget of processor time (a busy machine).
 //                    The time recorded per cell is the processor time the search used.
+//                    --uphill-rate sets the share of uphill swaps the annealing takes (default 0.002).
 //                    A formula over the 3000-row limit is not shipped; the smallest found is kept in U
 //                    (tools/seedtool/unshipped.txt) as the next search's starting point.
 //                    SIGTERM or SIGINT ends the search in progress, keeps its result and stops.
@@ -61,9 +62,13 @@ struct Run
 
 const QString kEarlierSessions = QStringLiteral("earlier sessions");
 
-QString searchKind(int symmetry)
+// "annealing", "cyclic order 19", with " (uphill 1 %)" when the annealing ran warmer or colder than usual.
+QString searchKind(int symmetry, double uphillRate)
 {
-    return symmetry > 1 ? QStringLiteral("cyclic order %1").arg(symmetry) : QStringLiteral("annealing");
+    QString kind = symmetry > 1 ? QStringLiteral("cyclic order %1").arg(symmetry) : QStringLiteral("annealing");
+    if (std::abs(uphillRate - GeneratorOptions().uphillRate) > 1e-12)
+        kind += QStringLiteral(" (uphill %1 %)").arg(uphillRate * 100, 0, 'g', 3);
+    return kind;
 }
 
 // "annealing: 39 rows, 1469.0 s; cyclic order 19: 3130 rows, 900.0 s"
@@ -98,6 +103,7 @@ struct Args
     double seconds = 12;
     bool fresh = false;
     int symmetry = 1;
+    double uphillRate = 0.002;
     bool processorTime = false;
     QList<Key> cells;
 };
@@ -232,6 +238,7 @@ int make(const Args &a)
         o.seed = quint64(c.v * 100 + c.m * 10 + c.t);
         o.targetRows = targetFor(records, c.v, c.m, c.t);
         o.symmetry = std::clamp(a.symmetry, 1, c.v);
+        o.uphillRate = a.uphillRate;
         // Big cells get more time: their annealing steps are slower and more are needed.
         o.seconds = a.seconds * (o.targetRows >= 200 ? 3 : 1);
         const bool had = library.contains(key);
@@ -263,7 +270,7 @@ int make(const Args &a)
             run.greedy = had ? run.greedy : result.greedyRows;
         }
         run.seconds += cpu;
-        Tried &kind = run.tried[searchKind(o.symmetry)];
+        Tried &kind = run.tried[searchKind(o.symmetry, o.uphillRate)];
         kind.rows = kind.rows > 0 ? std::min(kind.rows, int(size)) : int(size);
         kind.seconds += cpu;
         if (size > SeedMaxRows && !had && (!tooLarge.contains(key) || size < tooLarge[key].rows.size())) {
@@ -565,6 +572,11 @@ int main(int argc, char *argv[])
         else if (s == QStringLiteral("--symmetry")) {
             if (!ToolArgs::readInteger(s, value, 1, 64, &a.symmetry, &error))
                 return usageError(error);
+        } else if (s == QStringLiteral("--uphill-rate")) {
+            bool ok = false;
+            a.uphillRate = value.toDouble(&ok);
+            if (!ok || !(a.uphillRate > 0 && a.uphillRate < 1))
+                return usageError(QStringLiteral("--uphill-rate 要在 0 和 1 之间（不含），而不是 “%1”").arg(value));
         } else if (s == QStringLiteral("--seconds")) {
             if (!ToolArgs::readSeconds(s, value, &a.seconds, &error))
                 return usageError(error);
