@@ -80,8 +80,9 @@ int main(int argc, char *argv[])
 
     const Cell cells[] = {
         { 14, 4, 4, 1.0, 1, true }, { 15, 6, 5, 1.05, 1, false }, { 16, 5, 4, 1.05, 1, true },
-        { 18, 4, 4, 1.05, 1, false }, { 20, 6, 3, 1.05, 10, true }, // two cycles of 10
-        { 20, 4, 4, 1.05, 1, false },
+        { 18, 4, 4, 1.05, 17, false }, // a cycle of 17 and a fixed point
+        { 20, 6, 3, 1.05, 10, true }, // two cycles of 10
+        { 20, 4, 4, 1.05, 19, false }, // a cycle of 19 and a fixed point
         { 22, 3, 3, 1.0, 7, true }, // three cycles of 7 and a fixed point: the Steiner system
     };
     const double budget = quick ? 10 : 60;
