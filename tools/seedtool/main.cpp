@@ -273,24 +273,17 @@ int make(const Args &a)
         Tried &kind = run.tried[searchKind(o.symmetry, o.uphillRate)];
         kind.rows = kind.rows > 0 ? std::min(kind.rows, int(size)) : int(size);
         kind.seconds += cpu;
-        if (size > SeedMaxRows && !had && (!tooLarge.contains(key) || size < tooLarge[key].rows.size())) {
-            SeedFormula f;
-            f.v = c.v;
-            f.m = c.m;
-            f.t = c.t;
-            f.rows = result.rows;
-            f.title = seedTitle(c.v, c.m, c.t, size);
-            tooLarge.insert(key, f);
-        }
+        SeedFormula found;
+        found.v = c.v;
+        found.m = c.m;
+        found.t = c.t;
+        found.rows = result.rows;
+        found.title = seedTitle(c.v, c.m, c.t, size);
+        if (size > SeedMaxRows && !had && (!tooLarge.contains(key) || size < tooLarge[key].rows.size()))
+            tooLarge.insert(key, found);
         if (better && size <= SeedMaxRows) {
             tooLarge.remove(key);
-            SeedFormula f;
-            f.v = c.v;
-            f.m = c.m;
-            f.t = c.t;
-            f.rows = result.rows;
-            f.title = seedTitle(c.v, c.m, c.t, size);
-            library.insert(key, f);
+            library.insert(key, found);
         }
         run.note = size > SeedMaxRows ? QStringLiteral("over 3000, not shipped") : QString();
         save();
