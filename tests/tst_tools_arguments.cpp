@@ -105,6 +105,9 @@ void TestToolArguments::badArgumentIsRefused_data()
             << QStringLiteral("seedtool") << make({ QStringLiteral("--uphill-rate"), QString::fromLatin1(value) }) << 2
             << QStringLiteral("--uphill-rate 要在 0 和 1 之间（不含），而不是 “%1”").arg(QString::fromLatin1(value));
     }
+    QTest::newRow("seedtool make --seed of a word")
+        << QStringLiteral("seedtool") << make({ QStringLiteral("--seed"), QStringLiteral("x") }) << 2
+        << QStringLiteral("--seed 应为 0 到 1000000 之间的整数，而不是 “x”");
     QTest::newRow("seedtool make --cells of words")
         << QStringLiteral("seedtool") << make({ QStringLiteral("--cells"), QStringLiteral("a:b:c") }) << 2
         << QStringLiteral("--cells 的 v 应为 1 到 33 之间的整数，而不是 “a”");

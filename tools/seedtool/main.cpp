@@ -1,10 +1,11 @@
 // Tool for the shipped formula library.
 //   seedtool make    [--seed-file F] [--records R] [--runs T] [--seconds N] [--fresh] [--cells v:m:t,...]
-//                    [--unshipped U] [--uphill-rate R]
+//                    [--unshipped U] [--uphill-rate R] [--seed S]
 //                    [--symmetry G] [--processor-time]
 //                    --symmetry searches formulas invariant under a cyclic group of order G;
 //                    --processor-time makes --seconds a budget of processor time (a busy machine).
 //                    The time recorded per cell is the processor time the search used.
+//                    --seed S varies the searches' random choices (the same S repeats a search).
 //                    --uphill-rate sets the share of uphill swaps the annealing takes (default 0.002).
 //                    A formula over the 3000-row limit is not shipped; the smallest found is kept in U
 //                    (tools/seedtool/unshipped.txt) as the next search's starting point.
@@ -104,6 +105,7 @@ struct Args
     bool fresh = false;
     int symmetry = 1;
     double uphillRate = 0.002;
+    int seed = 0;
     bool processorTime = false;
     QList<Key> cells;
 };
@@ -235,7 +237,7 @@ int make(const Args &a)
         o.m = c.m;
         o.t = c.t;
         o.threads = 1;
-        o.seed = quint64(c.v * 100 + c.m * 10 + c.t);
+        o.seed = quint64(c.v * 100 + c.m * 10 + c.t) + quint64(a.seed) * 1000;
         o.targetRows = targetFor(records, c.v, c.m, c.t);
         o.symmetry = std::clamp(a.symmetry, 1, c.v);
         o.uphillRate = a.uphillRate;
@@ -564,6 +566,9 @@ int main(int argc, char *argv[])
             a.output = value;
         else if (s == QStringLiteral("--symmetry")) {
             if (!ToolArgs::readInteger(s, value, 1, 64, &a.symmetry, &error))
+                return usageError(error);
+        } else if (s == QStringLiteral("--seed")) {
+            if (!ToolArgs::readInteger(s, value, 0, 1000000, &a.seed, &error))
                 return usageError(error);
         } else if (s == QStringLiteral("--uphill-rate")) {
             bool ok = false;
