@@ -656,7 +656,7 @@ public:
     static constexpr double Nudge = 1.03;
 
     explicit Temperature(double targetRate)
-        : TargetRate(targetRate > 0 ? targetRate : 0.002)
+        : TargetRate(targetRate > 0 ? targetRate : GeneratorOptions().uphillRate)
     {
     }
 

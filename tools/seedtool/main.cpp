@@ -104,7 +104,7 @@ struct Args
     double seconds = 12;
     bool fresh = false;
     int symmetry = 1;
-    double uphillRate = 0.002;
+    double uphillRate = GeneratorOptions().uphillRate;
     int seed = 0;
     bool processorTime = false;
     QList<Key> cells;
