@@ -3,6 +3,7 @@
 
 #include "core/errors.h"
 #include "core/generator.h"
+#include "core/wheelgroup.h"
 
 #include <QtTest>
 
@@ -25,6 +26,12 @@ private slots:
     void processorTimeBudgetEnds();
     void symmetricSearch_data();
     void symmetricSearch();
+    void groupSearch_data();
+    void groupSearch();
+    void groupSearchRejects_data();
+    void groupSearchRejects();
+    void groupsFromSpecs_data();
+    void groupsFromSpecs();
 };
 
 void TestGenerator::reachesKnownOptimum_data()
@@ -186,6 +193,137 @@ void TestGenerator::lowerBounds()
     QFETCH(int, t);
     QFETCH(int, bound);
     QCOMPARE(wheelLowerBound(v, m, t), bound);
+}
+
+void TestGenerator::groupSearch_data()
+{
+    QTest::addColumn<int>("v");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("t");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<int>("target");
+    // Found at once with the symmetry; the others show that the result holds and is invariant under
+    // groups with short orbits (x -> 3x fixes 0), fixed positions and three generators.
+    QTest::newRow("20 中6保3, cyclic:10") << 20 << 6 << 3 << QStringLiteral("cyclic:10") << 10;
+    QTest::newRow("20 中5保5, affine:19:3") << 20 << 5 << 5 << QStringLiteral("affine:19:3") << 0;
+    QTest::newRow("16 中5保4, affine:13:3") << 16 << 5 << 4 << QStringLiteral("affine:13:3") << 0;
+    QTest::newRow("14 中4保4, psl2:13") << 14 << 4 << 4 << QStringLiteral("psl2:13") << 0;
+    // One orbit of the 19-cycle (plus the fixed point) is the whole answer: the search goes down to it.
+    QTest::newRow("19 中5保5, cyclic:19") << 19 << 5 << 5 << QStringLiteral("cyclic:19") << 0;
+}
+
+void TestGenerator::groupSearch()
+{
+    QFETCH(int, v);
+    QFETCH(int, m);
+    QFETCH(int, t);
+    QFETCH(QString, group);
+    QFETCH(int, target);
+    GeneratorOptions o;
+    o.v = v;
+    o.m = m;
+    o.t = t;
+    o.seconds = target > 0 ? 10 : 1;
+    o.threads = 2;
+    o.seed = 3;
+    o.targetRows = target;
+    QString error;
+    o.group = groupFromSpec(group, v, &error);
+    QVERIFY2(!o.group.isEmpty(), qPrintable(error));
+    const GeneratorResult r = generateWheel(o);
+    QVERIFY(verifyCovering(v, r.rows, m, t));
+    if (target > 0)
+        QCOMPARE(r.rows.size(), target);
+    QSet<QList<int>> rows;
+    for (const WheelRow &row : r.rows)
+        rows.insert(QList<int>(row.begin(), row.end()));
+    QCOMPARE(rows.size(), r.rows.size());
+    for (const QList<int> &perm : o.group)
+        for (const WheelRow &row : r.rows) {
+            QList<int> image;
+            for (int p : row)
+                image.append(perm[p - 1]);
+            std::sort(image.begin(), image.end());
+            QVERIFY2(rows.contains(image), "a row's image is missing");
+        }
+}
+
+void TestGenerator::groupSearchRejects_data()
+{
+    QTest::addColumn<int>("v");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("t");
+    QTest::addColumn<QList<QList<int>>>("group");
+    QTest::addColumn<int>("symmetry");
+    QList<int> turn(12);
+    for (int p = 1; p <= 12; ++p)
+        turn[p - 1] = p % 12 + 1;
+    QList<int> twice = turn;
+    twice[0] = 3; // 3 appears twice, 2 never
+    QTest::newRow("not a permutation") << 12 << 4 << 4 << QList<QList<int>> { turn, twice } << 1;
+    QTest::newRow("too short") << 13 << 4 << 4 << QList<QList<int>> { turn } << 1;
+    QTest::newRow("with a symmetry") << 12 << 4 << 4 << QList<QList<int>> { turn } << 3;
+    // Nearly every row its own orbit: the tables would not fit.
+    QTest::newRow("too small for the cell") << 33 << 6 << 3 << groupFromSpec(QStringLiteral("(1 2)"), 33, nullptr) << 1;
+}
+
+void TestGenerator::groupSearchRejects()
+{
+    QFETCH(int, v);
+    QFETCH(int, m);
+    QFETCH(int, t);
+    QFETCH(QList<QList<int>>, group);
+    QFETCH(int, symmetry);
+    GeneratorOptions o;
+    o.v = v;
+    o.m = m;
+    o.t = t;
+    o.seconds = 1;
+    o.group = group;
+    o.symmetry = symmetry;
+    QVERIFY_THROWS_EXCEPTION(WheelError, generateWheel(o));
+}
+
+void TestGenerator::groupsFromSpecs_data()
+{
+    QTest::addColumn<QString>("spec");
+    QTest::addColumn<int>("v");
+    QTest::addColumn<qint64>("order"); // 0: refused
+    QTest::newRow("cyclic") << QStringLiteral("cyclic:5") << 12 << qint64(5);
+    QTest::newRow("affine") << QStringLiteral("affine:19:3") << 20 << qint64(57);
+    QTest::newRow("affine, translations") << QStringLiteral("affine:13:1") << 16 << qint64(13);
+    QTest::newRow("full affine") << QStringLiteral("affine:7:6") << 7 << qint64(42);
+    // The orders of the projective groups check the maps, infinity included.
+    QTest::newRow("psl2:19") << QStringLiteral("psl2:19") << 20 << qint64(3420);
+    QTest::newRow("psl2:7") << QStringLiteral("psl2:7") << 8 << qint64(168);
+    QTest::newRow("pgl2:7") << QStringLiteral("pgl2:7") << 9 << qint64(336);
+    QTest::newRow("cycles") << QStringLiteral("(1 2 3)(4 5); (1 2)") << 7 << qint64(12);
+    QTest::newRow("not prime") << QStringLiteral("affine:20:3") << 20 << qint64(0);
+    QTest::newRow("order not dividing") << QStringLiteral("affine:19:4") << 20 << qint64(0);
+    QTest::newRow("line too long") << QStringLiteral("psl2:23") << 20 << qint64(0);
+    QTest::newRow("cycle too long") << QStringLiteral("cyclic:21") << 20 << qint64(0);
+    QTest::newRow("position outside") << QStringLiteral("(1 2 25)") << 20 << qint64(0);
+    QTest::newRow("position twice") << QStringLiteral("(1 2)(2 3)") << 20 << qint64(0);
+    QTest::newRow("text after the cycles") << QStringLiteral("(1 2) x") << 20 << qint64(0);
+    QTest::newRow("no such group") << QStringLiteral("mathieu:22") << 22 << qint64(0);
+}
+
+void TestGenerator::groupsFromSpecs()
+{
+    QFETCH(QString, spec);
+    QFETCH(int, v);
+    QFETCH(qint64, order);
+    QString error;
+    const QList<QList<int>> group = groupFromSpec(spec, v, &error);
+    if (order == 0) {
+        QVERIFY(group.isEmpty());
+        QVERIFY(!error.isEmpty());
+        return;
+    }
+    QVERIFY2(!group.isEmpty(), qPrintable(error));
+    for (const QList<int> &perm : group)
+        QCOMPARE(perm.size(), v);
+    QCOMPARE(groupOrder(group), order);
 }
 
 QTEST_GUILESS_MAIN(TestGenerator)

@@ -105,6 +105,17 @@ void TestSeedTool::searchesAreToldApart()
     // What it found is verified and kept only when smaller than the 84 rows.
     QCOMPARE(runTool(QStringLiteral("seedtool"), { QStringLiteral("verify"), QStringLiteral("--seed-file"), seed }).exitCode, 0);
     QVERIFY(line[3].toInt() < 84);
+
+    // A group search is its own kind; a group that does not fit the cell skips it and changes nothing.
+    run = runTool(QStringLiteral("seedtool"), common + QStringList { QStringLiteral("--group"), QStringLiteral("affine:11:2") });
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("skipped")), qPrintable(run.out));
+    QCOMPARE(runsLine(runs), line);
+    run = runTool(QStringLiteral("seedtool"), common + QStringList { QStringLiteral("--group"), QStringLiteral("affine:7:3") });
+    QCOMPARE(run.exitCode, 0);
+    line = runsLine(runs);
+    QVERIFY2(line[7].contains("group affine:7:3: "), line[7]);
+    QCOMPARE(runTool(QStringLiteral("seedtool"), { QStringLiteral("verify"), QStringLiteral("--seed-file"), seed }).exitCode, 0);
 }
 
 void TestSeedTool::reportNamesWhatWasTried()

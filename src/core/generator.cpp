@@ -1,11 +1,13 @@
 #include "generator.h"
 
 #include "errors.h"
+#include "wheelgroup.h"
 
 #include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cmath>
+#include <memory>
 #include <condition_variable>
 #include <ctime>
 #include <mutex>
@@ -211,10 +213,9 @@ struct StopRule
 class Search
 {
 public:
-    Search(const Problem &problem, std::uint64_t seed, int symmetry = 1)
+    Search(const Problem &problem, std::uint64_t seed)
         : P(problem)
         , m_random(seed)
-        , m_g(std::max(1, symmetry))
         , m_count(problem.subsets, 0)
         , m_position(problem.subsets)
         , m_rowsHolding(choose(problem.v, problem.t - 1))
@@ -224,25 +225,9 @@ public:
             m_position[r] = std::int32_t(r);
             m_uncovered.push_back(r);
         }
-        // power[k][p]: the image of point p under the k-th power of the group's generator.
-        const int cycled = problem.v / m_g * m_g;
-        m_power.assign(std::size_t(m_g), std::vector<int>(std::size_t(problem.v)));
-        for (int k = 0; k < m_g; ++k)
-            for (int p = 0; p < problem.v; ++p)
-                m_power[std::size_t(k)][std::size_t(p)] = p < cycled ? p / m_g * m_g + (p % m_g + k) % m_g : p;
     }
 
-    int symmetry() const { return m_g; }
-
-    Mask image(Mask row, int k) const
-    {
-        Mask out = 0;
-        for (Mask p = row; p; p &= p - 1)
-            out |= Mask(1) << m_power[std::size_t(k)][std::size_t(std::countr_zero(p))];
-        return out;
-    }
-
-    // The rows as a formula: with a symmetry, short orbits give the same row more than once.
+    // The rows as a formula (two rows can become the same).
     std::vector<Mask> distinctRows() const
     {
         std::vector<Mask> rows = m_rows;
@@ -251,75 +236,8 @@ public:
         return rows;
     }
 
-    // Adds the orbit of row (g rows, the k-th image at offset k).
-    void addOrbit(Mask row)
-    {
-        for (int k = 0; k < m_g; ++k)
-            addRow(image(row, k));
-    }
-
-    // Greedy start over orbits: repeatedly the best of a sample of orbits that
-    // meet a random uncovered m-subset, by the m-subsets the whole orbit covers.
-    void orbitGreedy()
-    {
-        constexpr int Samples = 24;
-        while (!m_uncovered.empty()) {
-            const Mask target = P.subsetMasks[m_uncovered[m_random.below(std::uint32_t(m_uncovered.size()))]];
-            Mask bestRow = 0;
-            std::int64_t bestGain = -1;
-            for (int sample = 0; sample < Samples; ++sample) {
-                Mask row = 0;
-                while (std::popcount(row) < P.t)
-                    row |= Mask(1) << m_random.bitOf(target & ~row);
-                while (std::popcount(row) < RowSize)
-                    row |= Mask(1) << m_random.bitOf(P.all & ~row);
-                const std::int64_t before = std::int64_t(m_uncovered.size());
-                addOrbit(row);
-                const std::int64_t gain = before - std::int64_t(m_uncovered.size());
-                removeOrbit(m_rows.size() / std::size_t(m_g) - 1);
-                if (gain > bestGain) {
-                    bestGain = gain;
-                    bestRow = row;
-                }
-            }
-            addOrbit(bestRow);
-        }
-    }
-
-    // Removes orbit o; the last orbit takes its place, in the same order.
-    void removeOrbit(std::size_t o)
-    {
-        for (int k = m_g - 1; k >= 0; --k)
-            removeRow(o * std::size_t(m_g) + std::size_t(k));
-    }
-
-    // Drops the orbit whose removal leaves the fewest m-subsets uncovered.
-    void dropOrbit()
-    {
-        const std::size_t g = std::size_t(m_g);
-        const std::size_t orbits = m_rows.size() / g;
-        std::size_t bestOrbit = 0;
-        std::uint64_t bestLoss = ~std::uint64_t(0);
-        int ties = 0;
-        for (std::size_t o = 0; o < orbits; ++o) {
-            // Take the orbit's counts away and back again, counting what falls to zero.
-            std::uint64_t loss = 0;
-            for (std::size_t k = 0; k < g; ++k)
-                forEachCovered(m_rows[o * g + k], P.all, P.m, P.t, [&](Mask s) { loss += --m_count[rankOf(s)] == 0; });
-            for (std::size_t k = 0; k < g; ++k)
-                forEachCovered(m_rows[o * g + k], P.all, P.m, P.t, [&](Mask s) { ++m_count[rankOf(s)]; });
-            if (loss < bestLoss) {
-                bestLoss = loss;
-                bestOrbit = o;
-                ties = 1;
-            } else if (loss == bestLoss && m_random.below(std::uint32_t(++ties)) == 0) {
-                bestOrbit = o;
-            }
-        }
-        removeOrbit(bestOrbit);
-    }
-
-    const std::vector<Mask> &rows() const { return m_rows; }
+    std::size_t rowCount() const { return m_rows.size(); }
+    bool canDrop() const { return m_rows.size() > 1; }
 
     // Uphill proposals and accepted ones since the last call.
     std::pair<qint64, qint64> takeUphill()
@@ -365,7 +283,7 @@ public:
     }
 
     // Drops the row whose removal leaves the fewest m-subsets uncovered.
-    void dropRow()
+    void drop()
     {
         std::size_t bestIndex = 0;
         std::uint64_t bestLoss = ~std::uint64_t(0);
@@ -426,10 +344,6 @@ public:
         const Mask row = m_rows[chosen];
         const int x = m_random.bitOf(row & ~target);
         const int y = m_random.bitOf(target & ~row);
-        if (m_g > 1) {
-            orbitSwap(chosen, x, y, T);
-            return true;
-        }
         const int delta = swapDelta(row, x, y);
         if (delta <= 0) {
             applySwap(chosen, x, y);
@@ -444,37 +358,6 @@ public:
     }
 
 private:
-    // The move of step() on a whole orbit: the swap x -> y in row `chosen` and its images in the orbit's
-    // other rows, applied, then kept or undone by the change in uncovered m-subsets.
-    void orbitSwap(std::size_t chosen, int x, int y, double T)
-    {
-        const std::size_t g = std::size_t(m_g);
-        const std::size_t first = chosen / g * g;
-        const std::size_t j = chosen % g;
-        const std::int64_t before = std::int64_t(m_uncovered.size());
-        auto swapAll = [&](bool back) {
-            for (std::size_t k = 0; k < g; ++k) {
-                const auto &map = m_power[(k + g - j) % g];
-                int from = map[std::size_t(x)];
-                int to = map[std::size_t(y)];
-                if (back)
-                    std::swap(from, to);
-                collectSwapParts(m_rows[first + k], from, to);
-                applySwap(first + k, from, to);
-            }
-        };
-        swapAll(false);
-        const std::int64_t delta = std::int64_t(m_uncovered.size()) - before;
-        if (delta <= 0)
-            return;
-        ++m_uphill;
-        if (m_random.unit() < std::exp(-double(delta) / T)) {
-            ++m_uphillAccepted;
-            return;
-        }
-        swapAll(true);
-    }
-
     void indexRow(Mask row, std::uint32_t index)
     {
         forEachSubset(row, P.t - 1, [&](Mask a) { m_rowsHolding[rankOf(a)].push_back(index); });
@@ -632,8 +515,6 @@ private:
 
     const Problem &P;
     Random m_random;
-    int m_g = 1;
-    std::vector<std::vector<int>> m_power;
     std::vector<Mask> m_rows;
     std::vector<std::uint32_t> m_count;
     std::vector<std::int32_t> m_position; // index in m_uncovered, or -1
@@ -641,6 +522,255 @@ private:
     std::vector<std::uint32_t> m_uncovered;
     std::vector<Mask> m_inner;
     std::vector<Mask> m_outer;
+    qint64 m_uphill = 0;
+    qint64 m_uphillAccepted = 0;
+};
+
+// The orbits a group of permutations of the positions makes of the rows and
+// of the m-subsets, and which orbits of rows meet which orbits of m-subsets.
+// What every orbit search of one (v, m, t, group) shares, read-only.
+struct OrbitProblem
+{
+    std::vector<std::vector<Mask>> rowOrbits; // the rows of each orbit of 6-subsets
+    std::vector<std::uint32_t> subsetOrbitSize; // by orbit of m-subsets: how many m-subsets it holds
+    std::vector<std::vector<std::uint32_t>> covers; // by row orbit: the m-subset orbits it meets in >= t
+    std::vector<std::vector<std::uint32_t>> coveredBy; // by m-subset orbit: the row orbits that meet it
+    std::vector<std::vector<std::uint32_t>> neighbours; // by row orbit: the row orbits one swap away
+
+    // Work the tables take: one entry per row orbit and m-subset it meets.
+    static double cost(const Problem &problem, double groupOrder)
+    {
+        return double(choose(problem.v, RowSize)) / groupOrder * double(problem.coverSize);
+    }
+
+    OrbitProblem(const Problem &problem, const std::vector<std::vector<int>> &generators)
+    {
+        auto apply = [](Mask set, const std::vector<int> &perm) {
+            Mask out = 0;
+            for (Mask p = set; p; p &= p - 1)
+                out |= Mask(1) << perm[std::size_t(std::countr_zero(p))];
+            return out;
+        };
+        // orbitOf[rank]: the orbit of every k-subset; members in the order found.
+        auto orbits = [&](int k, std::vector<std::uint32_t> &orbitOf, std::vector<std::vector<Mask>> &members) {
+            constexpr std::uint32_t None = ~0u;
+            orbitOf.assign(choose(problem.v, k), None);
+            forEachSubset(problem.all, k, [&](Mask first) {
+                if (orbitOf[rankOf(first)] != None)
+                    return;
+                const auto id = std::uint32_t(members.size());
+                members.emplace_back();
+                auto &orbit = members.back();
+                orbit.push_back(first);
+                orbitOf[rankOf(first)] = id;
+                for (std::size_t i = 0; i < orbit.size(); ++i)
+                    for (const auto &perm : generators) {
+                        const Mask image = apply(orbit[i], perm);
+                        if (orbitOf[rankOf(image)] == None) {
+                            orbitOf[rankOf(image)] = id;
+                            orbit.push_back(image);
+                        }
+                    }
+            });
+        };
+        std::vector<std::uint32_t> rowOrbitOf;
+        orbits(RowSize, rowOrbitOf, rowOrbits);
+        std::vector<std::uint32_t> subsetOrbitOf;
+        std::vector<std::vector<Mask>> subsetOrbits;
+        orbits(problem.m, subsetOrbitOf, subsetOrbits);
+        for (const auto &orbit : subsetOrbits)
+            subsetOrbitSize.push_back(std::uint32_t(orbit.size()));
+
+        // An orbit of rows meets an orbit of m-subsets when some image of its first row meets the
+        // first m-subset, that is when its first row meets some image of that m-subset.
+        covers.resize(rowOrbits.size());
+        coveredBy.resize(subsetOrbits.size());
+        neighbours.resize(rowOrbits.size());
+        for (std::size_t o = 0; o < rowOrbits.size(); ++o) {
+            const Mask row = rowOrbits[o].front();
+            auto &list = covers[o];
+            forEachCovered(row, problem.all, problem.m, problem.t, [&](Mask s) { list.push_back(subsetOrbitOf[rankOf(s)]); });
+            std::sort(list.begin(), list.end());
+            list.erase(std::unique(list.begin(), list.end()), list.end());
+            for (std::uint32_t u : list)
+                coveredBy[u].push_back(std::uint32_t(o));
+            auto &near = neighbours[o];
+            for (Mask x = row; x; x &= x - 1)
+                for (Mask y = problem.all & ~row; y; y &= y - 1) {
+                    const std::uint32_t n = rowOrbitOf[rankOf((row & ~(x & -x)) | (y & -y))];
+                    if (n != o)
+                        near.push_back(n);
+                }
+            std::sort(near.begin(), near.end());
+            near.erase(std::unique(near.begin(), near.end()), near.end());
+        }
+    }
+};
+
+// One annealing search over formulas that are unions of orbits (see OrbitProblem).
+class OrbitSearch
+{
+public:
+    OrbitSearch(const OrbitProblem &problem, std::uint64_t seed)
+        : Q(problem)
+        , m_random(seed)
+        , m_chosenAt(problem.rowOrbits.size(), -1)
+        , m_count(problem.subsetOrbitSize.size(), 0)
+        , m_position(problem.subsetOrbitSize.size())
+    {
+        for (std::uint32_t u = 0; u < m_count.size(); ++u) {
+            m_position[u] = std::int32_t(u);
+            m_uncovered.push_back(u);
+            m_uncoveredWeight += problem.subsetOrbitSize[u];
+        }
+    }
+
+    // Greedy start: repeatedly, of the orbits that meet a random unmet orbit, the one that meets
+    // the most unmet m-subsets per row.
+    void greedy()
+    {
+        while (!m_uncovered.empty()) {
+            const auto &candidates = Q.coveredBy[m_uncovered[m_random.below(std::uint32_t(m_uncovered.size()))]];
+            std::uint32_t best = candidates.front();
+            double bestGain = -1;
+            for (std::uint32_t o : candidates) {
+                std::uint64_t gain = 0;
+                for (std::uint32_t u : Q.covers[o])
+                    gain += m_count[u] == 0 ? Q.subsetOrbitSize[u] : 0;
+                const double perRow = double(gain) / double(Q.rowOrbits[o].size());
+                if (perRow > bestGain) {
+                    bestGain = perRow;
+                    best = o;
+                }
+            }
+            add(best);
+        }
+    }
+
+    std::vector<Mask> distinctRows() const
+    {
+        std::vector<Mask> rows;
+        for (std::uint32_t o : m_chosen)
+            rows.insert(rows.end(), Q.rowOrbits[o].begin(), Q.rowOrbits[o].end());
+        return rows;
+    }
+
+    std::size_t rowCount() const { return m_rows; }
+    bool canDrop() const { return m_chosen.size() > 1; }
+    std::size_t uncoveredCount() const { return std::size_t(m_uncoveredWeight); }
+
+    std::pair<qint64, qint64> takeUphill()
+    {
+        const auto r = std::make_pair(m_uphill, m_uphillAccepted);
+        m_uphill = m_uphillAccepted = 0;
+        return r;
+    }
+
+    // Drops the orbit whose removal leaves the fewest m-subsets unmet, of those the largest.
+    void drop()
+    {
+        std::uint32_t best = m_chosen.front();
+        std::uint64_t bestLoss = ~std::uint64_t(0);
+        std::size_t bestSize = 0;
+        int ties = 0;
+        for (std::uint32_t o : m_chosen) {
+            std::uint64_t loss = 0;
+            for (std::uint32_t u : Q.covers[o])
+                loss += m_count[u] == 1 ? Q.subsetOrbitSize[u] : 0;
+            const std::size_t size = Q.rowOrbits[o].size();
+            if (loss < bestLoss || (loss == bestLoss && size > bestSize)) {
+                bestLoss = loss;
+                bestSize = size;
+                best = o;
+                ties = 1;
+            } else if (loss == bestLoss && size == bestSize && m_random.below(std::uint32_t(++ties)) == 0) {
+                best = o;
+            }
+        }
+        remove(best);
+    }
+
+    // One annealing step: an unmet orbit of m-subsets, an orbit y that meets it and a chosen orbit
+    // x one swap away from y (any chosen orbit when none is near); x gives way to y, and the trade
+    // is kept or undone by the change in unmet m-subsets.
+    bool step(double T)
+    {
+        if (m_uncovered.empty())
+            return false;
+        const auto &candidates = Q.coveredBy[m_uncovered[m_random.below(std::uint32_t(m_uncovered.size()))]];
+        std::uint32_t x = 0;
+        std::uint32_t y = 0;
+        bool found = false;
+        for (int attempt = 0; attempt < 8 && !found; ++attempt) {
+            y = candidates[m_random.below(std::uint32_t(candidates.size()))];
+            int seen = 0;
+            for (std::uint32_t n : Q.neighbours[y])
+                if (m_chosenAt[n] >= 0 && m_random.below(std::uint32_t(++seen)) == 0)
+                    x = n;
+            found = seen > 0;
+        }
+        if (!found)
+            x = m_chosen[m_random.below(std::uint32_t(m_chosen.size()))];
+        const std::int64_t before = std::int64_t(m_uncoveredWeight);
+        remove(x);
+        add(y);
+        const std::int64_t delta = std::int64_t(m_uncoveredWeight) - before;
+        if (delta <= 0)
+            return true;
+        ++m_uphill;
+        if (m_random.unit() < std::exp(-double(delta) / T)) {
+            ++m_uphillAccepted;
+            return true;
+        }
+        remove(y);
+        add(x);
+        return true;
+    }
+
+private:
+    void add(std::uint32_t o)
+    {
+        m_chosenAt[o] = std::int32_t(m_chosen.size());
+        m_chosen.push_back(o);
+        m_rows += Q.rowOrbits[o].size();
+        for (std::uint32_t u : Q.covers[o])
+            if (m_count[u]++ == 0) {
+                const std::int32_t at = m_position[u];
+                const std::uint32_t last = m_uncovered.back();
+                m_uncovered[std::size_t(at)] = last;
+                m_position[last] = at;
+                m_uncovered.pop_back();
+                m_position[u] = -1;
+                m_uncoveredWeight -= Q.subsetOrbitSize[u];
+            }
+    }
+
+    void remove(std::uint32_t o)
+    {
+        const std::int32_t at = m_chosenAt[o];
+        const std::uint32_t last = m_chosen.back();
+        m_chosen[std::size_t(at)] = last;
+        m_chosenAt[last] = at;
+        m_chosen.pop_back();
+        m_chosenAt[o] = -1;
+        m_rows -= Q.rowOrbits[o].size();
+        for (std::uint32_t u : Q.covers[o])
+            if (--m_count[u] == 0) {
+                m_position[u] = std::int32_t(m_uncovered.size());
+                m_uncovered.push_back(u);
+                m_uncoveredWeight += Q.subsetOrbitSize[u];
+            }
+    }
+
+    const OrbitProblem &Q;
+    Random m_random;
+    std::vector<std::uint32_t> m_chosen; // the row orbits of the formula
+    std::vector<std::int32_t> m_chosenAt; // by row orbit: its index in m_chosen, or -1
+    std::vector<std::uint32_t> m_count; // by m-subset orbit: chosen orbits that meet it
+    std::vector<std::int32_t> m_position; // by m-subset orbit: its index in m_uncovered, or -1
+    std::vector<std::uint32_t> m_uncovered;
+    std::uint64_t m_uncoveredWeight = 0; // m-subsets in the orbits of m_uncovered
+    std::size_t m_rows = 0;
     qint64 m_uphill = 0;
     qint64 m_uphillAccepted = 0;
 };
@@ -662,7 +792,7 @@ public:
 
     double value() const { return m_T; }
 
-    void tick(Search &search)
+    template <class S> void tick(S &search)
     {
         if (++m_steps < Window)
             return;
@@ -678,18 +808,11 @@ private:
     int m_steps = 0;
 };
 
-void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mask> &start, int symmetry,
-    double uphillRate, const StopRule &stop, SearchReport &report)
+// Anneals search at one size after another: every time it meets everything the
+// formula is published and made one step smaller, until the stop rule ends it.
+// S is Search or OrbitSearch, already started.
+template <class S> void anneal(S &search, double uphillRate, const StopRule &stop, SearchReport &report)
 {
-    Search search(problem, seed, symmetry);
-    if (search.symmetry() > 1) {
-        search.orbitGreedy();
-    } else if (start.empty()) {
-        search.greedy();
-    } else {
-        for (Mask row : start)
-            search.addRow(row);
-    }
     int bestSize = 0;
     auto publish = [&] {
         std::vector<Mask> rows = search.distinctRows();
@@ -699,12 +822,6 @@ void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mas
         bestSize = int(rows.size());
         report.best = std::move(rows);
         report.bestRows = bestSize;
-    };
-    auto drop = [&] {
-        if (search.symmetry() > 1)
-            search.dropOrbit();
-        else
-            search.dropRow();
     };
     {
         std::lock_guard lock(report.mutex);
@@ -726,19 +843,18 @@ void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mas
     };
     auto reached = [&] { return stop.targetRows > 0 && bestSize <= stop.targetRows; };
 
-    const std::size_t smallest = std::size_t(search.symmetry());
-    if (!reached() && search.rows().size() > smallest) {
-        drop();
+    if (!reached() && search.canDrop()) {
+        search.drop();
         Temperature temperature(uphillRate);
-        report.workingRows = int(search.rows().size());
+        report.workingRows = int(search.rowCount());
         while (!shouldStop()) {
             for (int i = 0; i < 256; ++i) {
                 if (!search.step(temperature.value())) {
                     publish();
-                    if (reached() || search.rows().size() <= smallest)
+                    if (reached() || !search.canDrop())
                         break;
-                    drop();
-                    report.workingRows = int(search.rows().size());
+                    search.drop();
+                    report.workingRows = int(search.rowCount());
                 }
                 temperature.tick(search);
                 ++steps;
@@ -747,7 +863,7 @@ void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mas
             report.steps = steps;
             // Done when covered with nothing left to drop (one orbit); until then the search goes on
             // at its size, the smallest included.
-            if (reached() || (search.uncoveredCount() == 0 && search.rows().size() <= smallest))
+            if (reached() || (search.uncoveredCount() == 0 && !search.canDrop()))
                 break;
         }
         if (reached() && stop.othersFinished)
@@ -755,6 +871,27 @@ void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mas
     }
     report.steps = steps;
     report.done = true;
+}
+
+void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mask> &start, double uphillRate,
+    const StopRule &stop, SearchReport &report)
+{
+    Search search(problem, seed);
+    if (start.empty()) {
+        search.greedy();
+    } else {
+        for (Mask row : start)
+            search.addRow(row);
+    }
+    anneal(search, uphillRate, stop, report);
+}
+
+void runOrbitSearch(
+    const OrbitProblem &problem, std::uint64_t seed, double uphillRate, const StopRule &stop, SearchReport &report)
+{
+    OrbitSearch search(problem, seed);
+    search.greedy();
+    anneal(search, uphillRate, stop, report);
 }
 
 QList<WheelRow> toWheelRows(const std::vector<Mask> &masks)
@@ -782,6 +919,38 @@ Mask maskOf(const WheelRow &row, int v)
         mask |= Mask(1) << (p - 1);
     }
     return std::popcount(mask) == RowSize ? mask : 0;
+}
+
+// The orbit tables for options.group, after checking that it is a group of permutations of
+// 1..v small enough to tabulate.
+std::unique_ptr<OrbitProblem> orbitProblem(const Problem &problem, const QList<QList<int>> &group)
+{
+    std::vector<std::vector<int>> generators;
+    for (const QList<int> &perm : group) {
+        std::vector<int> images;
+        Mask seen = 0;
+        for (int p : perm) {
+            if (p < 1 || p > problem.v || (seen >> (p - 1) & 1))
+                break;
+            seen |= Mask(1) << (p - 1);
+            images.push_back(p - 1);
+        }
+        if (perm.size() != problem.v || int(images.size()) != problem.v)
+            throw WheelError(QStringLiteral("a group generator is not a permutation of 1 to %1").arg(problem.v));
+        generators.push_back(std::move(images));
+    }
+    // The orbits are at least as many as C(v,6) over the group's order, and the order is at most the
+    // product of the generators' orbit lengths; a group too small for the cell's tables is refused
+    // here rather than running out of memory.
+    constexpr double MaxTable = 6e7;
+    const double orders = double(groupOrder(group));
+    if (OrbitProblem::cost(problem, orders) > MaxTable)
+        throw WheelError(QStringLiteral("the group (order %1) is too small for 选%2 中%3保%4: too many orbits")
+                             .arg(qint64(orders))
+                             .arg(problem.v)
+                             .arg(problem.m)
+                             .arg(problem.t));
+    return std::make_unique<OrbitProblem>(problem, generators);
 }
 
 void checkParameters(int v, int m, int t)
@@ -840,6 +1009,16 @@ GeneratorResult generateWheel(const GeneratorOptions &options)
 
     const Problem problem(options.v, options.m, options.t);
     const int threads = std::clamp(options.threads, 1, 64);
+    // A symmetry is the group of its cycles.
+    QList<QList<int>> group = options.group;
+    if (options.symmetry > 1) {
+        if (!group.isEmpty())
+            throw WheelError(QStringLiteral("a group and a symmetry cannot both be given"));
+        group = groupFromSpec(QStringLiteral("cyclic:%1").arg(options.symmetry), options.v, nullptr);
+    }
+    std::unique_ptr<OrbitProblem> orbits;
+    if (!group.isEmpty())
+        orbits = orbitProblem(problem, group);
 
     std::atomic<bool> finished { false };
     StopRule stop;
@@ -860,8 +1039,11 @@ GeneratorResult generateWheel(const GeneratorOptions &options)
         reports.push_back(std::make_unique<SearchReport>());
     for (int i = 0; i < threads; ++i) {
         const std::uint64_t seed = options.seed * 0x100000001B3ull + std::uint64_t(i) * 0x9E3779B97F4A7C15ull;
-        workers.emplace_back(runSearch, std::cref(problem), seed, std::cref(start), std::max(1, options.symmetry),
-            options.uphillRate, std::cref(stop), std::ref(*reports[std::size_t(i)]));
+        if (orbits)
+            workers.emplace_back(runOrbitSearch, std::cref(*orbits), seed, options.uphillRate, std::cref(stop),
+                std::ref(*reports[std::size_t(i)]));
+        else
+            workers.emplace_back(runSearch, std::cref(problem), seed, std::cref(start), options.uphillRate, std::cref(stop), std::ref(*reports[std::size_t(i)]));
     }
 
     auto progressNow = [&] {

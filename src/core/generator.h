@@ -16,12 +16,15 @@
 // the smallest formula wins. Every returned formula has passed
 // verifyCovering().
 //
-// With a symmetry g > 1 the search looks only at formulas invariant under
-// the cyclic group that turns the first (v / g) * g positions in cycles of
-// length g (1..g, g+1..2g, ...) and fixes the rest: rows come in orbits of g,
-// a move changes a whole orbit alike, and a covered formula drops an orbit
-// at a time. The space is g times smaller, and many of the smallest known
-// designs have such a symmetry.
+// With a group of permutations of the positions (e.g. x -> ax + b mod p; see
+// wheelgroup.h) the search looks only at formulas invariant under it and runs
+// on the orbits themselves: the rows of the formula are a set of orbits of
+// 6-subsets, the cost is the number of m-subsets in orbits no chosen orbit
+// meets, and a move trades a chosen orbit for one a single swap away that
+// meets an unmet orbit. A group of order 57 on 20 positions leaves about 700
+// orbits of rows to choose from instead of 38,760 rows, so the search is
+// quick, but only formulas with that symmetry are in reach; many of the
+// smallest known designs have one.
 
 #include "guarantee.h"
 
@@ -56,8 +59,11 @@ struct GeneratorOptions
     int threads = 2; // independent searches run side by side
     int targetRows = 0; // stop as soon as a formula this small is found (e.g. a known lower bound)
     QList<WheelRow> startRows; // a formula to start from instead of the greedy one (must hold the guarantee)
-    int symmetry = 1; // order g of the cyclic group the formula must be invariant under (1: none); startRows is
-                      // then ignored
+    // Generators of a group of permutations of 1..v (each the images of 1..v; see wheelgroup.h) the
+    // formula must be invariant under; empty: none. startRows is then ignored.
+    QList<QList<int>> group;
+    // Shorthand for the group of cycles 1..g, g+1..2g, ... (the rest fixed); 1: none. Not with group.
+    int symmetry = 1;
     // The share of uphill swaps the annealing takes; its temperature follows. Cold (0.002) gets
     // furthest in short searches on most cells; a warmer one can get further on some.
     double uphillRate = 0.002;

@@ -1,8 +1,10 @@
 // Tool for the shipped formula library.
 //   seedtool make    [--seed-file F] [--records R] [--runs T] [--seconds N] [--fresh] [--cells v:m:t,...]
 //                    [--unshipped U] [--uphill-rate R] [--seed S]
-//                    [--symmetry G] [--processor-time]
+//                    [--symmetry G] [--group SPEC] [--processor-time]
 //                    --symmetry searches formulas invariant under a cyclic group of order G;
+//                    --group searches unions of orbits of a group of permutations (wheelgroup.h:
+//                    affine:19:3, psl2:17, cycles, ...);
 //                    --processor-time makes --seconds a budget of processor time (a busy machine).
 //                    The time recorded per cell is the processor time the search used.
 //                    --seed S varies the searches' random choices (the same S repeats a search).
@@ -18,6 +20,7 @@
 
 #include "core/errors.h"
 #include "core/generator.h"
+#include "core/wheelgroup.h"
 #include "core/wheelrecords.h"
 #include "core/wheelseed.h"
 
@@ -63,10 +66,13 @@ struct Run
 
 const QString kEarlierSessions = QStringLiteral("earlier sessions");
 
-// "annealing", "cyclic order 19", with " (uphill 1 %)" when the annealing ran warmer or colder than usual.
-QString searchKind(int symmetry, double uphillRate)
+// "annealing", "cyclic order 19", "group affine:19:3", with " (uphill 1 %)" when the annealing ran warmer
+// or colder than usual.
+QString searchKind(int symmetry, const QString &group, double uphillRate)
 {
-    QString kind = symmetry > 1 ? QStringLiteral("cyclic order %1").arg(symmetry) : QStringLiteral("annealing");
+    QString kind = !group.isEmpty() ? QStringLiteral("group %1").arg(group)
+        : symmetry > 1              ? QStringLiteral("cyclic order %1").arg(symmetry)
+                                    : QStringLiteral("annealing");
     if (std::abs(uphillRate - GeneratorOptions().uphillRate) > 1e-12)
         kind += QStringLiteral(" (uphill %1 %)").arg(uphillRate * 100, 0, 'g', 3);
     return kind;
@@ -104,6 +110,7 @@ struct Args
     double seconds = 12;
     bool fresh = false;
     int symmetry = 1;
+    QString group;
     double uphillRate = GeneratorOptions().uphillRate;
     int seed = 0;
     bool processorTime = false;
@@ -240,6 +247,14 @@ int make(const Args &a)
         o.seed = quint64(c.v * 100 + c.m * 10 + c.t) + quint64(a.seed) * 1000;
         o.targetRows = targetFor(records, c.v, c.m, c.t);
         o.symmetry = std::clamp(a.symmetry, 1, c.v);
+        if (!a.group.isEmpty()) {
+            QString error;
+            o.group = groupFromSpec(a.group, c.v, &error);
+            if (o.group.isEmpty()) {
+                std::printf("%2d %d/%d: skipped, %s\n", c.v, c.m, c.t, qPrintable(error));
+                continue;
+            }
+        }
         o.uphillRate = a.uphillRate;
         // Big cells get more time: their annealing steps are slower and more are needed.
         o.seconds = a.seconds * (o.targetRows >= 200 ? 3 : 1);
@@ -258,7 +273,16 @@ int make(const Args &a)
         if (stopRequested)
             break;
         const std::clock_t cpuStart = std::clock();
-        const GeneratorResult result = generateWheel(o);
+        GeneratorResult result;
+        try {
+            result = generateWheel(o);
+        } catch (const WheelError &e) {
+            // A group too small for this cell's tables: the other cells may still take it.
+            if (o.group.isEmpty() && o.symmetry == 1)
+                throw;
+            std::printf("%2d %d/%d: skipped, %s\n", c.v, c.m, c.t, qPrintable(e.message()));
+            continue;
+        }
         const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         const qsizetype size = result.rows.size();
         const bool better = !had || size < library[key].rows.size();
@@ -272,7 +296,7 @@ int make(const Args &a)
             run.greedy = had ? run.greedy : result.greedyRows;
         }
         run.seconds += cpu;
-        Tried &kind = run.tried[searchKind(o.symmetry, o.uphillRate)];
+        Tried &kind = run.tried[searchKind(o.symmetry, a.group, o.uphillRate)];
         kind.rows = kind.rows > 0 ? std::min(kind.rows, int(size)) : int(size);
         kind.seconds += cpu;
         SeedFormula found;
@@ -458,7 +482,8 @@ int report(const Args &a)
         out += QStringLiteral("## Cells above the aim\n\n"
                               "How far each is, and what the searches tried on it: *annealing* starts from the "
                               "shipped formula, *cyclic order g* searches formulas invariant under g-cycles of the "
-                              "positions (the rest fixed) from scratch; *earlier sessions* is time recorded before "
+                              "positions (the rest fixed) from scratch, *group …* unions of the orbits of a "
+                              "group of permutations of the positions (`src/core/wheelgroup.h`); *earlier sessions* is time recorded before "
                               "the kinds were told apart.\n\n")
             + farTable + u'\n';
     out += QStringLiteral("## Shipped formulas\n\n") + table;
@@ -567,6 +592,8 @@ int main(int argc, char *argv[])
         else if (s == QStringLiteral("--symmetry")) {
             if (!ToolArgs::readInteger(s, value, 1, 64, &a.symmetry, &error))
                 return usageError(error);
+        } else if (s == QStringLiteral("--group")) {
+            a.group = value.trimmed();
         } else if (s == QStringLiteral("--seed")) {
             if (!ToolArgs::readInteger(s, value, 0, 1000000, &a.seed, &error))
                 return usageError(error);
