@@ -28,6 +28,7 @@ private slots:
     void symmetricSearch();
     void groupSearch_data();
     void groupSearch();
+    void groupSearchGoesOnFromAnInvariantStart();
     void groupSearchRejects_data();
     void groupSearchRejects();
     void groupsFromSpecs_data();
@@ -246,6 +247,39 @@ void TestGenerator::groupSearch()
             std::sort(image.begin(), image.end());
             QVERIFY2(rows.contains(image), "a row's image is missing");
         }
+}
+
+void TestGenerator::groupSearchGoesOnFromAnInvariantStart()
+{
+    GeneratorOptions o;
+    o.v = 18;
+    o.m = 4;
+    o.t = 4;
+    o.threads = 1;
+    o.seed = 2;
+    o.group = groupFromSpec(QStringLiteral("cyclic:6"), 18, nullptr);
+    o.seconds = 1;
+    const GeneratorResult searched = generateWheel(o);
+
+    // A few steps from the searched formula keep it (or better); from the greedy start they cannot
+    // get near it.
+    o.seconds = 0;
+    o.maxSteps = 1;
+    const GeneratorResult fresh = generateWheel(o);
+    QVERIFY(fresh.rows.size() > searched.rows.size());
+    o.startRows = searched.rows;
+    const GeneratorResult resumed = generateWheel(o);
+    QVERIFY(resumed.rows.size() <= searched.rows.size());
+    QVERIFY(verifyCovering(18, resumed.rows, 4, 4));
+
+    // A start without the symmetry is no help: the search starts greedy instead.
+    GeneratorOptions plain;
+    plain.v = 18;
+    plain.m = 4;
+    plain.t = 4;
+    plain.seconds = 0.2;
+    o.startRows = generateWheel(plain).rows;
+    QCOMPARE(generateWheel(o).rows.size(), fresh.rows.size());
 }
 
 void TestGenerator::groupSearchRejects_data()

@@ -536,6 +536,21 @@ struct OrbitProblem
     std::vector<std::vector<std::uint32_t>> covers; // by row orbit: the m-subset orbits it meets in >= t
     std::vector<std::vector<std::uint32_t>> coveredBy; // by m-subset orbit: the row orbits that meet it
     std::vector<std::vector<std::uint32_t>> neighbours; // by row orbit: the row orbits one swap away
+    std::vector<std::uint32_t> rowOrbitOf; // by rank of a 6-subset: its orbit
+
+    // The orbits of the rows when the rows are exactly a union of orbits, else nothing.
+    std::vector<std::uint32_t> orbitsOf(const std::vector<Mask> &rows) const
+    {
+        std::vector<std::uint32_t> found;
+        for (Mask row : rows)
+            found.push_back(rowOrbitOf[rankOf(row)]);
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        std::size_t size = 0;
+        for (std::uint32_t o : found)
+            size += rowOrbits[o].size();
+        return size == rows.size() ? found : std::vector<std::uint32_t> {};
+    }
 
     // Work the tables take: one entry per row orbit and m-subset it meets.
     static double cost(const Problem &problem, double groupOrder)
@@ -573,7 +588,6 @@ struct OrbitProblem
                     }
             });
         };
-        std::vector<std::uint32_t> rowOrbitOf;
         orbits(RowSize, rowOrbitOf, rowOrbits);
         std::vector<std::uint32_t> subsetOrbitOf;
         std::vector<std::vector<Mask>> subsetOrbits;
@@ -727,7 +741,7 @@ public:
         return true;
     }
 
-private:
+    // Takes orbit o into the formula (it must not be in it).
     void add(std::uint32_t o)
     {
         m_chosenAt[o] = std::int32_t(m_chosen.size());
@@ -745,6 +759,7 @@ private:
             }
     }
 
+    // Takes orbit o out of the formula (it must be in it).
     void remove(std::uint32_t o)
     {
         const std::int32_t at = m_chosenAt[o];
@@ -762,6 +777,7 @@ private:
             }
     }
 
+private:
     const OrbitProblem &Q;
     Random m_random;
     std::vector<std::uint32_t> m_chosen; // the row orbits of the formula
@@ -886,11 +902,17 @@ void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mas
     anneal(search, uphillRate, stop, report);
 }
 
-void runOrbitSearch(
-    const OrbitProblem &problem, std::uint64_t seed, double uphillRate, const StopRule &stop, SearchReport &report)
+void runOrbitSearch(const OrbitProblem &problem, std::uint64_t seed, const std::vector<Mask> &start,
+    double uphillRate, const StopRule &stop, SearchReport &report)
 {
     OrbitSearch search(problem, seed);
-    search.greedy();
+    // A start formula with the symmetry is where the search goes on from; any other is no help.
+    const std::vector<std::uint32_t> orbits = problem.orbitsOf(start);
+    if (orbits.empty())
+        search.greedy();
+    else
+        for (std::uint32_t o : orbits)
+            search.add(o);
     anneal(search, uphillRate, stop, report);
 }
 
@@ -1040,7 +1062,7 @@ GeneratorResult generateWheel(const GeneratorOptions &options)
     for (int i = 0; i < threads; ++i) {
         const std::uint64_t seed = options.seed * 0x100000001B3ull + std::uint64_t(i) * 0x9E3779B97F4A7C15ull;
         if (orbits)
-            workers.emplace_back(runOrbitSearch, std::cref(*orbits), seed, options.uphillRate, std::cref(stop),
+            workers.emplace_back(runOrbitSearch, std::cref(*orbits), seed, std::cref(start), options.uphillRate, std::cref(stop),
                 std::ref(*reports[std::size_t(i)]));
         else
             workers.emplace_back(runSearch, std::cref(problem), seed, std::cref(start), options.uphillRate, std::cref(stop), std::ref(*reports[std::size_t(i)]));

@@ -60,7 +60,8 @@ struct GeneratorOptions
     int targetRows = 0; // stop as soon as a formula this small is found (e.g. a known lower bound)
     QList<WheelRow> startRows; // a formula to start from instead of the greedy one (must hold the guarantee)
     // Generators of a group of permutations of 1..v (each the images of 1..v; see wheelgroup.h) the
-    // formula must be invariant under; empty: none. startRows is then ignored.
+    // formula must be invariant under; empty: none. The search then goes on from startRows when that
+    // formula is invariant too, else from a greedy one.
     QList<QList<int>> group;
     // Shorthand for the group of cycles 1..g, g+1..2g, ... (the rest fixed); 1: none. Not with group.
     int symmetry = 1;
