@@ -327,6 +327,9 @@ void TestGenerator::groupsFromSpecs_data()
     QTest::newRow("affine") << QStringLiteral("affine:19:3") << 20 << qint64(57);
     QTest::newRow("affine, translations") << QStringLiteral("affine:13:1") << 16 << qint64(13);
     QTest::newRow("full affine") << QStringLiteral("affine:7:6") << 7 << qint64(42);
+    // x -> 3x has order 4 mod 20.
+    QTest::newRow("multiplier") << QStringLiteral("multiplier:20:3") << 20 << qint64(80);
+    QTest::newRow("multiplier not a unit") << QStringLiteral("multiplier:20:5") << 20 << qint64(0);
     // The orders of the projective groups check the maps, infinity included.
     QTest::newRow("psl2:19") << QStringLiteral("psl2:19") << 20 << qint64(3420);
     QTest::newRow("psl2:7") << QStringLiteral("psl2:7") << 8 << qint64(168);

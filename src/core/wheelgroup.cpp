@@ -157,6 +157,18 @@ QList<Permutation> groupFromSpec(const QString &spec, int v, QString *error)
             generators.append(onResidues(v, p, [p, a](int x) { return x < 0 ? -2 : x * a % p; }));
         return generators;
     }
+    if (kind == QStringLiteral("multiplier") && numbers.size() == 2) {
+        const int n = numbers[0];
+        const int a = numbers[1] % std::max(n, 1);
+        if (n < 2 || n > v || std::gcd(a, n) != 1) {
+            *error = QStringLiteral("multiplier:%1:%2 needs %1 up to %3 and %2 prime to %1").arg(n).arg(numbers[1]).arg(v);
+            return {};
+        }
+        return {
+            onResidues(v, n, [n](int x) { return x < 0 ? -2 : (x + 1) % n; }),
+            onResidues(v, n, [n, a](int x) { return x < 0 ? -2 : x * a % n; }),
+        };
+    }
     if ((kind == QStringLiteral("psl2") || kind == QStringLiteral("pgl2")) && numbers.size() == 1) {
         const int q = numbers[0];
         if (!isPrime(q) || q + 1 > v || q < 3) {
@@ -174,7 +186,7 @@ QList<Permutation> groupFromSpec(const QString &spec, int v, QString *error)
     }
     if (spec.contains(QLatin1Char('(')))
         return fromCycles(spec, v, error);
-    *error = QStringLiteral("“%1” names no group (cyclic:g, affine:p:d, psl2:q, pgl2:q or cycles)").arg(spec);
+    *error = QStringLiteral("“%1” names no group (cyclic:g, affine:p:d, multiplier:n:a, psl2:q, pgl2:q or cycles)").arg(spec);
     return {};
 }
 

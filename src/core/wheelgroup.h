@@ -9,6 +9,8 @@
 //   affine:p:d   x -> x + 1 and x -> a x over the integers mod p (p prime) on
 //                positions 1..p (position x + 1 is x), a of order d; d = 1
 //                gives the cycle of p alone
+//   multiplier:n:a  x -> x + 1 and x -> a x over the integers mod n (a prime
+//                to n) on positions 1..n
 //   psl2:q       PSL(2, q) on the projective line over the integers mod q
 //                (q prime): positions 1..q are 0..q-1, position q + 1 is
 //                infinity; x -> x + 1, x -> s x (s a square), x -> -1/x
