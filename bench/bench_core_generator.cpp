@@ -7,11 +7,12 @@
 // 14 中4保4 and 22 中3保3 (C(22,6,3) = 77 is a Steiner system), at most 5 %
 // over it elsewhere. A search stops early only at the published size or at
 // the lower bound, so the sizes show what the budget buys. Cells where a
-// search over formulas invariant under a cyclic group does better use it
-// (the group is listed).
+// search over formulas invariant under a group of permutations does better
+// use it (the group is listed; see core/wheelgroup.h).
 
 #include "core/errors.h"
 #include "core/generator.h"
+#include "core/wheelgroup.h"
 #include "core/wheelrecords.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ struct Cell
 {
     int v, m, t;
     double maxRatio; // the aim: ours / published at most this
-    int symmetry; // cyclic group order of the search (1: none)
+    const char *group; // the search's group (wheelgroup.h), or nullptr for none
     bool quick; // part of the --quick run (10 s budget)
 };
 
@@ -79,16 +80,18 @@ int main(int argc, char *argv[])
     }
 
     const Cell cells[] = {
-        { 14, 4, 4, 1.0, 1, true }, { 15, 6, 5, 1.05, 1, false }, { 16, 5, 4, 1.05, 1, true },
-        { 18, 4, 4, 1.05, 17, false }, // a cycle of 17 and a fixed point
-        { 20, 6, 3, 1.05, 10, true }, // two cycles of 10
-        { 20, 4, 4, 1.05, 19, false }, // a cycle of 19 and a fixed point
-        { 22, 3, 3, 1.0, 7, true }, // three cycles of 7 and a fixed point: the Steiner system
+        { 14, 4, 4, 1.0, "cyclic:5", true }, // two cycles of 5 and four fixed points
+        { 15, 6, 5, 1.05, nullptr, false },
+        { 16, 5, 4, 1.05, nullptr, true },
+        { 18, 4, 4, 1.05, "cyclic:6", false }, // three cycles of 6
+        { 20, 6, 3, 1.05, "cyclic:10", true }, // two cycles of 10
+        { 20, 4, 4, 1.05, "cyclic:18", false }, // a cycle of 18 and two fixed points
+        { 22, 3, 3, 1.0, "cyclic:7", true }, // three cycles of 7 and a fixed point: the Steiner system
     };
     const double budget = quick ? 10 : 60;
 
     QString tsv = QStringLiteral("v\tm\tt\tours\tpublished\tratio\taim\tbudget\ttime\tresult\n");
-    std::printf("%3s %5s %6s %9s %6s %5s %5s %7s %7s  %s\n", "v", "m/t", "ours", "published", "ratio", "aim", "group",
+    std::printf("%3s %5s %6s %9s %6s %5s %-10s %7s %7s  %s\n", "v", "m/t", "ours", "published", "ratio", "aim", "group",
         "budget", "time", "result");
     int missed = 0;
     for (const Cell &c : cells) {
@@ -106,7 +109,14 @@ int main(int argc, char *argv[])
         o.seconds = budget;
         o.threads = 1;
         o.seed = 1;
-        o.symmetry = c.symmetry;
+        if (c.group) {
+            QString error;
+            o.group = groupFromSpec(QString::fromLatin1(c.group), c.v, &error);
+            if (o.group.isEmpty()) {
+                std::fprintf(stderr, "%s\n", qPrintable(error));
+                return 2;
+            }
+        }
         o.processorTime = true; // the machine is shared: the budget is work done, not time waited
         const std::clock_t cpuStart = std::clock();
         o.targetRows = std::max(rec->best, wheelLowerBound(c.v, c.m, c.t));
@@ -117,8 +127,8 @@ int main(int argc, char *argv[])
         const bool ok = ratio <= c.maxRatio + 1e-9;
         missed += ok ? 0 : 1;
         const QString result = ok ? QStringLiteral("ok") : QStringLiteral("MISSED");
-        std::printf("%3d %3d/%d %6d %9d %6.3f %5.2f %5d %6.0fs %6.1fs  %s\n", c.v, c.m, c.t, ours, rec->best, ratio,
-            c.maxRatio, c.symmetry, budget, cpu, qPrintable(result));
+        std::printf("%3d %3d/%d %6d %9d %6.3f %5.2f %-10s %6.0fs %6.1fs  %s\n", c.v, c.m, c.t, ours, rec->best, ratio,
+            c.maxRatio, c.group ? c.group : "-", budget, cpu, qPrintable(result));
         std::fflush(stdout);
         tsv += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\t%9\t%10\n")
                    .arg(c.v)
@@ -130,7 +140,7 @@ int main(int argc, char *argv[])
                    .arg(c.maxRatio, 0, 'f', 2)
                    .arg(budget, 0, 'f', 0)
                    .arg(cpu, 0, 'f', 1)
-                   .arg(c.symmetry > 1 ? result + QStringLiteral(" (cyclic, order %1)").arg(c.symmetry) : result);
+                   .arg(c.group ? result + QStringLiteral(" (group %1)").arg(QString::fromLatin1(c.group)) : result);
         // Kept after every cell: a long run cut short still leaves what it measured.
         if (!writeTable(out, tsv))
             return 2;
