@@ -680,9 +680,14 @@ public:
         return r;
     }
 
-    // Drops the orbit whose removal leaves the fewest m-subsets unmet, of those the largest.
+    // Makes the formula smaller. Where the group maps some rows onto themselves orbits differ in
+    // size, and trading a chosen orbit for a smaller one a swap away may leave nothing unmet: that
+    // comes first. Otherwise the orbit whose removal leaves the fewest m-subsets unmet goes, of
+    // those the largest.
     void drop()
     {
+        if (tradeForSmaller())
+            return;
         std::uint32_t best = m_chosen.front();
         std::uint64_t bestLoss = ~std::uint64_t(0);
         std::size_t bestSize = 0;
@@ -778,6 +783,25 @@ public:
     }
 
 private:
+    // Trades a chosen orbit for a smaller one a swap away when that leaves no more unmet than before.
+    bool tradeForSmaller()
+    {
+        const std::vector<std::uint32_t> chosen = m_chosen; // a trade reorders m_chosen
+        for (std::uint32_t x : chosen)
+            for (std::uint32_t y : Q.neighbours[x]) {
+                if (m_chosenAt[y] >= 0 || Q.rowOrbits[y].size() >= Q.rowOrbits[x].size())
+                    continue;
+                const std::uint64_t before = m_uncoveredWeight;
+                remove(x);
+                add(y);
+                if (m_uncoveredWeight <= before)
+                    return true;
+                remove(y);
+                add(x);
+            }
+        return false;
+    }
+
     const OrbitProblem &Q;
     Random m_random;
     std::vector<std::uint32_t> m_chosen; // the row orbits of the formula
