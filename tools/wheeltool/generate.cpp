@@ -1,4 +1,5 @@
 // wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N] [--symmetry G]
+//                    [--group SPEC]
 // Searches for a small formula of 选v 中m保t and prints its rows, one a line,
 // in the text form that "check" and the editor read. Progress goes to the
 // standard error. Exit 0 with a verified formula, 2 on bad usage.
@@ -9,6 +10,7 @@
 #include "core/formulatext.h"
 #include "core/generator.h"
 #include "core/guarantee.h"
+#include "core/wheelgroup.h"
 
 #include "ToolArgs.h"
 
@@ -25,7 +27,7 @@ int usage(const QString &message)
 {
     ToolIo::err()
         << "wheeltool generate: " << message << "\n"
-        << "usage: wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N] [--symmetry G]\n";
+        << "usage: wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N] [--symmetry G] [--group SPEC]\n";
     ToolIo::err().flush();
     return 2;
 }
@@ -37,6 +39,7 @@ int runGenerate(const QStringList &args)
     GeneratorOptions options;
     options.seconds = 10;
     QStringList numbers;
+    QString groupSpec;
     QString error;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -61,6 +64,9 @@ int runGenerate(const QStringList &args)
         } else if (a == QStringLiteral("--symmetry")) {
             ok = ToolArgs::takeValue(args, i, &value, &error)
                 && ToolArgs::readInteger(a, value, 1, kMaxWheelPositions, &options.symmetry, &error);
+        } else if (a == QStringLiteral("--group")) {
+            // Read once v is known: the spec depends on it.
+            ok = ToolArgs::takeValue(args, i, &groupSpec, &error);
         } else if (a.startsWith(QStringLiteral("--"))) {
             return usage(QStringLiteral("未知选项 %1").arg(a));
         } else {
@@ -81,6 +87,11 @@ int runGenerate(const QStringList &args)
     for (qsizetype k = 0; k < 3; ++k) {
         if (!ToolArgs::readInteger(
                 QLatin1StringView(positional[k].name), numbers[k], 1, positional[k].max, positional[k].value, &error))
+            return usage(error);
+    }
+    if (!groupSpec.isEmpty()) {
+        options.group = groupFromSpec(groupSpec, options.v, &error);
+        if (options.group.isEmpty())
             return usage(error);
     }
     QTextStream &err = ToolIo::err();
