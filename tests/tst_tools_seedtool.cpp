@@ -111,10 +111,11 @@ void TestSeedTool::searchesAreToldApart()
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(QStringLiteral("skipped")), qPrintable(run.out));
     QCOMPARE(runsLine(runs), line);
-    run = runTool(QStringLiteral("seedtool"), common + QStringList { QStringLiteral("--group"), QStringLiteral("affine:7:3") });
+    run = runTool(QStringLiteral("seedtool"),
+        common + QStringList { QStringLiteral("--group"), QStringLiteral("(1 2 3 4 5 6 7)"), QStringLiteral("--group-name"), QStringLiteral("Z7") });
     QCOMPARE(run.exitCode, 0);
     line = runsLine(runs);
-    QVERIFY2(line[7].contains("group affine:7:3: "), line[7]);
+    QVERIFY2(line[7].contains("group Z7: "), line[7]);
     QCOMPARE(runTool(QStringLiteral("seedtool"), { QStringLiteral("verify"), QStringLiteral("--seed-file"), seed }).exitCode, 0);
 }
 

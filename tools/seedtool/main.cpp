@@ -4,7 +4,8 @@
 //                    [--symmetry G] [--group SPEC] [--processor-time]
 //                    --symmetry searches formulas invariant under a cyclic group of order G;
 //                    --group searches unions of orbits of a group of permutations (wheelgroup.h:
-//                    affine:19:3, psl2:17, cycles, ...);
+//                    affine:19:3, psl2:17, cycles, ...); --group-name names it in the runs file
+//                    (e.g. "Z3xZ3 twice, swapped" for a group given in cycles);
 //                    --processor-time makes --seconds a budget of processor time (a busy machine).
 //                    The time recorded per cell is the processor time the search used.
 //                    --seed S varies the searches' random choices (the same S repeats a search).
@@ -111,6 +112,7 @@ struct Args
     bool fresh = false;
     int symmetry = 1;
     QString group;
+    QString groupName; // how the runs file names the group; the spec when empty
     double uphillRate = GeneratorOptions().uphillRate;
     int seed = 0;
     bool processorTime = false;
@@ -296,7 +298,7 @@ int make(const Args &a)
             run.greedy = had ? run.greedy : result.greedyRows;
         }
         run.seconds += cpu;
-        Tried &kind = run.tried[searchKind(o.symmetry, a.group, o.uphillRate)];
+        Tried &kind = run.tried[searchKind(o.symmetry, a.groupName.isEmpty() ? a.group : a.groupName, o.uphillRate)];
         kind.rows = kind.rows > 0 ? std::min(kind.rows, int(size)) : int(size);
         kind.seconds += cpu;
         SeedFormula found;
@@ -594,6 +596,8 @@ int main(int argc, char *argv[])
                 return usageError(error);
         } else if (s == QStringLiteral("--group")) {
             a.group = value.trimmed();
+        } else if (s == QStringLiteral("--group-name")) {
+            a.groupName = value.trimmed();
         } else if (s == QStringLiteral("--seed")) {
             if (!ToolArgs::readInteger(s, value, 0, 1000000, &a.seed, &error))
                 return usageError(error);
