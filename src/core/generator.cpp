@@ -7,9 +7,9 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
-#include <memory>
 #include <condition_variable>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
