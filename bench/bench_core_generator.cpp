@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
         { 14, 4, 4, 1.0, "cyclic:5", true }, // two cycles of 5 and four fixed points
         { 15, 6, 5, 1.05, nullptr, false },
         { 16, 5, 4, 1.05, "cyclic:4", true }, // four cycles of 4
-        { 18, 4, 4, 1.05, "cyclic:17", false }, // a cycle of 17 and a fixed point
+        { 18, 4, 4, 1.05, "affine:16:3", false }, // x -> ax + b over the field of 16, two fixed points
         { 20, 6, 3, 1.05, "cyclic:10", true }, // two cycles of 10
         { 20, 4, 4, 1.05, "cyclic:18", false }, // a cycle of 18 and two fixed points
         { 22, 3, 3, 1.0, "cyclic:7", true }, // three cycles of 7 and a fixed point: the Steiner system

@@ -206,6 +206,8 @@ void TestGenerator::groupSearch_data()
     // Found at once with the symmetry; the others show that the result holds and is invariant under
     // groups with short orbits (x -> 3x fixes 0), fixed positions and three generators.
     QTest::newRow("20 中6保3, cyclic:10") << 20 << 6 << 3 << QStringLiteral("cyclic:10") << 10;
+    // x -> ax + b over the field of 16 elements (a of order 3), two fixed: orbits of many sizes.
+    QTest::newRow("18 中4保4, affine:16:3") << 18 << 4 << 4 << QStringLiteral("affine:16:3") << 0;
     QTest::newRow("20 中5保5, affine:19:3") << 20 << 5 << 5 << QStringLiteral("affine:19:3") << 0;
     QTest::newRow("16 中5保4, affine:13:3") << 16 << 5 << 4 << QStringLiteral("affine:13:3") << 0;
     QTest::newRow("14 中4保4, psl2:13") << 14 << 4 << 4 << QStringLiteral("psl2:13") << 0;
@@ -327,6 +329,12 @@ void TestGenerator::groupsFromSpecs_data()
     QTest::newRow("affine") << QStringLiteral("affine:19:3") << 20 << qint64(57);
     QTest::newRow("affine, translations") << QStringLiteral("affine:13:1") << 16 << qint64(13);
     QTest::newRow("full affine") << QStringLiteral("affine:7:6") << 7 << qint64(42);
+    // Over the fields of 16, 9 and 8 elements: translations, times the multipliers.
+    QTest::newRow("affine over 16") << QStringLiteral("affine:16:3") << 18 << qint64(48);
+    QTest::newRow("affine over 16, all multipliers") << QStringLiteral("affine:16:15") << 16 << qint64(240);
+    QTest::newRow("affine over 9") << QStringLiteral("affine:9:8") << 9 << qint64(72);
+    QTest::newRow("affine over 8") << QStringLiteral("affine:8:7") << 8 << qint64(56);
+    QTest::newRow("not a prime power") << QStringLiteral("affine:12:1") << 12 << qint64(0);
     // x -> 3x has order 4 mod 20.
     QTest::newRow("multiplier") << QStringLiteral("multiplier:20:3") << 20 << qint64(80);
     QTest::newRow("multiplier not a unit") << QStringLiteral("multiplier:20:5") << 20 << qint64(0);

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,86 @@ int inverse(int a, int p)
 {
     return power(a, p - 2, p);
 }
+
+// The field of q = p^k elements (k > 1): an element is a number whose base-p digits are the
+// coefficients of a polynomial in X, taken modulo a primitive polynomial, so that X generates the
+// multiplicative group.
+class PrimePowerField
+{
+public:
+    // A field exists when q is a power p^k of a prime with k > 1; ok() says whether q was one.
+    explicit PrimePowerField(int q)
+    {
+        for (int p = 2; p <= q; ++p) {
+            if (q % p != 0)
+                continue;
+            int k = 0;
+            for (int r = q; r > 1 && r % p == 0; r /= p)
+                ++k;
+            if (isPrime(p) && k > 1 && power(p, k, q + 1) == q) {
+                m_p = p;
+                m_k = k;
+                m_q = q;
+            }
+            break;
+        }
+        if (m_q == 0)
+            return;
+        // The first monic polynomial under which X has order q - 1.
+        for (int code = 0; code < m_q; ++code) {
+            m_f.assign(std::size_t(m_k), 0);
+            for (int i = 0, c = code; i < m_k; ++i, c /= m_p)
+                m_f[std::size_t(i)] = c % m_p;
+            if (m_f[0] == 0)
+                continue;
+            int order = 1;
+            for (int e = timesX(1); e != 1 && order < m_q; e = timesX(e))
+                ++order;
+            if (order == m_q - 1)
+                return;
+        }
+        m_q = 0;
+    }
+
+    bool ok() const { return m_q > 0; }
+    int p() const { return m_p; }
+    int k() const { return m_k; }
+
+    int plus(int a, int b) const
+    {
+        int r = 0;
+        for (int i = 0, unit = 1; i < m_k; ++i, unit *= m_p, a /= m_p, b /= m_p)
+            r += (a % m_p + b % m_p) % m_p * unit;
+        return r;
+    }
+
+    // X^n · a.
+    int timesXPower(int a, int n) const
+    {
+        for (int i = 0; i < n; ++i)
+            a = timesX(a);
+        return a;
+    }
+
+private:
+    int timesX(int a) const
+    {
+        std::vector<int> digits(std::size_t(m_k) + 1, 0);
+        for (int i = 1; i <= m_k; ++i, a /= m_p)
+            digits[std::size_t(i)] = a % m_p;
+        // X^k = -(f_0 + f_1 X + ... + f_{k-1} X^{k-1}).
+        const int top = digits[std::size_t(m_k)];
+        int r = 0;
+        for (int i = 0, unit = 1; i < m_k; ++i, unit *= m_p)
+            r += ((digits[std::size_t(i)] - top * m_f[std::size_t(i)]) % m_p + m_p) % m_p * unit;
+        return r;
+    }
+
+    int m_p = 0;
+    int m_k = 0;
+    int m_q = 0;
+    std::vector<int> m_f;
+};
 
 Permutation identity(int v)
 {
@@ -147,9 +228,24 @@ QList<Permutation> groupFromSpec(const QString &spec, int v, QString *error)
     if (kind == QStringLiteral("affine") && numbers.size() == 2) {
         const int p = numbers[0];
         const int d = numbers[1];
-        if (!isPrime(p) || p > v || (p - 1) % d != 0) {
-            *error = QStringLiteral("affine:%1:%2 needs a prime %1 up to %3 and %2 dividing %1 - 1").arg(p).arg(d).arg(v);
+        const PrimePowerField field(p);
+        if ((!isPrime(p) && !field.ok()) || p > v || (p - 1) % d != 0) {
+            *error = QStringLiteral("affine:%1:%2 needs a prime or prime power %1 up to %3 and %2 dividing %1 - 1")
+                         .arg(p)
+                         .arg(d)
+                         .arg(v);
             return {};
+        }
+        if (field.ok()) {
+            // Translations by each unit vector, and multiplication by X^((q - 1) / d).
+            QList<Permutation> generators;
+            for (int i = 0, unit = 1; i < field.k(); ++i, unit *= field.p())
+                generators.append(onResidues(v, p, [&field, unit](int x) { return x < 0 ? -2 : field.plus(x, unit); }));
+            if (d > 1)
+                generators.append(onResidues(v, p, [&field, p, d](int x) {
+                    return x < 0 ? -2 : field.timesXPower(x, (p - 1) / d);
+                }));
+            return generators;
         }
         const int a = power(primitiveRoot(p), (p - 1) / d, p);
         QList<Permutation> generators { onResidues(v, p, [p](int x) { return x < 0 ? -2 : (x + 1) % p; }) };

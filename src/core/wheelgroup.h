@@ -8,7 +8,8 @@
 //   cyclic:g     cycles 1..g, g+1..2g, ... on the first (v / g) * g positions
 //   affine:p:d   x -> x + 1 and x -> a x over the integers mod p (p prime) on
 //                positions 1..p (position x + 1 is x), a of order d; d = 1
-//                gives the cycle of p alone
+//                gives the cycle of p alone. p may be a prime power (affine:16:3):
+//                x -> x + b and x -> a x over the field of p elements
 //   multiplier:n:a  x -> x + 1 and x -> a x over the integers mod n (a prime
 //                to n) on positions 1..n
 //   psl2:q       PSL(2, q) on the projective line over the integers mod q
