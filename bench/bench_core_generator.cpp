@@ -32,7 +32,7 @@ struct Cell
     double maxRatio; // the aim: ours / published at most this
     const char *group; // the search's group (wheelgroup.h), or nullptr for none
     bool quick; // part of the --quick run (10 s budget)
-    const char *groupName = nullptr; // how the table names the group; the spec when null
+    const char *groupName = nullptr; // how the table names the group; its text when null
 };
 
 bool writeTable(const QString &path, const QString &tsv)
@@ -116,7 +116,7 @@ int main(int argc, char *argv[])
         o.seed = 1;
         if (c.group) {
             QString error;
-            o.group = groupFromSpec(QString::fromLatin1(c.group), c.v, &error);
+            o.group = groupFromText(QString::fromLatin1(c.group), c.v, &error);
             if (o.group.isEmpty()) {
                 std::fprintf(stderr, "%s\n", qPrintable(error));
                 return 2;

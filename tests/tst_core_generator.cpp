@@ -31,8 +31,8 @@ private slots:
     void groupSearchGoesOnFromAnInvariantStart();
     void groupSearchRejects_data();
     void groupSearchRejects();
-    void groupsFromSpecs_data();
-    void groupsFromSpecs();
+    void groupsFromTexts_data();
+    void groupsFromTexts();
 };
 
 void TestGenerator::reachesKnownOptimum_data()
@@ -231,7 +231,7 @@ void TestGenerator::groupSearch()
     o.seed = 3;
     o.targetRows = target;
     QString error;
-    o.group = groupFromSpec(group, v, &error);
+    o.group = groupFromText(group, v, &error);
     QVERIFY2(!o.group.isEmpty(), qPrintable(error));
     const GeneratorResult r = generateWheel(o);
     QVERIFY(verifyCovering(v, r.rows, m, t));
@@ -259,7 +259,7 @@ void TestGenerator::groupSearchGoesOnFromAnInvariantStart()
     o.t = 4;
     o.threads = 1;
     o.seed = 2;
-    o.group = groupFromSpec(QStringLiteral("cyclic:6"), 18, nullptr);
+    o.group = groupFromText(QStringLiteral("cyclic:6"), 18, nullptr);
     o.seconds = 1;
     const GeneratorResult searched = generateWheel(o);
 
@@ -300,7 +300,7 @@ void TestGenerator::groupSearchRejects_data()
     QTest::newRow("too short") << 13 << 4 << 4 << QList<QList<int>> { turn } << 1;
     QTest::newRow("with a symmetry") << 12 << 4 << 4 << QList<QList<int>> { turn } << 3;
     // Nearly every row its own orbit: the tables would not fit.
-    QTest::newRow("too small for the cell") << 33 << 6 << 3 << groupFromSpec(QStringLiteral("(1 2)"), 33, nullptr) << 1;
+    QTest::newRow("too small for the cell") << 33 << 6 << 3 << groupFromText(QStringLiteral("(1 2)"), 33, nullptr) << 1;
 }
 
 void TestGenerator::groupSearchRejects()
@@ -320,9 +320,9 @@ void TestGenerator::groupSearchRejects()
     QVERIFY_THROWS_EXCEPTION(WheelError, generateWheel(o));
 }
 
-void TestGenerator::groupsFromSpecs_data()
+void TestGenerator::groupsFromTexts_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("text");
     QTest::addColumn<int>("v");
     QTest::addColumn<qint64>("order"); // 0: refused
     QTest::newRow("cyclic") << QStringLiteral("cyclic:5") << 12 << qint64(5);
@@ -353,13 +353,13 @@ void TestGenerator::groupsFromSpecs_data()
     QTest::newRow("no such group") << QStringLiteral("mathieu:22") << 22 << qint64(0);
 }
 
-void TestGenerator::groupsFromSpecs()
+void TestGenerator::groupsFromTexts()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, text);
     QFETCH(int, v);
     QFETCH(qint64, order);
     QString error;
-    const QList<QList<int>> group = groupFromSpec(spec, v, &error);
+    const QList<QList<int>> group = groupFromText(text, v, &error);
     if (order == 0) {
         QVERIFY(group.isEmpty());
         QVERIFY(!error.isEmpty());

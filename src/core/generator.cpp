@@ -1060,7 +1060,7 @@ GeneratorResult generateWheel(const GeneratorOptions &options)
     if (options.symmetry > 1) {
         if (!group.isEmpty())
             throw WheelError(QStringLiteral("a group and a symmetry cannot both be given"));
-        group = groupFromSpec(QStringLiteral("cyclic:%1").arg(options.symmetry), options.v, nullptr);
+        group = groupFromText(QStringLiteral("cyclic:%1").arg(options.symmetry), options.v, nullptr);
     }
     std::unique_ptr<OrbitProblem> orbits;
     if (!group.isEmpty())

@@ -161,11 +161,11 @@ bool isPermutation(const Permutation &perm, int v)
     return true;
 }
 
-QList<Permutation> fromCycles(const QString &spec, int v, QString *error)
+QList<Permutation> fromCycles(const QString &text, int v, QString *error)
 {
     static const QRegularExpression cycle(QStringLiteral("\\(([0-9 ,]+)\\)"));
     QList<Permutation> generators;
-    for (const QString &part : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString &part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         Permutation perm = identity(v);
         QString rest = part;
         auto it = cycle.globalMatch(part);
@@ -191,26 +191,26 @@ QList<Permutation> fromCycles(const QString &spec, int v, QString *error)
         generators.append(perm);
     }
     if (generators.isEmpty())
-        *error = QStringLiteral("no generator in “%1”").arg(spec);
+        *error = QStringLiteral("no generator in “%1”").arg(text);
     return generators;
 }
 
 } // namespace
 
-QList<Permutation> groupFromSpec(const QString &spec, int v, QString *error)
+QList<Permutation> groupFromText(const QString &text, int v, QString *error)
 {
     QString ignored;
     if (!error)
         error = &ignored;
     error->clear();
-    const QStringList parts = spec.trimmed().split(QLatin1Char(':'));
+    const QStringList parts = text.trimmed().split(QLatin1Char(':'));
     const QString kind = parts.value(0);
     QList<int> numbers;
     for (qsizetype i = 1; i < parts.size(); ++i) {
         bool ok = false;
         numbers.append(parts[i].toInt(&ok));
         if (!ok || numbers.last() < 1) {
-            *error = QStringLiteral("“%1” in “%2” is not a positive whole number").arg(parts[i], spec);
+            *error = QStringLiteral("“%1” in “%2” is not a positive whole number").arg(parts[i], text);
             return {};
         }
     }
@@ -280,9 +280,9 @@ QList<Permutation> groupFromSpec(const QString &spec, int v, QString *error)
             onResidues(v, q, [q](int x) { return x < 0 ? 0 : x == 0 ? -1 : (q - inverse(x, q)) % q; }),
         };
     }
-    if (spec.contains(QLatin1Char('(')))
-        return fromCycles(spec, v, error);
-    *error = QStringLiteral("“%1” names no group (cyclic:g, affine:p:d, multiplier:n:a, psl2:q, pgl2:q or cycles)").arg(spec);
+    if (text.contains(QLatin1Char('(')))
+        return fromCycles(text, v, error);
+    *error = QStringLiteral("“%1” names no group (cyclic:g, affine:p:d, multiplier:n:a, psl2:q, pgl2:q or cycles)").arg(text);
     return {};
 }
 

@@ -4,7 +4,7 @@
 // formulas invariant under a group (GeneratorOptions::group). A group is given
 // by its generators, each the list of the images of 1..v.
 //
-// groupFromSpec() reads the forms the seed tool and the benchmark take:
+// groupFromText() reads the forms the seed tool and the benchmark take:
 //   cyclic:g     cycles 1..g, g+1..2g, ... on the first (v / g) * g positions
 //   affine:p:d   x -> x + 1 and x -> a x over the integers mod p (p prime) on
 //                positions 1..p (position x + 1 is x), a of order d; d = 1
@@ -26,7 +26,7 @@ using Permutation = QList<int>; // images of 1..v
 
 // The generators, or an empty list and *error set when the text is not a
 // group on v positions.
-QList<Permutation> groupFromSpec(const QString &spec, int v, QString *error);
+QList<Permutation> groupFromText(const QString &text, int v, QString *error);
 
 // The number of elements of the group the permutations generate, or limit
 // when it has that many or more (the elements are enumerated).

@@ -1,7 +1,7 @@
 // Tool for the shipped formula library.
 //   seedtool make    [--seed-file F] [--records R] [--runs T] [--seconds N] [--fresh] [--cells v:m:t,...]
 //                    [--unshipped U] [--uphill-rate R] [--seed S]
-//                    [--symmetry G] [--group SPEC] [--processor-time]
+//                    [--symmetry G] [--group GROUP] [--processor-time]
 //                    --symmetry searches formulas invariant under a cyclic group of order G;
 //                    --group searches unions of orbits of a group of permutations (wheelgroup.h:
 //                    affine:19:3, psl2:17, cycles, ...); --group-name names it in the runs file
@@ -112,7 +112,7 @@ struct Args
     bool fresh = false;
     int symmetry = 1;
     QString group;
-    QString groupName; // how the runs file names the group; the spec when empty
+    QString groupName; // how the runs file names the group; its text when empty
     double uphillRate = GeneratorOptions().uphillRate;
     int seed = 0;
     bool processorTime = false;
@@ -251,7 +251,7 @@ int make(const Args &a)
         o.symmetry = std::clamp(a.symmetry, 1, c.v);
         if (!a.group.isEmpty()) {
             QString error;
-            o.group = groupFromSpec(a.group, c.v, &error);
+            o.group = groupFromText(a.group, c.v, &error);
             if (o.group.isEmpty()) {
                 std::printf("%2d %d/%d: skipped, %s\n", c.v, c.m, c.t, qPrintable(error));
                 continue;

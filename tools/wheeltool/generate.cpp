@@ -1,5 +1,5 @@
 // wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N] [--symmetry G]
-//                    [--group SPEC]
+//                    [--group GROUP]
 // Searches for a small formula of 选v 中m保t and prints its rows, one a line,
 // in the text form that "check" and the editor read. Progress goes to the
 // standard error. Exit 0 with a verified formula, 2 on bad usage.
@@ -27,7 +27,7 @@ int usage(const QString &message)
 {
     ToolIo::err()
         << "wheeltool generate: " << message << "\n"
-        << "usage: wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N] [--symmetry G] [--group SPEC]\n";
+        << "usage: wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N] [--symmetry G] [--group GROUP]\n";
     ToolIo::err().flush();
     return 2;
 }
@@ -39,7 +39,7 @@ int runGenerate(const QStringList &args)
     GeneratorOptions options;
     options.seconds = 10;
     QStringList numbers;
-    QString groupSpec;
+    QString groupText;
     QString error;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
@@ -65,8 +65,8 @@ int runGenerate(const QStringList &args)
             ok = ToolArgs::takeValue(args, i, &value, &error)
                 && ToolArgs::readInteger(a, value, 1, kMaxWheelPositions, &options.symmetry, &error);
         } else if (a == QStringLiteral("--group")) {
-            // Read once v is known: the spec depends on it.
-            ok = ToolArgs::takeValue(args, i, &groupSpec, &error);
+            // Read once v is known: the group depends on it.
+            ok = ToolArgs::takeValue(args, i, &groupText, &error);
         } else if (a.startsWith(QStringLiteral("--"))) {
             return usage(QStringLiteral("未知选项 %1").arg(a));
         } else {
@@ -89,8 +89,8 @@ int runGenerate(const QStringList &args)
                 QLatin1StringView(positional[k].name), numbers[k], 1, positional[k].max, positional[k].value, &error))
             return usage(error);
     }
-    if (!groupSpec.isEmpty()) {
-        options.group = groupFromSpec(groupSpec, options.v, &error);
+    if (!groupText.isEmpty()) {
+        options.group = groupFromText(groupText, options.v, &error);
         if (options.group.isEmpty())
             return usage(error);
     }
