@@ -7,6 +7,29 @@
 
 #include <QtTest>
 
+#include <set>
+
+namespace {
+
+// Whether the permutation (the images of 1..v) maps every row of the formula onto a row of it.
+bool invariantUnder(const QList<WheelRow> &formula, const QList<int> &perm)
+{
+    QSet<QList<int>> rows;
+    for (const WheelRow &row : formula)
+        rows.insert(QList<int>(row.begin(), row.end()));
+    for (const WheelRow &row : formula) {
+        QList<int> image;
+        for (int p : row)
+            image.append(perm[p - 1]);
+        std::sort(image.begin(), image.end());
+        if (!rows.contains(image))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 class TestGenerator final : public QObject
 {
     Q_OBJECT
@@ -237,18 +260,9 @@ void TestGenerator::groupSearch()
     QVERIFY(verifyCovering(v, r.rows, m, t));
     if (target > 0)
         QCOMPARE(r.rows.size(), target);
-    QSet<QList<int>> rows;
-    for (const WheelRow &row : r.rows)
-        rows.insert(QList<int>(row.begin(), row.end()));
-    QCOMPARE(rows.size(), r.rows.size());
+    QCOMPARE(std::set<WheelRow>(r.rows.begin(), r.rows.end()).size(), std::size_t(r.rows.size()));
     for (const QList<int> &perm : o.group)
-        for (const WheelRow &row : r.rows) {
-            QList<int> image;
-            for (int p : row)
-                image.append(perm[p - 1]);
-            std::sort(image.begin(), image.end());
-            QVERIFY2(rows.contains(image), "a row's image is missing");
-        }
+        QVERIFY2(invariantUnder(r.rows, perm), "a row's image is missing");
 }
 
 void TestGenerator::groupSearchGoesOnFromAnInvariantStart()
@@ -411,17 +425,10 @@ void TestGenerator::symmetricSearch()
         QCOMPARE(r.rows.size(), target);
     // The formula is invariant: turning every cycle of g positions one step maps its rows onto its rows.
     const int cycled = v / g * g;
-    const auto turn = [&](int p) { return p <= cycled ? (p - 1) / g * g + (p - 1 + 1) % g + 1 : p; };
-    QSet<QList<int>> rows;
-    for (const WheelRow &row : r.rows)
-        rows.insert(QList<int>(row.begin(), row.end()));
-    for (const WheelRow &row : r.rows) {
-        QList<int> image;
-        for (int p : row)
-            image.append(turn(p));
-        std::sort(image.begin(), image.end());
-        QVERIFY2(rows.contains(image), "a row's image is missing");
-    }
+    QList<int> turn;
+    for (int p = 1; p <= v; ++p)
+        turn.append(p <= cycled ? (p - 1) / g * g + p % g + 1 : p);
+    QVERIFY(invariantUnder(r.rows, turn));
 }
 
 void TestGenerator::symmetricSearchTriesTheSmallestOrbitCount()

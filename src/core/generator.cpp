@@ -151,6 +151,49 @@ private:
     std::uint64_t m_s[4];
 };
 
+// The m-subsets (or orbits of them) no row meets, by number: listed, so that the annealing can
+// draw one at random, and each taking its place in the list, so that one leaves or joins it in
+// constant time. All are in at the start.
+class UnmetList
+{
+public:
+    explicit UnmetList(std::uint32_t count)
+        : m_position(count)
+    {
+        m_items.reserve(count);
+        for (std::uint32_t r = 0; r < count; ++r) {
+            m_position[r] = std::int32_t(r);
+            m_items.push_back(r);
+        }
+    }
+
+    bool empty() const { return m_items.empty(); }
+    std::size_t size() const { return m_items.size(); }
+    std::uint32_t operator[](std::size_t i) const { return m_items[i]; }
+
+    // r is met now; the last entry takes its place.
+    void remove(std::uint32_t r)
+    {
+        const std::int32_t at = m_position[r];
+        const std::uint32_t last = m_items.back();
+        m_items[std::size_t(at)] = last;
+        m_position[last] = at;
+        m_items.pop_back();
+        m_position[r] = -1;
+    }
+
+    // r is unmet again.
+    void add(std::uint32_t r)
+    {
+        m_position[r] = std::int32_t(m_items.size());
+        m_items.push_back(r);
+    }
+
+private:
+    std::vector<std::int32_t> m_position; // index in m_items, or -1
+    std::vector<std::uint32_t> m_items;
+};
+
 // What every search of one (v, m, t) shares, read-only.
 struct Problem
 {
@@ -217,14 +260,9 @@ public:
         : P(problem)
         , m_random(seed)
         , m_count(problem.subsets, 0)
-        , m_position(problem.subsets)
         , m_rowsHolding(choose(problem.v, problem.t - 1))
+        , m_uncovered(problem.subsets)
     {
-        m_uncovered.reserve(problem.subsets);
-        for (std::uint32_t r = 0; r < problem.subsets; ++r) {
-            m_position[r] = std::int32_t(r);
-            m_uncovered.push_back(r);
-        }
     }
 
     // The rows as a formula (two rows can become the same).
@@ -375,22 +413,14 @@ private:
 
     void increment(std::uint32_t r)
     {
-        if (m_count[r]++ == 0) {
-            const std::int32_t at = m_position[r];
-            const std::uint32_t last = m_uncovered.back();
-            m_uncovered[std::size_t(at)] = last;
-            m_position[last] = at;
-            m_uncovered.pop_back();
-            m_position[r] = -1;
-        }
+        if (m_count[r]++ == 0)
+            m_uncovered.remove(r);
     }
 
     void decrement(std::uint32_t r)
     {
-        if (--m_count[r] == 0) {
-            m_position[r] = std::int32_t(m_uncovered.size());
-            m_uncovered.push_back(r);
-        }
+        if (--m_count[r] == 0)
+            m_uncovered.add(r);
     }
 
     // The m-subsets whose state a swap x -> y in row can change are x + A + B
@@ -517,9 +547,8 @@ private:
     Random m_random;
     std::vector<Mask> m_rows;
     std::vector<std::uint32_t> m_count;
-    std::vector<std::int32_t> m_position; // index in m_uncovered, or -1
     std::vector<std::vector<std::uint32_t>> m_rowsHolding; // by rank of a (t-1)-subset: rows holding it
-    std::vector<std::uint32_t> m_uncovered;
+    UnmetList m_uncovered;
     std::vector<Mask> m_inner;
     std::vector<Mask> m_outer;
     qint64 m_uphill = 0;
@@ -630,13 +659,10 @@ public:
         , m_random(seed)
         , m_chosenAt(problem.rowOrbits.size(), -1)
         , m_count(problem.subsetOrbitSize.size(), 0)
-        , m_position(problem.subsetOrbitSize.size())
+        , m_uncovered(std::uint32_t(problem.subsetOrbitSize.size()))
     {
-        for (std::uint32_t u = 0; u < m_count.size(); ++u) {
-            m_position[u] = std::int32_t(u);
-            m_uncovered.push_back(u);
-            m_uncoveredWeight += problem.subsetOrbitSize[u];
-        }
+        for (std::uint32_t size : problem.subsetOrbitSize)
+            m_uncoveredWeight += size;
     }
 
     // Greedy start: repeatedly, of the orbits that meet a random unmet orbit, the one that meets
@@ -754,12 +780,7 @@ public:
         m_rows += Q.rowOrbits[o].size();
         for (std::uint32_t u : Q.covers[o])
             if (m_count[u]++ == 0) {
-                const std::int32_t at = m_position[u];
-                const std::uint32_t last = m_uncovered.back();
-                m_uncovered[std::size_t(at)] = last;
-                m_position[last] = at;
-                m_uncovered.pop_back();
-                m_position[u] = -1;
+                m_uncovered.remove(u);
                 m_uncoveredWeight -= Q.subsetOrbitSize[u];
             }
     }
@@ -776,8 +797,7 @@ public:
         m_rows -= Q.rowOrbits[o].size();
         for (std::uint32_t u : Q.covers[o])
             if (--m_count[u] == 0) {
-                m_position[u] = std::int32_t(m_uncovered.size());
-                m_uncovered.push_back(u);
+                m_uncovered.add(u);
                 m_uncoveredWeight += Q.subsetOrbitSize[u];
             }
     }
@@ -807,8 +827,7 @@ private:
     std::vector<std::uint32_t> m_chosen; // the row orbits of the formula
     std::vector<std::int32_t> m_chosenAt; // by row orbit: its index in m_chosen, or -1
     std::vector<std::uint32_t> m_count; // by m-subset orbit: chosen orbits that meet it
-    std::vector<std::int32_t> m_position; // by m-subset orbit: its index in m_uncovered, or -1
-    std::vector<std::uint32_t> m_uncovered;
+    UnmetList m_uncovered; // orbits of m-subsets no chosen orbit meets
     std::uint64_t m_uncoveredWeight = 0; // m-subsets in the orbits of m_uncovered
     std::size_t m_rows = 0;
     qint64 m_uphill = 0;
