@@ -151,27 +151,30 @@ private:
     std::uint64_t m_s[4];
 };
 
-// The m-subsets (or orbits of them) no row meets, by number: listed, so that the annealing can
-// draw one at random, and each taking its place in the list, so that one leaves or joins it in
-// constant time. All are in at the start.
-class UnmetList
+// Some of the numbers 0..count-1 (the m-subsets no row meets, the orbits a formula holds): listed,
+// so that one can be drawn at random, and each knowing its place in the list, so that one leaves
+// or joins it in constant time.
+class NumberList
 {
 public:
-    explicit UnmetList(std::uint32_t count)
-        : m_position(count)
+    enum class Start { Empty, Full };
+
+    NumberList(std::uint32_t count, Start start)
+        : m_position(count, -1)
     {
         m_items.reserve(count);
-        for (std::uint32_t r = 0; r < count; ++r) {
-            m_position[r] = std::int32_t(r);
-            m_items.push_back(r);
-        }
+        if (start == Start::Full)
+            for (std::uint32_t r = 0; r < count; ++r)
+                add(r);
     }
 
     bool empty() const { return m_items.empty(); }
     std::size_t size() const { return m_items.size(); }
     std::uint32_t operator[](std::size_t i) const { return m_items[i]; }
+    const std::vector<std::uint32_t> &items() const { return m_items; }
+    bool contains(std::uint32_t r) const { return m_position[r] >= 0; }
 
-    // r is met now; the last entry takes its place.
+    // r leaves the list; the last entry takes its place.
     void remove(std::uint32_t r)
     {
         const std::int32_t at = m_position[r];
@@ -182,7 +185,7 @@ public:
         m_position[r] = -1;
     }
 
-    // r is unmet again.
+    // r joins the list (it must not be in it).
     void add(std::uint32_t r)
     {
         m_position[r] = std::int32_t(m_items.size());
@@ -261,7 +264,7 @@ public:
         , m_random(seed)
         , m_count(problem.subsets, 0)
         , m_rowsHolding(choose(problem.v, problem.t - 1))
-        , m_uncovered(problem.subsets)
+        , m_uncovered(problem.subsets, NumberList::Start::Full)
     {
     }
 
@@ -548,7 +551,7 @@ private:
     std::vector<Mask> m_rows;
     std::vector<std::uint32_t> m_count;
     std::vector<std::vector<std::uint32_t>> m_rowsHolding; // by rank of a (t-1)-subset: rows holding it
-    UnmetList m_uncovered;
+    NumberList m_uncovered; // m-subsets no row meets
     std::vector<Mask> m_inner;
     std::vector<Mask> m_outer;
     qint64 m_uphill = 0;
@@ -657,9 +660,9 @@ public:
     OrbitSearch(const OrbitProblem &problem, std::uint64_t seed)
         : Q(problem)
         , m_random(seed)
-        , m_chosenAt(problem.rowOrbits.size(), -1)
+        , m_chosen(std::uint32_t(problem.rowOrbits.size()), NumberList::Start::Empty)
         , m_count(problem.subsetOrbitSize.size(), 0)
-        , m_uncovered(std::uint32_t(problem.subsetOrbitSize.size()))
+        , m_uncovered(std::uint32_t(problem.subsetOrbitSize.size()), NumberList::Start::Full)
     {
         for (std::uint32_t size : problem.subsetOrbitSize)
             m_uncoveredWeight += size;
@@ -690,7 +693,7 @@ public:
     std::vector<Mask> distinctRows() const
     {
         std::vector<Mask> rows;
-        for (std::uint32_t o : m_chosen)
+        for (std::uint32_t o : m_chosen.items())
             rows.insert(rows.end(), Q.rowOrbits[o].begin(), Q.rowOrbits[o].end());
         return rows;
     }
@@ -714,11 +717,11 @@ public:
     {
         if (tradeForSmaller())
             return;
-        std::uint32_t best = m_chosen.front();
+        std::uint32_t best = m_chosen[0];
         std::uint64_t bestLoss = ~std::uint64_t(0);
         std::size_t bestSize = 0;
         int ties = 0;
-        for (std::uint32_t o : m_chosen) {
+        for (std::uint32_t o : m_chosen.items()) {
             std::uint64_t loss = 0;
             for (std::uint32_t u : Q.covers[o])
                 loss += m_count[u] == 1 ? Q.subsetOrbitSize[u] : 0;
@@ -750,7 +753,7 @@ public:
             y = candidates[m_random.below(std::uint32_t(candidates.size()))];
             int seen = 0;
             for (std::uint32_t n : Q.neighbours[y])
-                if (m_chosenAt[n] >= 0 && m_random.below(std::uint32_t(++seen)) == 0)
+                if (m_chosen.contains(n) && m_random.below(std::uint32_t(++seen)) == 0)
                     x = n;
             found = seen > 0;
         }
@@ -775,8 +778,7 @@ public:
     // Takes orbit o into the formula (it must not be in it).
     void add(std::uint32_t o)
     {
-        m_chosenAt[o] = std::int32_t(m_chosen.size());
-        m_chosen.push_back(o);
+        m_chosen.add(o);
         m_rows += Q.rowOrbits[o].size();
         for (std::uint32_t u : Q.covers[o])
             if (m_count[u]++ == 0) {
@@ -788,12 +790,7 @@ public:
     // Takes orbit o out of the formula (it must be in it).
     void remove(std::uint32_t o)
     {
-        const std::int32_t at = m_chosenAt[o];
-        const std::uint32_t last = m_chosen.back();
-        m_chosen[std::size_t(at)] = last;
-        m_chosenAt[last] = at;
-        m_chosen.pop_back();
-        m_chosenAt[o] = -1;
+        m_chosen.remove(o);
         m_rows -= Q.rowOrbits[o].size();
         for (std::uint32_t u : Q.covers[o])
             if (--m_count[u] == 0) {
@@ -806,10 +803,10 @@ private:
     // Trades a chosen orbit for a smaller one a swap away when that leaves no more unmet than before.
     bool tradeForSmaller()
     {
-        const std::vector<std::uint32_t> chosen = m_chosen; // a trade reorders m_chosen
+        const std::vector<std::uint32_t> chosen = m_chosen.items(); // a trade reorders m_chosen
         for (std::uint32_t x : chosen)
             for (std::uint32_t y : Q.neighbours[x]) {
-                if (m_chosenAt[y] >= 0 || Q.rowOrbits[y].size() >= Q.rowOrbits[x].size())
+                if (m_chosen.contains(y) || Q.rowOrbits[y].size() >= Q.rowOrbits[x].size())
                     continue;
                 const std::uint64_t before = m_uncoveredWeight;
                 remove(x);
@@ -824,10 +821,9 @@ private:
 
     const OrbitProblem &Q;
     Random m_random;
-    std::vector<std::uint32_t> m_chosen; // the row orbits of the formula
-    std::vector<std::int32_t> m_chosenAt; // by row orbit: its index in m_chosen, or -1
+    NumberList m_chosen; // the row orbits of the formula
     std::vector<std::uint32_t> m_count; // by m-subset orbit: chosen orbits that meet it
-    UnmetList m_uncovered; // orbits of m-subsets no chosen orbit meets
+    NumberList m_uncovered; // orbits of m-subsets no chosen orbit meets
     std::uint64_t m_uncoveredWeight = 0; // m-subsets in the orbits of m_uncovered
     std::size_t m_rows = 0;
     qint64 m_uphill = 0;
