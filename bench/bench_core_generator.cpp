@@ -82,8 +82,7 @@ int main(int argc, char *argv[])
 
     const Cell cells[] = {
         { 14, 4, 4, 1.0, "cyclic:5", true }, // two cycles of 5 and four fixed points
-        { 15, 6, 5, 1.05, nullptr, false },
-        { 16, 5, 4, 1.05, "cyclic:4", true }, // four cycles of 4
+        { 15, 6, 5, 1.05, nullptr, false }, { 16, 5, 4, 1.05, "cyclic:4", true }, // four cycles of 4
         { 18, 4, 4, 1.05, "affine:16:3", false }, // x -> ax + b over the field of 16, two fixed points
         { 20, 6, 3, 1.05, "cyclic:10", true }, // two cycles of 10
         { 20, 4, 4, 1.05,

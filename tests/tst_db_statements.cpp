@@ -390,15 +390,17 @@ void TestStatements::libraryTexts_data()
     QTest::newRow("delete every row") << FormulaLibrary::deleteRowsStatement()
                                       << QStringLiteral(" delete from tb_MathContent \r\n");
     QTest::newRow("smallest of a cell") << FormulaLibrary::smallestStatement(14, 5, 4)
-                                        << QStringLiteral(" select title, zhu from tb_MathTitle \r\n where xuan = 14 "
-                                                          "and zhong = 5 and bao = 4\r\n order by zhu asc, id desc \r\n");
+                                        << QStringLiteral(
+                                               " select title, zhu from tb_MathTitle \r\n where xuan = 14 "
+                                               "and zhong = 5 and bao = 4\r\n order by zhu asc, id desc \r\n");
     QTest::newRow("slip: empty") << SlipTable::clearStatement() << QStringLiteral(" delete from tb_TempResult \r\n");
     QTest::newRow("slip: ticket") << SlipTable::insertStatement(QStringLiteral("3"), QStringLiteral("01"),
         QStringLiteral("02"), QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06"),
         QString()) << insertTicket(sql, QStringLiteral("3"), QStringLiteral("01 02 03 04 05 06").split(u' '));
     QTest::newRow("slip: ticket with blue")
         << SlipTable::insertStatement(QStringLiteral("3"), QStringLiteral("01"), QStringLiteral("02"),
-               QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06"), QStringLiteral("16"))
+               QStringLiteral("03"), QStringLiteral("04"), QStringLiteral("05"), QStringLiteral("06"),
+               QStringLiteral("16"))
         << QStringLiteral(" insert into tb_TempResult \r\n (zhu,red1, red2, red3, red4, red5, red6, blue) values \r\n "
                           "(3,'01','02','03',\r\n'04','05','06','16' )\r\n");
     QTest::newRow("slip: read") << SlipTable::selectStatement()

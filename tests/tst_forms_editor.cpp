@@ -1086,11 +1086,11 @@ void TestFormsEditor::unreadableIdWritesNoRows()
     // 0, and no row may be written under it.
     QVERIFY(m_dir->exec(QStringLiteral("create trigger vanish after insert on tb_MathTitle "
                                        "begin delete from tb_MathTitle where id = new.id; end")));
-    fillFormula(QStringLiteral("无号"), 6, {{1, 2, 3, 4, 5, 6}});
+    fillFormula(QStringLiteral("无号"), 6, { { 1, 2, 3, 4, 5, 6 } });
     QSignalSpy saved(m_w.get(), &TfrmEditMath::mathSaved);
     QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
     QCOMPARE(tableDump(), QStringLiteral(" / "));
-    QCOMPARE(m_statements.size(), 2);   // the header and the read-back, no row
+    QCOMPARE(m_statements.size(), 2); // the header and the read-back, no row
     QCOMPARE(saved.count(), 0);
     QVERIFY(m_seam->boxes.isEmpty());
     QCOMPARE(m_w->FMathId, QString());

@@ -182,9 +182,8 @@ QString TestFormsListCommands::tableDump() const
 
 void TestFormsListCommands::editorButtonsBearTheMenuIcons()
 {
-    const auto image = [](const QIcon &icon) {
-        return icon.pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32);
-    };
+    const auto image
+        = [](const QIcon &icon) { return icon.pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32); };
     QVERIFY(!image(m_main->mniAddMath->icon()).isNull());
     QCOMPARE(image(m_editor->btnAdd->icon()), image(m_main->mniAddMath->icon()));
     QCOMPARE(image(m_editor->btnUpdate->icon()), image(m_main->mniUpdateMath->icon()));

@@ -36,8 +36,10 @@ void TestGenerateTool::generatedRowsPassCheck_data()
     QTest::addColumn<QString>("t");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QStringList>("extra");
-    QTest::newRow("10 中5保4") << QStringLiteral("10") << QStringLiteral("5") << QStringLiteral("4") << 7 << QStringList();
-    QTest::newRow("9 中3保3") << QStringLiteral("9") << QStringLiteral("3") << QStringLiteral("3") << 7 << QStringList();
+    QTest::newRow("10 中5保4") << QStringLiteral("10") << QStringLiteral("5") << QStringLiteral("4") << 7
+                               << QStringList();
+    QTest::newRow("9 中3保3") << QStringLiteral("9") << QStringLiteral("3") << QStringLiteral("3") << 7
+                              << QStringList();
     // Two cycles of 10 hold the published size.
     QTest::newRow("20 中6保3, a group") << QStringLiteral("20") << QStringLiteral("6") << QStringLiteral("3") << 10
                                         << QStringList { QStringLiteral("--group"), QStringLiteral("cyclic:10") };
@@ -50,9 +52,9 @@ void TestGenerateTool::generatedRowsPassCheck()
     QFETCH(QString, t);
     QFETCH(int, rows);
     QFETCH(QStringList, extra);
-    const Run gen = wheeltool(QStringList { QStringLiteral("generate"), v, m, t, QStringLiteral("--seconds"),
-                                  QStringLiteral("30"), QStringLiteral("--steps"), QStringLiteral("300000"),
-                                  QStringLiteral("--seed"), QStringLiteral("5") }
+    const Run gen = wheeltool(
+        QStringList { QStringLiteral("generate"), v, m, t, QStringLiteral("--seconds"), QStringLiteral("30"),
+            QStringLiteral("--steps"), QStringLiteral("300000"), QStringLiteral("--seed"), QStringLiteral("5") }
         + extra);
     QCOMPARE(gen.exitCode, 0);
     const QStringList lines = gen.out.split(u'\n', Qt::SkipEmptyParts);

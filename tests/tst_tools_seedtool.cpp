@@ -75,10 +75,12 @@ void TestSeedTool::searchesAreToldApart()
     writeFile(seed, allRowsOfNine());
     writeFile(runs, legacyRuns);
 
-    const QStringList common { QStringLiteral("make"), QStringLiteral("--seed-file"), seed, QStringLiteral("--unshipped"),
-        dir.filePath(QStringLiteral("unshipped.txt")), QStringLiteral("--runs"), runs, QStringLiteral("--records"), records, QStringLiteral("--cells"), QStringLiteral("9:6:5"),
+    const QStringList common { QStringLiteral("make"), QStringLiteral("--seed-file"), seed,
+        QStringLiteral("--unshipped"), dir.filePath(QStringLiteral("unshipped.txt")), QStringLiteral("--runs"), runs,
+        QStringLiteral("--records"), records, QStringLiteral("--cells"), QStringLiteral("9:6:5"),
         QStringLiteral("--seconds"), QStringLiteral("0.5") };
-    ToolRun run = runTool(QStringLiteral("seedtool"), common + QStringList { QStringLiteral("--symmetry"), QStringLiteral("3") });
+    ToolRun run = runTool(
+        QStringLiteral("seedtool"), common + QStringList { QStringLiteral("--symmetry"), QStringLiteral("3") });
     QCOMPARE(run.exitCode, 0);
     QList<QByteArray> line = runsLine(runs);
     QCOMPARE(line.size(), 8);
@@ -103,20 +105,27 @@ void TestSeedTool::searchesAreToldApart()
     QVERIFY(qAbs(sum - line[5].toDouble()) < 0.2);
     QVERIFY(line[5].toDouble() >= afterCyclic);
     // What it found is verified and kept only when smaller than the 84 rows.
-    QCOMPARE(runTool(QStringLiteral("seedtool"), { QStringLiteral("verify"), QStringLiteral("--seed-file"), seed }).exitCode, 0);
+    QCOMPARE(
+        runTool(QStringLiteral("seedtool"), { QStringLiteral("verify"), QStringLiteral("--seed-file"), seed }).exitCode,
+        0);
     QVERIFY(line[3].toInt() < 84);
 
     // A group search is its own kind; a group that does not fit the cell skips it and changes nothing.
-    run = runTool(QStringLiteral("seedtool"), common + QStringList { QStringLiteral("--group"), QStringLiteral("affine:11:2") });
+    run = runTool(
+        QStringLiteral("seedtool"), common + QStringList { QStringLiteral("--group"), QStringLiteral("affine:11:2") });
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(QStringLiteral("skipped")), qPrintable(run.out));
     QCOMPARE(runsLine(runs), line);
     run = runTool(QStringLiteral("seedtool"),
-        common + QStringList { QStringLiteral("--group"), QStringLiteral("(1 2 3 4 5 6 7)"), QStringLiteral("--group-name"), QStringLiteral("Z7") });
+        common
+            + QStringList { QStringLiteral("--group"), QStringLiteral("(1 2 3 4 5 6 7)"),
+                QStringLiteral("--group-name"), QStringLiteral("Z7") });
     QCOMPARE(run.exitCode, 0);
     line = runsLine(runs);
     QVERIFY2(line[7].contains("group Z7: "), line[7]);
-    QCOMPARE(runTool(QStringLiteral("seedtool"), { QStringLiteral("verify"), QStringLiteral("--seed-file"), seed }).exitCode, 0);
+    QCOMPARE(
+        runTool(QStringLiteral("seedtool"), { QStringLiteral("verify"), QStringLiteral("--seed-file"), seed }).exitCode,
+        0);
 }
 
 void TestSeedTool::reportNamesWhatWasTried()
@@ -126,8 +135,9 @@ void TestSeedTool::reportNamesWhatWasTried()
     const QString runs = dir.filePath(QStringLiteral("runs.tsv"));
     const QString output = dir.filePath(QStringLiteral("quality.md"));
     writeFile(seed, allRowsOfNine());
-    writeFile(runs, "v\tm\tt\trows\tgreedy\tseconds\tnote\tsearches\n9\t6\t5\t84\t84\t40.0\t\t"
-                    "annealing: 84 rows, 30.0 s; earlier sessions: 84 rows, 10.0 s\n");
+    writeFile(runs,
+        "v\tm\tt\trows\tgreedy\tseconds\tnote\tsearches\n9\t6\t5\t84\t84\t40.0\t\t"
+        "annealing: 84 rows, 30.0 s; earlier sessions: 84 rows, 10.0 s\n");
     const ToolRun run = runTool(QStringLiteral("seedtool"),
         { QStringLiteral("report"), QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"), runs,
             QStringLiteral("--records"),

@@ -73,10 +73,18 @@ void TestMessageBoxes::boxes()
     Seam::Recorder recorder;
     const QString text = QStringLiteral("第一行\r\r第二行");
     switch (which) {
-    case 0: ShowNotice(text); break;
-    case 1: ShowDone(text); break;
-    case 2: AskConfirm(text); break;
-    case 3: ShowErrorBox(text); break;
+    case 0:
+        ShowNotice(text);
+        break;
+    case 1:
+        ShowDone(text);
+        break;
+    case 2:
+        AskConfirm(text);
+        break;
+    case 3:
+        ShowErrorBox(text);
+        break;
     }
     QCOMPARE(recorder.boxes.size(), 1);
     const Seam::Box &box = recorder.boxes.first();

@@ -635,7 +635,8 @@ struct OrbitProblem
         for (std::size_t o = 0; o < rowOrbits.size(); ++o) {
             const Mask row = rowOrbits[o].front();
             auto &list = covers[o];
-            forEachCovered(row, problem.all, problem.m, problem.t, [&](Mask s) { list.push_back(subsetOrbitOf[rankOf(s)]); });
+            forEachCovered(
+                row, problem.all, problem.m, problem.t, [&](Mask s) { list.push_back(subsetOrbitOf[rankOf(s)]); });
             std::sort(list.begin(), list.end());
             list.erase(std::unique(list.begin(), list.end()), list.end());
             for (std::uint32_t u : list)
@@ -941,8 +942,8 @@ void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mas
     anneal(search, uphillRate, stop, report);
 }
 
-void runOrbitSearch(const OrbitProblem &problem, std::uint64_t seed, const std::vector<Mask> &start,
-    double uphillRate, const StopRule &stop, SearchReport &report)
+void runOrbitSearch(const OrbitProblem &problem, std::uint64_t seed, const std::vector<Mask> &start, double uphillRate,
+    const StopRule &stop, SearchReport &report)
 {
     OrbitSearch search(problem, seed);
     // A start formula with the symmetry is where the search goes on from; any other is no help.
@@ -1101,10 +1102,11 @@ GeneratorResult generateWheel(const GeneratorOptions &options)
     for (int i = 0; i < threads; ++i) {
         const std::uint64_t seed = options.seed * 0x100000001B3ull + std::uint64_t(i) * 0x9E3779B97F4A7C15ull;
         if (orbits)
-            workers.emplace_back(runOrbitSearch, std::cref(*orbits), seed, std::cref(start), options.uphillRate, std::cref(stop),
-                std::ref(*reports[std::size_t(i)]));
+            workers.emplace_back(runOrbitSearch, std::cref(*orbits), seed, std::cref(start), options.uphillRate,
+                std::cref(stop), std::ref(*reports[std::size_t(i)]));
         else
-            workers.emplace_back(runSearch, std::cref(problem), seed, std::cref(start), options.uphillRate, std::cref(stop), std::ref(*reports[std::size_t(i)]));
+            workers.emplace_back(runSearch, std::cref(problem), seed, std::cref(start), options.uphillRate,
+                std::cref(stop), std::ref(*reports[std::size_t(i)]));
     }
 
     auto progressNow = [&] {

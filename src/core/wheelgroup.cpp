@@ -173,7 +173,8 @@ QList<Permutation> fromCycles(const QString &text, int v, QString *error)
             const QRegularExpressionMatch m = it.next();
             rest.replace(m.captured(0), QString());
             QList<int> points;
-            for (const QString &n : m.captured(1).split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts))
+            for (const QString &n :
+                m.captured(1).split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts))
                 points.append(n.toInt());
             for (qsizetype i = 0; i < points.size(); ++i) {
                 const int from = points[i];
@@ -242,9 +243,8 @@ QList<Permutation> groupFromText(const QString &text, int v, QString *error)
             for (int i = 0, unit = 1; i < field.k(); ++i, unit *= field.p())
                 generators.append(onResidues(v, p, [&field, unit](int x) { return x < 0 ? -2 : field.plus(x, unit); }));
             if (d > 1)
-                generators.append(onResidues(v, p, [&field, p, d](int x) {
-                    return x < 0 ? -2 : field.timesXPower(x, (p - 1) / d);
-                }));
+                generators.append(
+                    onResidues(v, p, [&field, p, d](int x) { return x < 0 ? -2 : field.timesXPower(x, (p - 1) / d); }));
             return generators;
         }
         const int a = power(primitiveRoot(p), (p - 1) / d, p);
@@ -257,7 +257,8 @@ QList<Permutation> groupFromText(const QString &text, int v, QString *error)
         const int n = numbers[0];
         const int a = numbers[1] % std::max(n, 1);
         if (n < 2 || n > v || std::gcd(a, n) != 1) {
-            *error = QStringLiteral("multiplier:%1:%2 needs %1 up to %3 and %2 prime to %1").arg(n).arg(numbers[1]).arg(v);
+            *error
+                = QStringLiteral("multiplier:%1:%2 needs %1 up to %3 and %2 prime to %1").arg(n).arg(numbers[1]).arg(v);
             return {};
         }
         return {
@@ -277,12 +278,15 @@ QList<Permutation> groupFromText(const QString &text, int v, QString *error)
         return {
             onResidues(v, q, [q](int x) { return x < 0 ? -1 : (x + 1) % q; }),
             onResidues(v, q, [q, s](int x) { return x < 0 ? -1 : x * s % q; }),
-            onResidues(v, q, [q](int x) { return x < 0 ? 0 : x == 0 ? -1 : (q - inverse(x, q)) % q; }),
+            onResidues(v, q, [q](int x) { return x < 0 ? 0
+                                              : x == 0 ? -1
+                                                       : (q - inverse(x, q)) % q; }),
         };
     }
     if (text.contains(QLatin1Char('(')))
         return fromCycles(text, v, error);
-    *error = QStringLiteral("“%1” names no group (cyclic:g, affine:p:d, multiplier:n:a, psl2:q, pgl2:q or cycles)").arg(text);
+    *error = QStringLiteral("“%1” names no group (cyclic:g, affine:p:d, multiplier:n:a, psl2:q, pgl2:q or cycles)")
+                 .arg(text);
     return {};
 }
 

@@ -6,7 +6,6 @@
 // stores the formula in one transaction and then tells the main window to
 // reload its list (mathSaved).
 
-
 #include <QString>
 #include <QWidget>
 

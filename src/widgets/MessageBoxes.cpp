@@ -9,28 +9,28 @@
 
 void ShowNotice(const QString &text)
 {
-    Seam::messageBox({QStringLiteral("提示"), text, Seam::Icon::Information, Seam::Buttons::Ok});
+    Seam::messageBox({ QStringLiteral("提示"), text, Seam::Icon::Information, Seam::Buttons::Ok });
 }
 
 void ShowDone(const QString &text)
 {
-    Seam::messageBox({QStringLiteral("完成"), text, Seam::Icon::Information, Seam::Buttons::Ok});
+    Seam::messageBox({ QStringLiteral("完成"), text, Seam::Icon::Information, Seam::Buttons::Ok });
 }
 
 bool AskConfirm(const QString &text)
 {
-    return Seam::messageBox({QStringLiteral("确认"), text, Seam::Icon::Question, Seam::Buttons::YesNo})
+    return Seam::messageBox({ QStringLiteral("确认"), text, Seam::Icon::Question, Seam::Buttons::YesNo })
         == Seam::Answer::Yes;
 }
 
 void ShowPlainMessage(const QString &text)
 {
-    Seam::messageBox({AppPaths::applicationTitle(), text, Seam::Icon::None, Seam::Buttons::Ok});
+    Seam::messageBox({ AppPaths::applicationTitle(), text, Seam::Icon::None, Seam::Buttons::Ok });
 }
 
 void ShowErrorBox(const QString &text)
 {
-    Seam::messageBox({AppPaths::applicationTitle(), text, Seam::Icon::Critical, Seam::Buttons::Ok});
+    Seam::messageBox({ AppPaths::applicationTitle(), text, Seam::Icon::Critical, Seam::Buttons::Ok });
 }
 
 void showException(const std::exception &e)

@@ -8,9 +8,9 @@
 #include <utility>
 
 // The program's message boxes, all modal, all through the seam.
-void ShowNotice(const QString &text);   // "提示", OK, information icon
-void ShowDone(const QString &text);     // "完成", OK, information icon
-bool AskConfirm(const QString &text);   // "确认", Yes/No, question icon; true on Yes
+void ShowNotice(const QString &text); // "提示", OK, information icon
+void ShowDone(const QString &text); // "完成", OK, information icon
+bool AskConfirm(const QString &text); // "确认", Yes/No, question icon; true on Yes
 void ShowPlainMessage(const QString &text); // the plain box of the database helpers
 
 // The error box of the event loop: error icon, OK, captioned with the
@@ -24,8 +24,7 @@ void ShowErrorBoxLater(const QString &text);
 // Every event handler body runs inside this guard: an exception ends the
 // handler, its message is shown in the error box and the program goes on.
 // No exception crosses a Qt frame.
-template<typename F>
-void guarded(F &&body)
+template <typename F> void guarded(F &&body)
 {
     try {
         std::forward<F>(body)();
@@ -42,8 +41,7 @@ void guarded(F &&body)
 // event, and the loop can destroy it (a cell editor closes and is deleted when
 // its window loses the focus to the box); the program would then go on inside
 // a freed object. So the error is shown once the event has been handled.
-template<typename F>
-void guardedDeferred(F &&body)
+template <typename F> void guardedDeferred(F &&body)
 {
     try {
         std::forward<F>(body)();

@@ -28,11 +28,16 @@ Recorder *g_recorder = nullptr;
 QMessageBox::Icon toQt(Icon icon)
 {
     switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Critical: return QMessageBox::Critical;
-    case Icon::None: break;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Critical:
+        return QMessageBox::Critical;
+    case Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -74,7 +79,7 @@ void addSaveAsPdf(QPrintPreviewDialog &dialog, const std::function<void(QPrinter
     save->setToolTip(QStringLiteral("把投注单保存为 PDF 文件"));
     // Nothing to save while the preview has no page.
     QObject::connect(preview, &QPrintPreviewWidget::previewChanged, save,
-                     [save, preview] { save->setEnabled(preview->pageCount() > 0); });
+        [save, preview] { save->setEnabled(preview->pageCount() > 0); });
     QObject::connect(save, &QAction::triggered, &dialog, [&dialog, &paint] {
         QString path = QFileDialog::getSaveFileName(&dialog, QStringLiteral("保存为 PDF"),
             QDir(documentsFolder()).filePath(QStringLiteral("投注单.pdf")), QStringLiteral("PDF 文件 (*.pdf)"));
@@ -115,8 +120,7 @@ Answer messageBox(const Box &box)
         return g_recorder->answers.takeFirst();
     }
     QMessageBox mb(toQt(box.icon), box.caption, box.text,
-                   box.buttons == Buttons::YesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok,
-                   ownerWindow());
+        box.buttons == Buttons::YesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, ownerWindow());
     mb.setWindowModality(Qt::ApplicationModal);
     if (box.buttons == Buttons::YesNo) {
         mb.setDefaultButton(QMessageBox::Yes);
@@ -171,8 +175,7 @@ void showPrintPreview(const std::function<void(QPrinter *)> &paint)
     QPrintPreviewDialog dialog(&printer, ownerWindow());
     dialog.setWindowTitle(QStringLiteral("打印预览"));
     dialog.setWindowModality(Qt::ApplicationModal);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&paint](QPrinter *p) { paint(p); });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter *p) { paint(p); });
     addSaveAsPdf(dialog, paint);
     showAtActualSize(dialog);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);

@@ -6,8 +6,8 @@
 // and afterwards reads what was shown.
 
 #include <QList>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <functional>

@@ -18,11 +18,10 @@
 
 namespace {
 
-template<typename F>
-auto withDatabase(const QString &file, F &&work)
+template <typename F> auto withDatabase(const QString &file, F &&work)
 {
     const QString name = QStringLiteral("fixture-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    decltype(work(std::declval<QSqlDatabase &>())) result{};
+    decltype(work(std::declval<QSqlDatabase &>())) result {};
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
@@ -145,8 +144,8 @@ void TempAppDir::writeConfig(const QByteArray &contents) const
         f.write(contents);
 }
 
-int TempAppDir::insertFormula(const QString &title, int v, int m, int t, const QList<QList<int>> &rows, int id,
-    const QList<int> &zhuOrder) const
+int TempAppDir::insertFormula(
+    const QString &title, int v, int m, int t, const QList<QList<int>> &rows, int id, const QList<int> &zhuOrder) const
 {
     const QString quoted = u'\'' + QString(title).replace(u'\'', QStringLiteral("''")) + u'\'';
     const QString header = id > 0

@@ -21,8 +21,8 @@ public:
     TempAppDir(const TempAppDir &) = delete;
     TempAppDir &operator=(const TempAppDir &) = delete;
 
-    QString path() const;        // the application folder, ending in '/'
-    QString dataPath() const;    // path() + "Data/"
+    QString path() const; // the application folder, ending in '/'
+    QString dataPath() const; // path() + "Data/"
     QString databaseFile() const;
     bool isValid() const { return m_valid; }
 

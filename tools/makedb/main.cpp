@@ -181,8 +181,9 @@ int main(int argc, char *argv[])
             rc = fail(db.lastError().text());
         // Write-ahead logging: commits need no wait for the disk, which the
         // program's one-statement-per-call helpers depend on for speed.
-        if (rc == 0 && !(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next()
-                         && q.value(0).toString() == QStringLiteral("wal")))
+        if (rc == 0
+            && !(q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && q.next()
+                && q.value(0).toString() == QStringLiteral("wal")))
             rc = fail(QStringLiteral("cannot switch to WAL mode: %1").arg(q.lastError().text()));
         q.finish();
         db.close();

@@ -374,8 +374,9 @@ int report(const Args &a)
     int shipped = 0, equal = 0, smaller = 0, larger = 0, missing = 0, unpublished = 0;
     double totalSeconds = 0;
     QStringList overAim, records_;
-    QString farTable = QStringLiteral("| 选 | 中/保 | shipped | published | aim | over the aim | searches tried (best size, "
-                                      "processor time) |\n|---:|:---:|---:|---:|---:|---:|---|\n");
+    QString farTable
+        = QStringLiteral("| 选 | 中/保 | shipped | published | aim | over the aim | searches tried (best size, "
+                         "processor time) |\n|---:|:---:|---:|---:|---:|---:|---|\n");
     QString table
         = QStringLiteral("| 选 | 中/保 | shipped | published | ratio | aim | our construction | lower bound | "
                          "search time | note |\n"
@@ -485,7 +486,8 @@ int report(const Args &a)
                               "How far each is, and what the searches tried on it: *annealing* starts from the "
                               "shipped formula, *cyclic order g* searches formulas invariant under g-cycles of the "
                               "positions (the rest fixed) from scratch, *group …* unions of the orbits of a "
-                              "group of permutations of the positions (`src/core/wheelgroup.h`); *earlier sessions* is time recorded before "
+                              "group of permutations of the positions (`src/core/wheelgroup.h`); *earlier sessions* is "
+                              "time recorded before "
                               "the kinds were told apart.\n\n")
             + farTable + u'\n';
     out += QStringLiteral("## Shipped formulas\n\n") + table;

@@ -25,9 +25,9 @@ constexpr int kMaxThreads = 64;
 
 int usage(const QString &message)
 {
-    ToolIo::err()
-        << "wheeltool generate: " << message << "\n"
-        << "usage: wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N] [--symmetry G] [--group GROUP]\n";
+    ToolIo::err() << "wheeltool generate: " << message << "\n"
+                  << "usage: wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N] [--symmetry "
+                     "G] [--group GROUP]\n";
     ToolIo::err().flush();
     return 2;
 }
