@@ -9,10 +9,13 @@
 #                                            ("seedtool compose")
 #   scripts/make_seed.sh exact [opts]        exact search with a SAT solver (cadical, offline only), e.g.
 #                                            --cells 12:6:5 --seconds 600 ("seedtool exact")
+#   scripts/make_seed.sh orbits [opts]       the best formula invariant under a group, from a MIP
+#                                            solver (cbc, offline only), e.g. --cells 16:6:4
+#                                            --group cyclic:15 --seconds 120 ("seedtool orbits")
 #   scripts/make_seed.sh bench               run the generator benchmark, keep its table for the report
 #   scripts/make_seed.sh report              rewrite docs/wheel_quality.md
 #
-# regenerate, compose, exact and bench also rewrite the report. Searches use one core per cell.
+# regenerate, compose, exact, orbits and bench also rewrite the report. Searches use one core per cell.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$here/build}
@@ -36,7 +39,7 @@ case "$command" in
         "$build_dir/bin/seedtool" verify
         "$build_dir/bin/seedtool" report
         ;;
-    compose | exact)
+    compose | exact | orbits)
         build seedtool
         "$build_dir/bin/seedtool" "$command" "$@"
         "$build_dir/bin/seedtool" verify
@@ -54,7 +57,7 @@ case "$command" in
         "$build_dir/bin/seedtool" report
         ;;
     *)
-        echo "usage: $0 verify|regenerate|compose|exact|bench|report" >&2
+        echo "usage: $0 verify|regenerate|compose|exact|orbits|bench|report" >&2
         exit 2
         ;;
 esac

@@ -95,6 +95,7 @@ private slots:
     void exactSearchProblem_data();
     void exactSearchProblem();
     void exactSearchWithSolver();
+    void orbitProgramWithSolver();
 };
 
 void TestSeedTool::searchesAreToldApart()
@@ -367,6 +368,37 @@ void TestSeedTool::exactSearchWithSolver()
     QCOMPARE(line[3], QByteArray("4"));
     QVERIFY2(line[6].contains("exact search: no formula of 3 rows"), line[6]);
     QVERIFY2(line[7].startsWith("exact search (SAT): 4 rows, "), line[7]);
+}
+
+void TestSeedTool::orbitProgramWithSolver()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("cbc")).isEmpty())
+        QSKIP("cbc is not installed (the orbit program is an offline tool)");
+    // 选7 中3保3 under the 7-cycle: its one orbit of rows is all 7 rows, the best (and only) choice.
+    // 选9 中4保4 under a 7-cycle with two fixed points: smaller than all 84 rows, still a proved optimum.
+    QTemporaryDir dir;
+    const QString seed = dir.filePath(QStringLiteral("formulas.txt"));
+    const QString runs = dir.filePath(QStringLiteral("runs.tsv"));
+    const QList<SeedFormula> shipped = shippedFormulas();
+    writeFile(seed, formatSeedText({ *findFormula(shipped, 7, 3, 3), *findFormula(shipped, 9, 4, 4) }).toUtf8());
+    writeFile(runs, "v\tm\tt\trows\tgreedy\tseconds\tnote\tsearches\n");
+    const ToolRun run = runTool(QStringLiteral("seedtool"),
+        { QStringLiteral("orbits"), QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"), runs,
+            QStringLiteral("--cells"), QStringLiteral("7:3:3,9:4:4"), QStringLiteral("--group"),
+            QStringLiteral("cyclic:7"), QStringLiteral("--group-name"), QStringLiteral("Z7"),
+            QStringLiteral("--seconds"), QStringLiteral("30") });
+    QCOMPARE(run.exitCode, 0);
+    QList<QByteArray> line = runsLineOf(runs, 7, 3, 3);
+    QCOMPARE(line.size(), 8);
+    QVERIFY2(line[7].startsWith("group Z7 (0/1 program, optimal): 7 rows, "), line[7]);
+    line = runsLineOf(runs, 9, 4, 4);
+    QVERIFY2(line[7].startsWith("group Z7 (0/1 program, optimal): "), line[7]);
+    const int best = line[7].split(':').value(1).trimmed().split(' ')[0].toInt();
+    QVERIFY(best > 12 && best < 84);
+    // Neither is smaller than the shipped formula: the file keeps them.
+    const QList<SeedFormula> after = readSeedFile(seed);
+    QCOMPARE(findFormula(after, 7, 3, 3)->rows, findFormula(shipped, 7, 3, 3)->rows);
+    QCOMPARE(findFormula(after, 9, 4, 4)->rows, findFormula(shipped, 9, 4, 4)->rows);
 }
 
 QTEST_GUILESS_MAIN(TestSeedTool)

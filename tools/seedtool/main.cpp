@@ -25,6 +25,10 @@
 //                    for a formula of B rows (default: one below the file's), then one row fewer
 //                    each time it finds one, until it proves none exists or N seconds of processor
 //                    time are spent (exact.h). --solver none only writes the problem to FILE.
+//   seedtool orbits  --cells v:m:t,... --group GROUP [--group-name N] [--seconds N] [--solver cbc]
+//                    the smallest formula invariant under the group, as a 0/1 program over the orbits
+//                    (orbits.h) solved by a MIP solver run as an external program (cbc); recorded as
+//                    "group N (0/1 program, optimal)" when the solver proves it the smallest.
 //   seedtool verify  [--seed-file F]        checks every formula against its 中 and 保; exit 1 on a failure.
 //   seedtool report  [--seed-file F] [--records R] [--runs T] [--bench B] [--output docs/wheel_quality.md]
 // Paths default to the repository layout, relative to the working directory.
@@ -38,6 +42,7 @@
 #include "ToolArgs.h"
 #include "exact.h"
 #include "join.h"
+#include "orbits.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -156,7 +161,7 @@ struct Args
     bool processorTime = false;
     QList<Key> cells;
     int rows = 0; // exact: the size to try first; 0: one below the shipped formula
-    QString solver = QStringLiteral("cadical");
+    QString solver; // exact: cadical; orbits: cbc
     QString cnf; // exact: where the problem is written; a temporary file when empty
 };
 
@@ -479,7 +484,7 @@ int exact(const Args &a)
                 const rlimit cpu { limit, limit + 5 };
                 setrlimit(RLIMIT_CPU, &cpu);
             });
-            solver.start(a.solver, { QStringLiteral("-q"), path });
+            solver.start(a.solver.isEmpty() ? QStringLiteral("cadical") : a.solver, { QStringLiteral("-q"), path });
             if (!solver.waitForStarted())
                 throw WheelError(QStringLiteral("cannot start %1: %2").arg(a.solver, solver.errorString()));
             solver.waitForFinished(-1);
@@ -537,6 +542,113 @@ int exact(const Args &a)
             writeText(a.seedFile, formatSeedText(ordered, seedPreamble));
             writeRuns(a.runs, runs);
         }
+    }
+    return 0;
+}
+
+// Writes the library and the runs table.
+void saveLibrary(const Args &a, const QMap<Key, SeedFormula> &library, const QMap<Key, Run> &runs)
+{
+    QList<SeedFormula> ordered;
+    for (const SeedCell &c : seedCells())
+        if (library.contains({ c.v, c.m, c.t }))
+            ordered.append(library.value({ c.v, c.m, c.t }));
+    writeText(a.seedFile, formatSeedText(ordered, seedPreamble));
+    writeRuns(a.runs, runs);
+}
+
+// The best formula invariant under the group, from a MIP solver (cbc) on the orbit program.
+int orbits(const Args &a)
+{
+    if (a.cells.isEmpty() || a.group.isEmpty())
+        throw WheelError(QStringLiteral("orbits needs --cells and --group"));
+    std::signal(SIGTERM, requestStop);
+    std::signal(SIGINT, requestStop);
+    QMap<Key, SeedFormula> library;
+    for (const SeedFormula &f : readSeedFile(a.seedFile))
+        library.insert({ f.v, f.m, f.t }, f);
+    QMap<Key, Run> runs = readRuns(a.runs);
+    QTemporaryDir temp;
+    const QString name = a.groupName.isEmpty() ? a.group : a.groupName;
+    for (const Key &key : a.cells) {
+        const auto [v, m, t] = key;
+        if (stopRequested)
+            break;
+        QString error;
+        const QList<Permutation> group = groupFromText(a.group, v, &error);
+        if (group.isEmpty()) {
+            std::printf("%2d %d/%d: skipped, %s\n", v, m, t, qPrintable(error));
+            continue;
+        }
+        if (v > 20) {
+            std::printf("%2d %d/%d: skipped, more than 20 positions\n", v, m, t);
+            continue;
+        }
+        const std::clock_t cpuStart = std::clock();
+        const OrbitProgram program = orbitProgram(v, m, t, group);
+        const QString lp = temp.filePath(QStringLiteral("cell.lp"));
+        const QString solution = temp.filePath(QStringLiteral("cell.sol"));
+        QFile::remove(solution);
+        {
+            QFile file(lp);
+            if (!file.open(QIODevice::WriteOnly) || file.write(program.lp) != program.lp.size())
+                throw FileError(QStringLiteral("cannot write %1").arg(lp));
+        }
+        std::printf("%2d %d/%d: group %s: %lld orbits of rows, %lld of %d-subsets\n", v, m, t, qPrintable(name),
+            static_cast<long long>(program.rowOrbits.size()), static_cast<long long>(program.constraints), m);
+        std::fflush(stdout);
+        QProcess solver;
+        const rlim_t limit = rlim_t(std::ceil(a.seconds)) + 5;
+        solver.setChildProcessModifier([limit] {
+            const rlimit cpu { limit, limit + 5 };
+            setrlimit(RLIMIT_CPU, &cpu);
+        });
+        const double before = childProcessorSeconds();
+        solver.start(a.solver.isEmpty() ? QStringLiteral("cbc") : a.solver,
+            { lp, QStringLiteral("-sec"), QString::number(a.seconds, 'f', 0), QStringLiteral("-solve"),
+                QStringLiteral("-solu"), solution });
+        if (!solver.waitForStarted())
+            throw WheelError(QStringLiteral("cannot start the solver: %1").arg(solver.errorString()));
+        solver.waitForFinished(-1);
+        const double cpu = childProcessorSeconds() - before + double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        QFile file(solution);
+        const QByteArray answer = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const bool optimal = answer.startsWith("Optimal");
+        const QList<WheelRow> rows = rowsFromSolution(program, answer);
+        Run &run = runs[key];
+        run.seconds += cpu;
+        const QString plain = QStringLiteral("group %1 (0/1 program)").arg(name);
+        const QString proved = QStringLiteral("group %1 (0/1 program, optimal)").arg(name);
+        Tried kind = run.tried.take(plain);
+        if (run.tried.contains(proved))
+            kind = run.tried.take(proved);
+        kind.seconds += cpu;
+        const bool holds = !rows.isEmpty() && verifyCovering(v, rows, m, t);
+        if (!rows.isEmpty() && !holds) {
+            std::fprintf(stderr, "%2d %d/%d: the solver's answer does not hold\n", v, m, t);
+            return 1;
+        }
+        if (holds)
+            kind.rows = kind.rows > 0 ? std::min(kind.rows, int(rows.size())) : int(rows.size());
+        run.tried.insert(optimal ? proved : plain, kind);
+        std::printf("%2d %d/%d: %s %lld rows in %.1fs (processor)\n", v, m, t,
+            optimal     ? "optimal:"
+                : holds ? "best found:"
+                        : "nothing found,",
+            static_cast<long long>(rows.size()), cpu);
+        std::fflush(stdout);
+        if (holds && (!library.contains(key) || rows.size() < library[key].rows.size()) && rows.size() <= SeedMaxRows) {
+            SeedFormula f;
+            f.v = v;
+            f.m = m;
+            f.t = t;
+            f.rows = rows;
+            f.title = seedTitle(v, m, t, rows.size());
+            library.insert(key, f);
+            run.rows = int(rows.size());
+            setNote(&run.note, QStringLiteral("joined:"), QString());
+        }
+        saveLibrary(a, library, runs);
     }
     return 0;
 }
@@ -787,7 +899,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: seedtool make|compose|verify|report ...\n");
+        std::fprintf(stderr, "usage: seedtool make|compose|exact|orbits|verify|report ...\n");
         return 2;
     }
     const QString command = args.takeFirst();
@@ -859,6 +971,8 @@ int main(int argc, char *argv[])
             return compose(a);
         if (command == QStringLiteral("exact"))
             return exact(a);
+        if (command == QStringLiteral("orbits"))
+            return orbits(a);
         if (command == QStringLiteral("verify"))
             return verify(a);
         if (command == QStringLiteral("report"))
