@@ -445,8 +445,6 @@ const QString kExact = QStringLiteral("exact search (SAT)");
 // proves none exists or the budget of processor time is spent.
 int exact(const Args &a)
 {
-    if (a.cells.isEmpty())
-        throw WheelError(QStringLiteral("exact needs --cells"));
     QMap<Key, SeedFormula> library;
     for (const SeedFormula &f : readSeedFile(a.seedFile))
         library.insert({ f.v, f.m, f.t }, f);
@@ -560,8 +558,6 @@ void saveLibrary(const Args &a, const QMap<Key, SeedFormula> &library, const QMa
 // The best formula invariant under the group, from a MIP solver (cbc) on the orbit program.
 int orbits(const Args &a)
 {
-    if (a.cells.isEmpty() || a.group.isEmpty())
-        throw WheelError(QStringLiteral("orbits needs --cells and --group"));
     std::signal(SIGTERM, requestStop);
     std::signal(SIGINT, requestStop);
     QMap<Key, SeedFormula> library;
@@ -964,6 +960,10 @@ int main(int argc, char *argv[])
             return usageError(QStringLiteral("未知选项 %1").arg(s));
         }
     }
+    if ((command == QStringLiteral("exact") || command == QStringLiteral("orbits")) && a.cells.isEmpty())
+        return usageError(QStringLiteral("%1 需要 --cells").arg(command));
+    if (command == QStringLiteral("orbits") && a.group.isEmpty())
+        return usageError(QStringLiteral("orbits 需要 --group"));
     try {
         if (command == QStringLiteral("make"))
             return make(a);
