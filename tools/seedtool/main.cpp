@@ -766,8 +766,10 @@ int report(const Args &a)
             }
             if (ours == lower)
                 note += QStringLiteral("; optimal (meets the lower bound)");
-            if (!run.note.isEmpty() && !run.note.startsWith(QStringLiteral("over 3000")))
-                note += QStringLiteral("; ") + run.note;
+            QString remarks = run.note; // "over 3000" belongs to cells not shipped
+            setNote(&remarks, QStringLiteral("over 3000"), QString());
+            if (!remarks.isEmpty())
+                note += QStringLiteral("; ") + remarks;
         } else {
             ++missing;
             note = run.rows > 0 ? QStringLiteral("not shipped: our best is %1 rows, over 3000").arg(run.rows)
