@@ -11,6 +11,9 @@ packages=(
     unixodbc unixodbc-dev odbcinst libsqliteodbc tdsodbc
     fonts-noto-cjk fonts-dejavu-core
     dpkg-dev fakeroot file lintian appstream
+    # The seed tool's exact searches run these solvers as separate programs; the program and its
+    # package never need them, their tests skip without them.
+    cadical coinor-cbc
 )
 
 missing=()

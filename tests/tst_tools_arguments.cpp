@@ -123,6 +123,18 @@ void TestToolArguments::badArgumentIsRefused_data()
     QTest::newRow("seedtool make --cells twice the same")
         << QStringLiteral("seedtool") << make({ QStringLiteral("--cells"), QStringLiteral("14:5:5,14:5:5") }) << 2
         << QStringLiteral("--cells：14:5:5 重复");
+    QTest::newRow("seedtool exact without --cells")
+        << QStringLiteral("seedtool") << QStringList { QStringLiteral("exact") } << 2
+        << QStringLiteral("exact 需要 --cells");
+    QTest::newRow("seedtool exact --rows 0")
+        << QStringLiteral("seedtool")
+        << QStringList { QStringLiteral("exact"), QStringLiteral("--cells"), QStringLiteral("12:6:5"),
+               QStringLiteral("--rows"), QStringLiteral("0") }
+        << 2 << QStringLiteral("--rows 应为 1 到 3000 之间的整数，而不是 “0”");
+    QTest::newRow("seedtool orbits without --group")
+        << QStringLiteral("seedtool")
+        << QStringList { QStringLiteral("orbits"), QStringLiteral("--cells"), QStringLiteral("12:6:5") } << 2
+        << QStringLiteral("orbits 需要 --group");
     QTest::newRow("seedtool make --seed-file without a value")
         << QStringLiteral("seedtool") << make({ QStringLiteral("--seed-file") }) << 2
         << QStringLiteral("--seed-file 后面缺少取值");
