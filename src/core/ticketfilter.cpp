@@ -1,0 +1,758 @@
+#include "ticketfilter.h"
+
+#include "play.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <bit>
+#include <queue>
+#include <vector>
+
+// How the counting works
+//
+// Every one of the 1,107,568 red draws is visited once, by six nested loops
+// over ascending reds. Each loop adds one red to what the loops outside it
+// built: the mask of reds, the sum, the mask of differences between reds
+// (for AC), the count per last digit (for 同尾), and, for the guarantee, how
+// many favourites the draw holds and the colex rank of their positions. The
+// innermost loop then reads each measure with a popcount or two, so a draw
+// costs a few dozen instructions and no draw is ever sampled or skipped.
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("TicketFilter", text);
+}
+
+constexpr RedMask bit(int n)
+{
+    return RedMask(1) << n;
+}
+
+constexpr RedMask rangeMask(int low, int high)
+{
+    RedMask mask = 0;
+    for (int n = low; n <= high; ++n)
+        mask |= bit(n);
+    return mask;
+}
+
+constexpr RedMask oddMask()
+{
+    RedMask mask = 0;
+    for (int n = 1; n <= kRedBalls; n += 2)
+        mask |= bit(n);
+    return mask;
+}
+
+constexpr RedMask kAllReds = rangeMask(1, kRedBalls);
+constexpr RedMask kOdd = oddMask();
+constexpr RedMask kBig = rangeMask(17, 33);
+constexpr RedMask kZones[3] = { rangeMask(1, 11), rangeMask(12, 22), rangeMask(23, 33) };
+
+int count(RedMask mask)
+{
+    return std::popcount(mask);
+}
+
+// C(n, k) for n <= 33 and k <= 6, from the one binomial of guarantee.h.
+struct SmallBinomials
+{
+    quint32 c[kMaxWheelPositions + 1][kDrawnReds + 2] = {};
+
+    SmallBinomials()
+    {
+        for (int n = 0; n <= kMaxWheelPositions; ++n) {
+            for (int k = 0; k <= kDrawnReds + 1; ++k)
+                c[n][k] = quint32(binomial(n, k));
+        }
+    }
+};
+
+const SmallBinomials &binomials()
+{
+    static const SmallBinomials table;
+    return table;
+}
+
+// What the loops have built for the reds chosen so far.
+struct DrawSoFar
+{
+    RedMask mask = 0;
+    RedMask differences = 0; // bit d: two reds differ by d
+    quint64 hitPositions = 0; // bit p: favourite p (0-based) is drawn
+    quint32 rank = 0; // colex rank of the favourite positions drawn
+    int sum = 0;
+    int largestTail = 0;
+    int hits = 0;
+    std::array<int, kDrawnReds> reds {};
+};
+
+// The favourites as the walk needs them: the 0-based position of each red, or -1.
+struct FavouriteIndex
+{
+    std::array<int, kRedBalls + 1> position;
+
+    FavouriteIndex() { position.fill(-1); }
+    explicit FavouriteIndex(const QList<int> &sortedFavourites)
+        : FavouriteIndex()
+    {
+        for (int i = 0; i < sortedFavourites.size(); ++i)
+            position[sortedFavourites[i]] = i;
+    }
+};
+
+template <int Depth, typename Visit>
+void walkDraws(int from, const DrawSoFar &outer, std::array<int, 10> &tails, const FavouriteIndex &favourites,
+    const quint32 (&c)[kMaxWheelPositions + 1][kDrawnReds + 2], Visit &visit)
+{
+    for (int red = from; red <= kRedBalls - (kDrawnReds - 1 - Depth); ++red) {
+        DrawSoFar draw = outer;
+        draw.mask |= bit(red);
+        draw.sum += red;
+        for (int i = 0; i < Depth; ++i)
+            draw.differences |= bit(red - outer.reds[i]);
+        draw.reds[Depth] = red;
+        const int tail = ++tails[red % 10];
+        draw.largestTail = std::max(outer.largestTail, tail);
+        const int position = favourites.position[red];
+        if (position >= 0) {
+            draw.rank += c[position][draw.hits + 1];
+            draw.hitPositions |= quint64(1) << position;
+            ++draw.hits;
+        }
+        if constexpr (Depth == kDrawnReds - 1)
+            visit(draw);
+        else
+            walkDraws<Depth + 1>(red + 1, draw, tails, favourites, c, visit);
+        --tails[red % 10];
+    }
+}
+
+// Calls visit(const DrawSoFar &) for every draw of six reds, in lexicographic order.
+template <typename Visit> void forEachDraw(const FavouriteIndex &favourites, Visit &&visit)
+{
+    std::array<int, 10> tails {};
+    walkDraws<0>(1, DrawSoFar {}, tails, favourites, binomials().c, visit);
+}
+
+// The conditions that are set, ready for the walk.
+struct ActiveFilters
+{
+    struct Range
+    {
+        FilterKind kind;
+        IntRange range;
+    };
+    QList<Range> ranges;
+    RedMask lastDraw = 0;
+    RedMask killed = 0;
+    bool kill = false;
+
+    explicit ActiveFilters(const TicketFilters &filters)
+        : lastDraw(filters.lastDraw)
+        , killed(filters.killed)
+        , kill(filters.isSet(FilterKind::Kill))
+    {
+        for (int k = 0; k < kRangeKinds; ++k) {
+            if (filters.ranges[k])
+                ranges.append({ FilterKind(k), *filters.ranges[k] });
+        }
+    }
+
+    int measure(FilterKind kind, const DrawSoFar &draw) const
+    {
+        switch (kind) {
+        case FilterKind::Sum:
+            return draw.sum;
+        case FilterKind::Odd:
+            return count(draw.mask & kOdd);
+        case FilterKind::Big:
+            return count(draw.mask & kBig);
+        case FilterKind::Zone1:
+            return count(draw.mask & kZones[0]);
+        case FilterKind::Zone2:
+            return count(draw.mask & kZones[1]);
+        case FilterKind::Zone3:
+            return count(draw.mask & kZones[2]);
+        case FilterKind::Consecutive:
+            return count(draw.mask & (draw.mask >> 1));
+        case FilterKind::Ac:
+            return count(draw.differences) - (kDrawnReds - 1);
+        case FilterKind::Tail:
+            return draw.largestTail;
+        case FilterKind::Repeat:
+            return count(draw.mask & lastDraw);
+        case FilterKind::Kill:
+            break;
+        }
+        return 0;
+    }
+
+    bool passes(const DrawSoFar &draw) const
+    {
+        if (kill && (draw.mask & killed) != 0)
+            return false;
+        for (const Range &r : ranges) {
+            if (!r.range.contains(measure(r.kind, draw)))
+                return false;
+        }
+        return true;
+    }
+};
+
+QList<int> sortedFavourites(const QList<int> &favourites, QString *error)
+{
+    QList<int> sorted = favourites;
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted.isEmpty() || sorted.size() > kRedBalls) {
+        *error = tr("心水号应有 1 到 33 个，而不是 %1 个").arg(sorted.size());
+        return {};
+    }
+    for (int i = 0; i < sorted.size(); ++i) {
+        if (sorted[i] < 1 || sorted[i] > kRedBalls) {
+            *error = tr("心水号 %1 超出 1 到 33").arg(sorted[i]);
+            return {};
+        }
+        if (i > 0 && sorted[i] == sorted[i - 1]) {
+            *error = tr("心水号 %1 重复").arg(sorted[i]);
+            return {};
+        }
+    }
+    return sorted;
+}
+
+RedMask ticketMask(const QList<int> &sortedFavourites, const WheelRow &row)
+{
+    RedMask mask = 0;
+    for (const int p : row)
+        mask |= bit(sortedFavourites[p - 1]);
+    return mask;
+}
+
+} // namespace
+
+RedMask redMask(const QList<int> &reds)
+{
+    RedMask mask = 0;
+    for (const int red : reds) {
+        if (red >= 1 && red <= kRedBalls)
+            mask |= bit(red);
+    }
+    return mask;
+}
+
+QList<int> redsOf(RedMask mask)
+{
+    QList<int> reds;
+    for (int n = 1; n <= kRedBalls; ++n) {
+        if (mask & bit(n))
+            reds.append(n);
+    }
+    return reds;
+}
+
+int redSum(RedMask reds)
+{
+    int sum = 0;
+    for (const int red : redsOf(reds))
+        sum += red;
+    return sum;
+}
+
+int oddCount(RedMask reds)
+{
+    return count(reds & kOdd);
+}
+
+int bigCount(RedMask reds)
+{
+    return count(reds & kBig);
+}
+
+int zoneCount(RedMask reds, int zone)
+{
+    return zone >= 0 && zone < 3 ? count(reds & kZones[zone]) : 0;
+}
+
+int consecutivePairs(RedMask reds)
+{
+    reds &= kAllReds;
+    return count(reds & (reds >> 1));
+}
+
+int acValue(RedMask reds)
+{
+    const QList<int> list = redsOf(reds);
+    if (list.isEmpty())
+        return 0;
+    RedMask differences = 0;
+    for (int i = 0; i < list.size(); ++i) {
+        for (int j = 0; j < i; ++j)
+            differences |= bit(list[i] - list[j]);
+    }
+    return count(differences) - int(list.size() - 1);
+}
+
+int sameTailLargest(RedMask reds)
+{
+    int tails[10] = {};
+    int largest = 0;
+    for (const int red : redsOf(reds))
+        largest = std::max(largest, ++tails[red % 10]);
+    return largest;
+}
+
+int repeatCount(RedMask reds, RedMask lastDraw)
+{
+    return count(reds & lastDraw & kAllReds);
+}
+
+QString filterName(FilterKind kind)
+{
+    switch (kind) {
+    case FilterKind::Sum:
+        return tr("和值");
+    case FilterKind::Odd:
+        return tr("奇数个数");
+    case FilterKind::Big:
+        return tr("大号个数");
+    case FilterKind::Zone1:
+        return tr("一区个数");
+    case FilterKind::Zone2:
+        return tr("二区个数");
+    case FilterKind::Zone3:
+        return tr("三区个数");
+    case FilterKind::Consecutive:
+        return tr("连号");
+    case FilterKind::Ac:
+        return tr("AC 值");
+    case FilterKind::Tail:
+        return tr("同尾");
+    case FilterKind::Repeat:
+        return tr("重号");
+    case FilterKind::Kill:
+        return tr("杀号");
+    }
+    return {};
+}
+
+QString filterDefinition(FilterKind kind)
+{
+    switch (kind) {
+    case FilterKind::Sum:
+        return tr("六个红球之和（21 到 183）");
+    case FilterKind::Odd:
+        return tr("六个红球中奇数的个数（0 到 6）");
+    case FilterKind::Big:
+        return tr("六个红球中大号（17 到 33）的个数（0 到 6）");
+    case FilterKind::Zone1:
+        return tr("六个红球中落在一区（01 到 11）的个数");
+    case FilterKind::Zone2:
+        return tr("六个红球中落在二区（12 到 22）的个数");
+    case FilterKind::Zone3:
+        return tr("六个红球中落在三区（23 到 33）的个数");
+    case FilterKind::Consecutive:
+        return tr("相邻两数 n、n+1 都在其中的对数（0 到 5）");
+    case FilterKind::Ac:
+        return tr("六个红球两两之差（正数）有多少种不同的值，再减 5（0 到 10）");
+    case FilterKind::Tail:
+        return tr("尾数相同的红球最多有几个（1 到 4）");
+    case FilterKind::Repeat:
+        return tr("与上期开奖相同的红球个数（0 到 6）");
+    case FilterKind::Kill:
+        return tr("任何一注都不含这些红球");
+    }
+    return {};
+}
+
+IntRange filterPossibleRange(FilterKind kind)
+{
+    switch (kind) {
+    case FilterKind::Sum:
+        return { 21, 183 };
+    case FilterKind::Consecutive:
+        return { 0, 5 };
+    case FilterKind::Ac:
+        return { 0, 10 };
+    case FilterKind::Tail:
+        return { 1, 4 };
+    case FilterKind::Kill:
+        return { 0, kRedBalls };
+    default:
+        return { 0, kDrawnReds };
+    }
+}
+
+bool TicketFilters::isSet(FilterKind kind) const
+{
+    if (kind == FilterKind::Kill)
+        return killed != 0;
+    return ranges[static_cast<int>(kind)].has_value();
+}
+
+bool TicketFilters::isEmpty() const
+{
+    return setKinds().isEmpty();
+}
+
+QList<FilterKind> TicketFilters::setKinds() const
+{
+    QList<FilterKind> kinds;
+    for (int k = 0; k < kFilterKinds; ++k) {
+        if (isSet(FilterKind(k)))
+            kinds.append(FilterKind(k));
+    }
+    return kinds;
+}
+
+QString TicketFilters::problem() const
+{
+    for (int k = 0; k < kRangeKinds; ++k) {
+        if (!ranges[k])
+            continue;
+        const IntRange range = *ranges[k];
+        const IntRange possible = filterPossibleRange(FilterKind(k));
+        if (range.low > range.high)
+            return tr("%1 的范围 %2-%3 上限小于下限")
+                .arg(filterName(FilterKind(k)), QString::number(range.low), QString::number(range.high));
+        if (range.low < possible.low || range.high > possible.high)
+            return tr("%1 的范围 %2-%3 超出它能取的 %4 到 %5")
+                .arg(filterName(FilterKind(k)), QString::number(range.low), QString::number(range.high),
+                    QString::number(possible.low), QString::number(possible.high));
+    }
+    if (isSet(FilterKind::Repeat) && count(lastDraw & kAllReds) != kDrawnReds)
+        return tr("重号需要上期开奖的 6 个红球");
+    if ((killed & ~kAllReds) != 0 || (lastDraw & ~kAllReds) != 0)
+        return tr("红球应在 1 到 33 之间");
+    return {};
+}
+
+int TicketFilters::measure(FilterKind kind, RedMask reds) const
+{
+    switch (kind) {
+    case FilterKind::Sum:
+        return redSum(reds);
+    case FilterKind::Odd:
+        return oddCount(reds);
+    case FilterKind::Big:
+        return bigCount(reds);
+    case FilterKind::Zone1:
+        return zoneCount(reds, 0);
+    case FilterKind::Zone2:
+        return zoneCount(reds, 1);
+    case FilterKind::Zone3:
+        return zoneCount(reds, 2);
+    case FilterKind::Consecutive:
+        return consecutivePairs(reds);
+    case FilterKind::Ac:
+        return acValue(reds);
+    case FilterKind::Tail:
+        return sameTailLargest(reds);
+    case FilterKind::Repeat:
+        return repeatCount(reds, lastDraw);
+    case FilterKind::Kill:
+        return count(reds & killed);
+    }
+    return 0;
+}
+
+bool TicketFilters::passes(RedMask reds) const
+{
+    if ((reds & killed) != 0)
+        return false;
+    for (int k = 0; k < kRangeKinds; ++k) {
+        if (ranges[k] && !ranges[k]->contains(measure(FilterKind(k), reds)))
+            return false;
+    }
+    return true;
+}
+
+FilterCounts countPassingDraws(const TicketFilters &filters)
+{
+    FilterCounts counts;
+    const ActiveFilters active(filters);
+    std::array<quint64, kFilterKinds> passing {};
+    quint64 all = 0;
+    forEachDraw(FavouriteIndex(), [&](const DrawSoFar &draw) {
+        bool every = true;
+        if (active.kill) {
+            const bool pass = (draw.mask & active.killed) == 0;
+            passing[int(FilterKind::Kill)] += pass;
+            every = pass;
+        }
+        for (const ActiveFilters::Range &r : active.ranges) {
+            const bool pass = r.range.contains(active.measure(r.kind, draw));
+            passing[int(r.kind)] += pass;
+            every = every && pass;
+        }
+        all += every;
+    });
+    for (int k = 0; k < kFilterKinds; ++k)
+        counts.passing[k] = filters.isSet(FilterKind(k)) ? passing[k] : kAllRedDraws;
+    counts.passingAll = all;
+    return counts;
+}
+
+QString groupedNumber(quint64 n)
+{
+    QString digits = QString::number(n);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u',');
+    return digits;
+}
+
+QString passingDrawsLine(quint64 passing)
+{
+    return tr("满足全部条件的开奖：%1 / %2").arg(groupedNumber(passing), groupedNumber(kAllRedDraws));
+}
+
+quint64 FilteredGuarantee::holes(int m, int t) const
+{
+    if (m < 1 || m > maxM || t <= 0)
+        return 0;
+    quint64 sum = 0;
+    for (int j = m; j <= maxM; ++j) {
+        for (int r = 0; r < t && r <= j; ++r)
+            sum += byHits[j][r];
+    }
+    return sum;
+}
+
+QList<RedMask> FilteredGuarantee::holeExamples(int m, int t) const
+{
+    QList<RedMask> merged;
+    if (m < 1 || m > maxM || t <= 0)
+        return merged;
+    for (int j = m; j <= maxM; ++j) {
+        for (int r = 0; r < t && r <= j; ++r)
+            merged += firstByHits[j][r];
+    }
+    // Draws as masks: lexicographic order of the reds is the order of the
+    // masks with their bits reversed.
+    std::sort(merged.begin(), merged.end(), [](RedMask a, RedMask b) { return redsOf(a) < redsOf(b); });
+    if (merged.size() > examplesKept)
+        merged.resize(examplesKept);
+    return merged;
+}
+
+FilteredGuarantee checkFilteredGuarantee(
+    const QList<int> &favourites, const QList<WheelRow> &rows, const TicketFilters &filters, int maxExamples)
+{
+    FilteredGuarantee result;
+    result.examplesKept = std::max(0, maxExamples);
+    const QList<int> sorted = sortedFavourites(favourites, &result.error);
+    if (!result.isValid())
+        return result;
+    result.error = filters.problem();
+    if (!result.isValid())
+        return result;
+    const int v = int(sorted.size());
+    result.v = v;
+    result.maxM = std::min(kDrawnReds, v);
+
+    const SubsetReach reach = subsetReach(v, rows, result.maxM);
+    const ActiveFilters active(filters);
+    forEachDraw(FavouriteIndex(sorted), [&](const DrawSoFar &draw) {
+        if (!active.passes(draw))
+            return;
+        ++result.passingDraws;
+        if (draw.hits == 0)
+            return;
+        const int r = reach.layers[draw.hits][draw.rank];
+        ++result.byHits[draw.hits][r];
+        QList<RedMask> &first = result.firstByHits[draw.hits][r];
+        if (first.size() < result.examplesKept)
+            first.append(draw.mask);
+    });
+
+    for (int m = result.maxM; m >= 1; --m) {
+        int lowest = m;
+        quint64 draws = 0;
+        for (int j = m; j <= result.maxM; ++j) {
+            for (int r = 0; r <= j; ++r) {
+                if (result.byHits[j][r] == 0)
+                    continue;
+                draws += result.byHits[j][r];
+                lowest = std::min(lowest, r);
+            }
+        }
+        result.draws[m] = draws;
+        result.bestT[m] = lowest;
+    }
+    return result;
+}
+
+QList<int> passingRows(const QList<int> &favourites, const QList<WheelRow> &rows, const TicketFilters &filters)
+{
+    QList<int> kept;
+    QString error;
+    const QList<int> sorted = sortedFavourites(favourites, &error);
+    if (!error.isEmpty())
+        return kept;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (badRowReason(int(sorted.size()), rows[i]).isEmpty() && filters.passes(ticketMask(sorted, rows[i])))
+            kept.append(i);
+    }
+    return kept;
+}
+
+namespace {
+
+// Lazy greedy cover: take the ticket that serves the most hit sets still
+// unserved; a ticket's count only falls as others are taken, so a stale count
+// that still tops the queue after refreshing is the true best.
+QList<int> greedyCover(const std::vector<quint64> &candidates, const std::vector<quint64> &targets,
+    const std::vector<quint8> &need, std::vector<char> &served)
+{
+    const auto gain = [&](int c) {
+        quint32 g = 0;
+        for (size_t s = 0; s < targets.size(); ++s)
+            g += !served[s] && std::popcount(candidates[size_t(c)] & targets[s]) >= need[s];
+        return g;
+    };
+    using Entry = std::pair<quint32, int>; // gain, -index: ties go to the lower index
+    std::priority_queue<Entry> queue;
+    for (int c = 0; c < int(candidates.size()); ++c)
+        queue.push({ gain(c), -c });
+
+    QList<int> chosen;
+    while (!queue.empty()) {
+        const auto [stale, negIndex] = queue.top();
+        if (stale == 0)
+            break;
+        queue.pop();
+        const int c = -negIndex;
+        const quint32 fresh = gain(c);
+        if (!queue.empty() && fresh < queue.top().first) {
+            queue.push({ fresh, negIndex });
+            continue;
+        }
+        if (fresh == 0)
+            break;
+        chosen.append(c);
+        for (size_t s = 0; s < targets.size(); ++s) {
+            if (std::popcount(candidates[size_t(c)] & targets[s]) >= need[s])
+                served[s] = 1;
+        }
+    }
+    return chosen;
+}
+
+// Drops every chosen ticket whose hit sets are all served by another, the
+// latest picked first (the greedy's last picks serve the fewest).
+void dropRedundant(QList<int> &chosen, const std::vector<quint64> &candidates, const std::vector<quint64> &targets,
+    const std::vector<quint8> &need)
+{
+    std::vector<quint32> servedBy(targets.size(), 0);
+    const auto serves = [&](int c, size_t s) { return std::popcount(candidates[size_t(c)] & targets[s]) >= need[s]; };
+    for (const int c : std::as_const(chosen)) {
+        for (size_t s = 0; s < targets.size(); ++s)
+            servedBy[s] += serves(c, s);
+    }
+    for (qsizetype i = chosen.size(); i-- > 0;) {
+        const int c = chosen[i];
+        bool needed = false;
+        for (size_t s = 0; s < targets.size() && !needed; ++s)
+            needed = servedBy[s] == 1 && serves(c, s);
+        if (needed)
+            continue;
+        for (size_t s = 0; s < targets.size(); ++s)
+            servedBy[s] -= serves(c, s);
+        chosen.removeAt(i);
+    }
+}
+
+} // namespace
+
+FilteredRotation rotateFiltered(
+    const QList<int> &favourites, const TicketFilters &filters, const std::array<int, kDrawnReds + 1> &need)
+{
+    FilteredRotation result;
+    const QList<int> sorted = sortedFavourites(favourites, &result.error);
+    if (!result.ok())
+        return result;
+    result.error = filters.problem();
+    if (!result.ok())
+        return result;
+    const int v = int(sorted.size());
+    if (v < kDrawnReds) {
+        result.error = tr("心水号少于 6 个，组不成一注");
+        return result;
+    }
+    // A draw of j hits must get the most any m <= j asks for.
+    std::array<int, kDrawnReds + 1> needByHits {};
+    for (int j = 1; j <= kDrawnReds; ++j)
+        needByHits[j] = std::max(needByHits[j - 1], std::clamp(need[j], 0, j));
+
+    // The hit sets of the passing draws that ask for something, each once.
+    std::vector<quint64> targets;
+    std::vector<quint8> targetNeed;
+    std::vector<std::vector<bool>> seen(kDrawnReds + 1);
+    for (int j = 1; j <= std::min(kDrawnReds, v); ++j)
+        seen[j].assign(binomials().c[v][j], false);
+    const ActiveFilters active(filters);
+    forEachDraw(FavouriteIndex(sorted), [&](const DrawSoFar &draw) {
+        if (draw.hits == 0 || needByHits[draw.hits] == 0 || seen[draw.hits][draw.rank] || !active.passes(draw))
+            return;
+        seen[draw.hits][draw.rank] = true;
+        targets.push_back(draw.hitPositions);
+        targetNeed.push_back(quint8(needByHits[draw.hits]));
+    });
+
+    // The tickets that may be played: every 6-subset of the favourites that passes.
+    std::vector<quint64> candidates;
+    std::array<int, kDrawnReds> c { 0, 1, 2, 3, 4, 5 };
+    for (;;) {
+        RedMask reds = 0;
+        quint64 positions = 0;
+        for (const int p : c) {
+            reds |= bit(sorted[p]);
+            positions |= quint64(1) << p;
+        }
+        if (filters.passes(reds))
+            candidates.push_back(positions);
+        int i = kDrawnReds - 1;
+        while (i >= 0 && c[i] == v - kDrawnReds + i)
+            --i;
+        if (i < 0)
+            break;
+        ++c[i];
+        for (int j = i + 1; j < kDrawnReds; ++j)
+            c[j] = c[j - 1] + 1;
+    }
+    result.candidates = candidates.size();
+    if (quint64(candidates.size()) * quint64(targets.size()) > kMaxRotationWork) {
+        result.error = tr("条件旋转太大：可选 %1 注，要照顾 %2 种中奖组合；请减少心水号或加严条件")
+                           .arg(groupedNumber(candidates.size()), groupedNumber(targets.size()));
+        return result;
+    }
+
+    // Hit sets no passing ticket can serve are counted and set aside.
+    std::vector<char> served(targets.size(), 0);
+    for (size_t s = 0; s < targets.size(); ++s) {
+        bool reachable = false;
+        for (size_t k = 0; k < candidates.size() && !reachable; ++k)
+            reachable = std::popcount(candidates[k] & targets[s]) >= targetNeed[s];
+        if (!reachable) {
+            served[s] = 1;
+            ++result.unreachable;
+        }
+    }
+
+    QList<int> chosen = greedyCover(candidates, targets, targetNeed, served);
+    dropRedundant(chosen, candidates, targets, targetNeed);
+    std::sort(chosen.begin(), chosen.end());
+    for (const int k : std::as_const(chosen)) {
+        WheelRow row {};
+        int at = 0;
+        for (int p = 0; p < v; ++p) {
+            if (candidates[size_t(k)] & (quint64(1) << p))
+                row[at++] = p + 1;
+        }
+        result.rows.append(row);
+    }
+    return result;
+}
