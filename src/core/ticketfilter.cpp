@@ -16,8 +16,8 @@
 // built: the mask of reds, the sum, the mask of differences between reds
 // (for AC), the count per last digit (for 同尾), and, for the guarantee, how
 // many favourites the draw holds and the colex rank of their positions. The
-// innermost loop then reads each measure with a popcount or two, so a draw
-// costs a few dozen instructions and no draw is ever sampled or skipped.
+// innermost loop then holds every measure ready, so a draw costs a few dozen
+// instructions and no draw is ever sampled or skipped.
 
 namespace {
 
@@ -84,40 +84,58 @@ struct DrawSoFar
     RedMask differences = 0; // bit d: two reds differ by d
     quint64 hitPositions = 0; // bit p: favourite p (0-based) is drawn
     quint32 rank = 0; // colex rank of the favourite positions drawn
-    int sum = 0;
-    int largestTail = 0;
     int hits = 0;
+    // The measures by FilterKind, complete once six reds are in. AC starts at
+    // -5 and counts each new difference; 同尾 is the largest tail count so far.
+    std::array<int, kRangeKinds> value {};
     std::array<int, kDrawnReds> reds {};
 };
 
-// The favourites as the walk needs them: the 0-based position of each red, or -1.
-struct FavouriteIndex
+// What each red adds to the measures that simply count or sum, and where it
+// stands among the favourites (-1: not a favourite).
+struct RedTable
 {
+    std::array<std::array<int, kRangeKinds>, kRedBalls + 1> adds {};
     std::array<int, kRedBalls + 1> position;
 
-    FavouriteIndex() { position.fill(-1); }
-    explicit FavouriteIndex(const QList<int> &sortedFavourites)
-        : FavouriteIndex()
+    RedTable(const QList<int> &sortedFavourites, RedMask lastDraw)
     {
+        position.fill(-1);
         for (int i = 0; i < sortedFavourites.size(); ++i)
             position[sortedFavourites[i]] = i;
+        for (int red = 1; red <= kRedBalls; ++red) {
+            auto &add = adds[red];
+            add[int(FilterKind::Sum)] = red;
+            add[int(FilterKind::Odd)] = red % 2;
+            add[int(FilterKind::Big)] = (kBig >> red) & 1;
+            add[int(FilterKind::Zone1)] = (kZones[0] >> red) & 1;
+            add[int(FilterKind::Zone2)] = (kZones[1] >> red) & 1;
+            add[int(FilterKind::Zone3)] = (kZones[2] >> red) & 1;
+            add[int(FilterKind::Repeat)] = (lastDraw >> red) & 1;
+        }
     }
 };
 
 template <int Depth, typename Visit>
-void walkDraws(int from, const DrawSoFar &outer, std::array<int, 10> &tails, const FavouriteIndex &favourites,
+void walkDraws(int from, const DrawSoFar &outer, std::array<int, 10> &tails, const RedTable &table,
     const quint32 (&c)[kMaxWheelPositions + 1][kDrawnReds + 2], Visit &visit)
 {
     for (int red = from; red <= kRedBalls - (kDrawnReds - 1 - Depth); ++red) {
         DrawSoFar draw = outer;
         draw.mask |= bit(red);
-        draw.sum += red;
-        for (int i = 0; i < Depth; ++i)
-            draw.differences |= bit(red - outer.reds[i]);
+        for (int k = 0; k < kRangeKinds; ++k)
+            draw.value[k] += table.adds[red][k];
+        // Reds come in ascending order, so only red - 1 can make a new pair.
+        draw.value[int(FilterKind::Consecutive)] += int((outer.mask >> (red - 1)) & 1);
+        for (int i = 0; i < Depth; ++i) {
+            const RedMask difference = bit(red - outer.reds[i]);
+            draw.value[int(FilterKind::Ac)] += (draw.differences & difference) == 0;
+            draw.differences |= difference;
+        }
         draw.reds[Depth] = red;
         const int tail = ++tails[red % 10];
-        draw.largestTail = std::max(outer.largestTail, tail);
-        const int position = favourites.position[red];
+        draw.value[int(FilterKind::Tail)] = std::max(outer.value[int(FilterKind::Tail)], tail);
+        const int position = table.position[red];
         if (position >= 0) {
             draw.rank += c[position][draw.hits + 1];
             draw.hitPositions |= quint64(1) << position;
@@ -126,16 +144,18 @@ void walkDraws(int from, const DrawSoFar &outer, std::array<int, 10> &tails, con
         if constexpr (Depth == kDrawnReds - 1)
             visit(draw);
         else
-            walkDraws<Depth + 1>(red + 1, draw, tails, favourites, c, visit);
+            walkDraws<Depth + 1>(red + 1, draw, tails, table, c, visit);
         --tails[red % 10];
     }
 }
 
 // Calls visit(const DrawSoFar &) for every draw of six reds, in lexicographic order.
-template <typename Visit> void forEachDraw(const FavouriteIndex &favourites, Visit &&visit)
+template <typename Visit> void forEachDraw(const RedTable &table, Visit &&visit)
 {
     std::array<int, 10> tails {};
-    walkDraws<0>(1, DrawSoFar {}, tails, favourites, binomials().c, visit);
+    DrawSoFar start;
+    start.value[int(FilterKind::Ac)] = -(kDrawnReds - 1);
+    walkDraws<0>(1, start, tails, table, binomials().c, visit);
 }
 
 // The conditions that are set, ready for the walk.
@@ -143,60 +163,31 @@ struct ActiveFilters
 {
     struct Range
     {
-        FilterKind kind;
-        IntRange range;
+        int kind;
+        int low;
+        unsigned span; // high - low: value passes when value - low, unsigned, is at most span
     };
     QList<Range> ranges;
-    RedMask lastDraw = 0;
     RedMask killed = 0;
-    bool kill = false;
 
     explicit ActiveFilters(const TicketFilters &filters)
-        : lastDraw(filters.lastDraw)
-        , killed(filters.killed)
-        , kill(filters.isSet(FilterKind::Kill))
+        : killed(filters.killed)
     {
         for (int k = 0; k < kRangeKinds; ++k) {
             if (filters.ranges[k])
-                ranges.append({ FilterKind(k), *filters.ranges[k] });
+                ranges.append(
+                    { k, filters.ranges[k]->low, unsigned(filters.ranges[k]->high - filters.ranges[k]->low) });
         }
     }
 
-    int measure(FilterKind kind, const DrawSoFar &draw) const
-    {
-        switch (kind) {
-        case FilterKind::Sum:
-            return draw.sum;
-        case FilterKind::Odd:
-            return count(draw.mask & kOdd);
-        case FilterKind::Big:
-            return count(draw.mask & kBig);
-        case FilterKind::Zone1:
-            return count(draw.mask & kZones[0]);
-        case FilterKind::Zone2:
-            return count(draw.mask & kZones[1]);
-        case FilterKind::Zone3:
-            return count(draw.mask & kZones[2]);
-        case FilterKind::Consecutive:
-            return count(draw.mask & (draw.mask >> 1));
-        case FilterKind::Ac:
-            return count(draw.differences) - (kDrawnReds - 1);
-        case FilterKind::Tail:
-            return draw.largestTail;
-        case FilterKind::Repeat:
-            return count(draw.mask & lastDraw);
-        case FilterKind::Kill:
-            break;
-        }
-        return 0;
-    }
+    static bool within(const Range &r, const DrawSoFar &draw) { return unsigned(draw.value[r.kind] - r.low) <= r.span; }
 
     bool passes(const DrawSoFar &draw) const
     {
-        if (kill && (draw.mask & killed) != 0)
+        if ((draw.mask & killed) != 0)
             return false;
         for (const Range &r : ranges) {
-            if (!r.range.contains(measure(r.kind, draw)))
+            if (!within(r, draw))
                 return false;
         }
         return true;
@@ -476,16 +467,12 @@ FilterCounts countPassingDraws(const TicketFilters &filters)
     const ActiveFilters active(filters);
     std::array<quint64, kFilterKinds> passing {};
     quint64 all = 0;
-    forEachDraw(FavouriteIndex(), [&](const DrawSoFar &draw) {
-        bool every = true;
-        if (active.kill) {
-            const bool pass = (draw.mask & active.killed) == 0;
-            passing[int(FilterKind::Kill)] += pass;
-            every = pass;
-        }
+    forEachDraw(RedTable({}, filters.lastDraw), [&](const DrawSoFar &draw) {
+        bool every = (draw.mask & active.killed) == 0;
+        passing[int(FilterKind::Kill)] += every;
         for (const ActiveFilters::Range &r : active.ranges) {
-            const bool pass = r.range.contains(active.measure(r.kind, draw));
-            passing[int(r.kind)] += pass;
+            const bool pass = ActiveFilters::within(r, draw);
+            passing[size_t(r.kind)] += pass;
             every = every && pass;
         }
         all += every;
@@ -555,7 +542,7 @@ FilteredGuarantee checkFilteredGuarantee(
 
     const SubsetReach reach = subsetReach(v, rows, result.maxM);
     const ActiveFilters active(filters);
-    forEachDraw(FavouriteIndex(sorted), [&](const DrawSoFar &draw) {
+    forEachDraw(RedTable(sorted, filters.lastDraw), [&](const DrawSoFar &draw) {
         if (!active.passes(draw))
             return;
         ++result.passingDraws;
@@ -694,7 +681,7 @@ FilteredRotation rotateFiltered(
     for (int j = 1; j <= std::min(kDrawnReds, v); ++j)
         seen[j].assign(binomials().c[v][j], false);
     const ActiveFilters active(filters);
-    forEachDraw(FavouriteIndex(sorted), [&](const DrawSoFar &draw) {
+    forEachDraw(RedTable(sorted, filters.lastDraw), [&](const DrawSoFar &draw) {
         if (draw.hits == 0 || needByHits[draw.hits] == 0 || seen[draw.hits][draw.rank] || !active.passes(draw))
             return;
         seen[draw.hits][draw.rank] = true;
