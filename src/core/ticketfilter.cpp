@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <queue>
 #include <vector>
 
@@ -652,6 +653,186 @@ void dropRedundant(QList<int> &chosen, const std::vector<quint64> &candidates, c
     }
 }
 
+// Looks for a cover one ticket smaller than the one it is given, again and
+// again, by a walk on covers that leave some hit sets unserved: each step takes
+// an unserved hit set, tries a few tickets that would serve it, and swaps the
+// best of them in for the chosen ticket whose loss hurts least (a ticket just
+// swapped in may not leave at once). The cost is the number of unserved hit
+// sets; a walk that reaches 0 has found a smaller cover. Deterministic: its
+// random choices come from a fixed seed.
+class CoverWalk final
+{
+public:
+    CoverWalk(const std::vector<quint64> &candidates, const std::vector<quint64> &targets,
+        const std::vector<quint8> &need, const std::vector<char> &skip)
+        : m_coverers(targets.size())
+        , m_covers(candidates.size())
+        , m_count(targets.size(), 0)
+        , m_xor(targets.size(), 0)
+        , m_at(targets.size(), -1)
+        , m_unique(candidates.size(), 0)
+        , m_chosenAt(candidates.size(), -1)
+        , m_tabuUntil(candidates.size(), 0)
+    {
+        for (size_t c = 0; c < candidates.size(); ++c) {
+            for (size_t s = 0; s < targets.size(); ++s) {
+                if (!skip[s] && std::popcount(candidates[c] & targets[s]) >= need[s]) {
+                    m_covers[c].push_back(int(s));
+                    m_coverers[s].push_back(int(c));
+                }
+            }
+        }
+        for (size_t s = 0; s < targets.size(); ++s) {
+            if (!skip[s])
+                markUnserved(int(s));
+        }
+    }
+
+    // The smallest cover found, starting from a full cover.
+    QList<int> improve(const QList<int> &start, quint64 work)
+    {
+        for (const int c : start)
+            add(c);
+        QList<int> best = start;
+        std::vector<int> shared(m_covers.size(), 0);
+        quint64 spent = 0;
+        while (spent < work && !m_chosen.empty()) {
+            if (m_unserved.empty()) {
+                best = QList<int>(m_chosen.begin(), m_chosen.end());
+                // Drop the ticket that leaves the fewest hit sets unserved.
+                int weakest = m_chosen.front();
+                for (const int c : m_chosen) {
+                    if (m_unique[size_t(c)] < m_unique[size_t(weakest)])
+                        weakest = c;
+                }
+                spent += remove(weakest);
+                continue;
+            }
+            ++m_step;
+            const int s = m_unserved[size_t(next() % m_unserved.size())];
+            const std::vector<int> &coverers = m_coverers[size_t(s)];
+            int bestIn = -1;
+            int bestOut = -1;
+            qint64 bestCost = std::numeric_limits<qint64>::max();
+            for (int tries = 0; tries < 4; ++tries) {
+                const int c = coverers[size_t(next() % coverers.size())];
+                if (m_chosenAt[size_t(c)] >= 0)
+                    continue;
+                // Served by c and now by a single chosen ticket: losing that one costs nothing there.
+                qint64 gain = 0;
+                for (const int t : m_covers[size_t(c)]) {
+                    if (m_count[size_t(t)] == 0)
+                        ++gain;
+                    else if (m_count[size_t(t)] == 1)
+                        ++shared[size_t(m_xor[size_t(t)])];
+                }
+                spent += m_covers[size_t(c)].size();
+                for (const int r : m_chosen) {
+                    if (m_tabuUntil[size_t(r)] > m_step)
+                        continue;
+                    const qint64 cost = qint64(m_unique[size_t(r)]) - shared[size_t(r)] - gain;
+                    if (cost < bestCost || (cost == bestCost && next() % 2 == 0)) {
+                        bestCost = cost;
+                        bestIn = c;
+                        bestOut = r;
+                    }
+                }
+                for (const int t : m_covers[size_t(c)]) {
+                    if (m_count[size_t(t)] == 1)
+                        shared[size_t(m_xor[size_t(t)])] = 0;
+                }
+            }
+            if (bestIn < 0)
+                continue;
+            spent += add(bestIn) + remove(bestOut);
+            m_tabuUntil[size_t(bestIn)] = m_step + 3;
+        }
+        return best;
+    }
+
+private:
+    quint64 next()
+    {
+        // xorshift64*: enough for picking, and the same walk every time.
+        m_random ^= m_random >> 12;
+        m_random ^= m_random << 25;
+        m_random ^= m_random >> 27;
+        return m_random * 2685821657736338717ULL;
+    }
+
+    void markUnserved(int s)
+    {
+        m_at[size_t(s)] = int(m_unserved.size());
+        m_unserved.push_back(s);
+    }
+
+    void markServed(int s)
+    {
+        const int at = m_at[size_t(s)];
+        const int last = m_unserved.back();
+        m_unserved[size_t(at)] = last;
+        m_at[size_t(last)] = at;
+        m_unserved.pop_back();
+        m_at[size_t(s)] = -1;
+    }
+
+    quint64 add(int c)
+    {
+        m_chosenAt[size_t(c)] = int(m_chosen.size());
+        m_chosen.push_back(c);
+        for (const int t : m_covers[size_t(c)]) {
+            const int before = m_count[size_t(t)]++;
+            if (before == 0) {
+                markServed(t);
+                ++m_unique[size_t(c)];
+            } else if (before == 1) {
+                --m_unique[size_t(m_xor[size_t(t)])];
+            }
+            m_xor[size_t(t)] ^= c;
+        }
+        return m_covers[size_t(c)].size();
+    }
+
+    quint64 remove(int c)
+    {
+        const int at = m_chosenAt[size_t(c)];
+        const int last = m_chosen.back();
+        m_chosen[size_t(at)] = last;
+        m_chosenAt[size_t(last)] = at;
+        m_chosen.pop_back();
+        m_chosenAt[size_t(c)] = -1;
+        for (const int t : m_covers[size_t(c)]) {
+            m_xor[size_t(t)] ^= c;
+            const int after = --m_count[size_t(t)];
+            if (after == 0) {
+                markUnserved(t);
+                --m_unique[size_t(c)];
+            } else if (after == 1) {
+                ++m_unique[size_t(m_xor[size_t(t)])];
+            }
+        }
+        return m_covers[size_t(c)].size();
+    }
+
+    std::vector<std::vector<int>> m_coverers; // by hit set: the tickets serving it
+    std::vector<std::vector<int>> m_covers; // by ticket: the hit sets it serves
+    std::vector<int> m_count; // by hit set: chosen tickets serving it
+    std::vector<int> m_xor; // by hit set: the XOR of those tickets, which is the one when count is 1
+    std::vector<int> m_at; // by hit set: its place in m_unserved, or -1
+    std::vector<int> m_unserved;
+    std::vector<int> m_unique; // by ticket: hit sets only it serves (while chosen)
+    std::vector<int> m_chosen;
+    std::vector<int> m_chosenAt; // by ticket: its place in m_chosen, or -1
+    std::vector<quint64> m_tabuUntil; // by ticket: the step before which it may not leave
+    quint64 m_step = 0;
+    quint64 m_random = 0x9E3779B97F4A7C15ULL;
+};
+
+// The largest incidence (ticket, hit set it serves) the walk keeps in memory,
+// and the work it may spend looking for smaller covers.
+constexpr quint64 kMaxWalkIncidences = 8000000;
+constexpr quint64 kWalkWork = 300000000;
+
 } // namespace
 
 FilteredRotation rotateFiltered(
@@ -719,18 +900,23 @@ FilteredRotation rotateFiltered(
 
     // Hit sets no passing ticket can serve are counted and set aside.
     std::vector<char> served(targets.size(), 0);
+    quint64 incidences = 0;
     for (size_t s = 0; s < targets.size(); ++s) {
-        bool reachable = false;
-        for (size_t k = 0; k < candidates.size() && !reachable; ++k)
-            reachable = std::popcount(candidates[k] & targets[s]) >= targetNeed[s];
-        if (!reachable) {
+        quint64 servers = 0;
+        for (size_t k = 0; k < candidates.size(); ++k)
+            servers += std::popcount(candidates[k] & targets[s]) >= targetNeed[s];
+        incidences += servers;
+        if (servers == 0) {
             served[s] = 1;
             ++result.unreachable;
         }
     }
 
+    const std::vector<char> unreachable = served;
     QList<int> chosen = greedyCover(candidates, targets, targetNeed, served);
     dropRedundant(chosen, candidates, targets, targetNeed);
+    if (!chosen.isEmpty() && incidences <= kMaxWalkIncidences)
+        chosen = CoverWalk(candidates, targets, targetNeed, unreachable).improve(chosen, kWalkWork);
     std::sort(chosen.begin(), chosen.end());
     for (const int k : std::as_const(chosen)) {
         WheelRow row {};

@@ -161,8 +161,10 @@ QList<int> passingRows(const QList<int> &favourites, const QList<WheelRow> &rows
 
 // 条件旋转: a small set of tickets, each passing the filters, such that over
 // the passing draws every m with need[m] > 0 keeps 中m保need[m]. The tickets
-// are chosen among all 6-subsets of the favourites that pass (greedy cover of
-// the passing draws' hit sets, then tickets no hit set needs are dropped).
+// are chosen among all 6-subsets of the favourites that pass: a greedy cover
+// of the passing draws' hit sets, tickets no hit set needs dropped, then a
+// walk over swaps that looks for a cover one ticket smaller, again and again
+// (the same result every time).
 struct FilteredRotation
 {
     QString error; // nothing was searched (too large, bad input)
