@@ -2,6 +2,7 @@
 //   wheeltool check [file|-] [--v N] [--claim M,T] [--examples K]
 //   wheeltool generate ...
 //   wheeltool prize <file|-> --draw TEXT [--favourites TEXT] [--blues TEXT] [--v N]
+//   wheeltool filter <file|-> [--favourites TEXT] [--sum A-B] ... [--promise M,T]
 
 #include "commands.h"
 
@@ -23,6 +24,8 @@ const Command kCommands[] = {
     { "check", runCheck, "check [file|-] [--v N] [--claim M,T]   what a formula really guarantees" },
     { "generate", runGenerate, "generate ...                          make a formula" },
     { "prize", runPrize, "prize <file|-> --draw TEXT ...        check a play against a draw (对奖)" },
+    { "filter", runFilter,
+        "filter <file|-> --sum 90-120 ...       filter the tickets (缩水), what they still guarantee" },
 };
 
 int usage(QTextStream &stream, int code)
