@@ -33,3 +33,21 @@ CREATE TABLE tb_TempResult (
     red6 TEXT,
     blue TEXT
 );
+
+-- The draw history (开奖数据): one row a draw. source names the file it was
+-- imported from, or says it was added by hand (manual = 1); an import never
+-- replaces a hand-added draw without asking. A library made before this
+-- table existed gets it the first time the history is used (db/DrawHistory).
+CREATE TABLE IF NOT EXISTS tb_Draws (
+    issue    INTEGER PRIMARY KEY,
+    drawDate TEXT NOT NULL DEFAULT '',
+    red1     INTEGER NOT NULL,
+    red2     INTEGER NOT NULL,
+    red3     INTEGER NOT NULL,
+    red4     INTEGER NOT NULL,
+    red5     INTEGER NOT NULL,
+    red6     INTEGER NOT NULL,
+    blue     INTEGER NOT NULL,
+    source   TEXT NOT NULL DEFAULT '',
+    manual   INTEGER NOT NULL DEFAULT 0
+);

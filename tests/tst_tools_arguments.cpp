@@ -138,6 +138,71 @@ void TestToolArguments::badArgumentIsRefused_data()
             << QStringLiteral("wheeltool") << filter(extra) << 2 << QString::fromUtf8(row.message);
     }
 
+    const auto history = [](const QStringList &extra) { return QStringList { QStringLiteral("history") } + extra; };
+    QTest::newRow("wheeltool history without action")
+        << QStringLiteral("wheeltool") << history({}) << 2 << QStringLiteral("缺少 import 或 list");
+    QTest::newRow("wheeltool history unknown action")
+        << QStringLiteral("wheeltool") << history({ QStringLiteral("show") }) << 2
+        << QStringLiteral("不认识 “show”：应为 import 或 list");
+    QTest::newRow("wheeltool history import without file")
+        << QStringLiteral("wheeltool") << history({ QStringLiteral("import") }) << 2
+        << QStringLiteral("import 需要至少一个开奖数据文件");
+    QTest::newRow("wheeltool history list with a file")
+        << QStringLiteral("wheeltool") << history({ QStringLiteral("list"), QStringLiteral("$DIR/notes.txt") }) << 2
+        << QStringLiteral("list 不带文件");
+    QTest::newRow("wheeltool history --db missing")
+        << QStringLiteral("wheeltool")
+        << history({ QStringLiteral("list"), QStringLiteral("--db"), QStringLiteral("$DIR/none.mdb") }) << 2
+        << QStringLiteral("none.mdb” 不存在");
+    QTest::newRow("wheeltool history --db not a database")
+        << QStringLiteral("wheeltool")
+        << history({ QStringLiteral("import"), QStringLiteral("$DIR/notes.txt"), QStringLiteral("--db"),
+               QStringLiteral("$DIR/notes.txt") })
+        << 2 << QStringLiteral("notes.txt” 不是数据库文件");
+    QTest::newRow("wheeltool history --db without value")
+        << QStringLiteral("wheeltool") << history({ QStringLiteral("list"), QStringLiteral("--db") }) << 2
+        << QStringLiteral("缺少取值");
+    QTest::newRow("wheeltool history unknown option")
+        << QStringLiteral("wheeltool") << history({ QStringLiteral("list"), QStringLiteral("--fast") }) << 2
+        << QStringLiteral("未知选项 --fast");
+
+    const auto backtest = [](const QStringList &extra) {
+        return QStringList { QStringLiteral("backtest"), QStringLiteral("$DIR/notes.txt") } + extra;
+    };
+    const QStringList fromFile { QStringLiteral("--history"), QStringLiteral("$DIR/notes.txt") };
+    QTest::newRow("wheeltool backtest without play")
+        << QStringLiteral("wheeltool") << QStringList { QStringLiteral("backtest") } << 2
+        << QStringLiteral("缺少方案：公式、注单文件或方案文件");
+    QTest::newRow("wheeltool backtest without draws")
+        << QStringLiteral("wheeltool") << backtest({}) << 2 << QStringLiteral("二者给且只给一个");
+    QTest::newRow("wheeltool backtest --history and --db")
+        << QStringLiteral("wheeltool")
+        << backtest(fromFile + QStringList { QStringLiteral("--db"), QStringLiteral("$DIR/notes.txt") }) << 2
+        << QStringLiteral("二者给且只给一个");
+    QTest::newRow("wheeltool backtest --from short")
+        << QStringLiteral("wheeltool")
+        << backtest(fromFile + QStringList { QStringLiteral("--from"), QStringLiteral("2024") }) << 2
+        << QStringLiteral("--from：期号“2024”应为 7 位数字");
+    QTest::newRow("wheeltool backtest --to before --from")
+        << QStringLiteral("wheeltool")
+        << backtest(fromFile
+               + QStringList { QStringLiteral("--from"), QStringLiteral("2024040"), QStringLiteral("--to"),
+                   QStringLiteral("2024030") })
+        << 2 << QStringLiteral("--from 2024040 在 --to 2024030 之后");
+    QTest::newRow("wheeltool backtest --v 99")
+        << QStringLiteral("wheeltool")
+        << backtest(fromFile + QStringList { QStringLiteral("--v"), QStringLiteral("99") }) << 2
+        << QStringLiteral("--v 应为 1 到 33 之间的整数，而不是 “99”");
+    QTest::newRow("wheeltool backtest --blues of a word")
+        << QStringLiteral("wheeltool")
+        << backtest(fromFile + QStringList { QStringLiteral("--blues"), QStringLiteral("x") }) << 1
+        << QStringLiteral("--blues：“x” 不是数字");
+    QTest::newRow("wheeltool backtest a file with no formula")
+        << QStringLiteral("wheeltool") << backtest(fromFile) << 1 << QStringLiteral("没有读到任何公式行");
+    QTest::newRow("wheeltool backtest unknown option")
+        << QStringLiteral("wheeltool") << backtest({ QStringLiteral("--fast") }) << 2
+        << QStringLiteral("未知选项 --fast");
+
     const auto make = [](const QStringList &extra) { return QStringList { QStringLiteral("make") } + extra; };
     for (const char *value : { "1e12", "inf", "nan", "-1", "0", "12s" }) {
         QTest::addRow("seedtool make --seconds %s", value)

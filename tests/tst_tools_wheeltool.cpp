@@ -7,6 +7,7 @@
 #include "core/tickettable.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,6 +47,8 @@ private slots:
     void prizeOfAnExportIsTheSame();
     void prizeRefusals_data();
     void prizeRefusals();
+    void historyImportAndList();
+    void backtestFromFileAndLibrary();
 
 private:
     QTemporaryDir m_dir;
@@ -327,6 +330,98 @@ void TestWheelTool::prizeRefusals()
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, QString());
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
+}
+
+namespace {
+
+// Three draws: the first and the last win (counted by hand below), the middle one nothing.
+const char kHistory[]
+    = "期号,开奖日期,红球1,红球2,红球3,红球4,红球5,红球6,蓝球\n"
+      "2024001,2024-01-02,07,05,04,03,02,01,01\n"
+      "第2024002期：20 21 22 23 24 25 | 03\n"
+      "{\"code\":\"2024003\",\"date\":\"2024-01-07(日)\",\"red\":\"01,02,03,04,05,06\",\"blue\":\"02\"}\n";
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+void TestWheelTool::historyImportAndList()
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("Data.mdb"));
+    QVERIFY(makeDatabaseFromSchema(db));
+    const QString file = dir.filePath(QStringLiteral("draws.csv"));
+    QVERIFY(writeFile(file, QByteArray(kHistory) + "2024004 01 02 03 04 05 34 01\n"));
+
+    const Run import
+        = wheeltool({ QStringLiteral("history"), QStringLiteral("import"), file, QStringLiteral("--db"), db });
+    QCOMPARE(import.exitCode, 1); // one line could not be read; the rest is stored
+    QVERIFY2(import.err.contains(QStringLiteral("第 5 行：红球 34 超出 1 到 33")), qPrintable(import.err));
+    QCOMPARE(import.out, file + QStringLiteral("：读到 3 期，1 行无法读取；新增 3 期，未变 0 期\n"));
+
+    const Run list = wheeltool({ QStringLiteral("history"), QStringLiteral("list"), QStringLiteral("--db"), db });
+    QCOMPARE(list.exitCode, 0);
+    QCOMPARE(list.out,
+        QStringLiteral("共 3 期\n"
+                       "2024003 2024-01-07 01 02 03 04 05 06 + 02  draws.csv\n"
+                       "2024002 20 21 22 23 24 25 + 03  draws.csv\n"
+                       "2024001 2024-01-02 01 02 03 04 05 07 + 01  draws.csv\n"));
+
+    // The same file again adds nothing.
+    QVERIFY(writeFile(file, kHistory));
+    const Run again
+        = wheeltool({ QStringLiteral("history"), QStringLiteral("import"), file, QStringLiteral("--db"), db });
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(again.out, file + QStringLiteral("：读到 3 期；新增 0 期，未变 3 期\n"));
+}
+
+void TestWheelTool::backtestFromFileAndLibrary()
+{
+    QTemporaryDir dir;
+    const QString formula = dir.filePath(QStringLiteral("formula.txt"));
+    QVERIFY(writeFile(formula, "1 2 3 4 5 6\n1 2 3 7 8 9\n10 11 12 13 14 15\n"));
+    const QString history = dir.filePath(QStringLiteral("draws.txt"));
+    QVERIFY(writeFile(history, kHistory));
+    const QStringList play { QStringLiteral("backtest"), formula, QStringLiteral("--favourites"),
+        QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15"), QStringLiteral("--blues"), QStringLiteral("1 2") };
+
+    // Six tickets (three rows, blues 1 and 2), counted by hand:
+    //   2024001: 5+1 三等, 5+0 四等, 4+1 四等, 4+0 五等, 0+1 六等 = 3,415 元
+    //   2024003: 6+1 一等, 6+0 二等, 3+1 五等, 0+1 六等 = 15 元 and two floating prizes
+    const QString expected = QStringLiteral(
+        "共 3 期\n"
+        "共 18 注，中奖 9 注：一等奖 1 注，二等奖 1 注，三等奖 1 注，四等奖 2 注，五等奖 2 注，六等奖 2 注\n"
+        "固定奖金合计 3,430 元，投入 36 元；另有一等奖 1 注、二等奖 1 注，奖金浮动，未计入\n"
+        "2024001 2024-01-02 01 02 03 04 05 07 + 01：三等奖 1 注，四等奖 2 注，五等奖 1 注，六等奖 1 注，固定奖金 3,415 "
+        "元\n"
+        "2024003 2024-01-07 01 02 03 04 05 06 + 02：一等奖 1 注，二等奖 1 注，五等奖 1 注，六等奖 1 注，固定奖金 15 "
+        "元\n");
+    const Run fromFile = wheeltool(play + QStringList { QStringLiteral("--history"), history });
+    QVERIFY2(fromFile.exitCode == 0, qPrintable(fromFile.err));
+    QCOMPARE(fromFile.out, expected);
+
+    const QString db = dir.filePath(QStringLiteral("Data.mdb"));
+    QVERIFY(makeDatabaseFromSchema(db));
+    QCOMPARE(wheeltool({ QStringLiteral("history"), QStringLiteral("import"), history, QStringLiteral("--db"), db })
+                 .exitCode,
+        0);
+    const Run fromLibrary = wheeltool(play + QStringList { QStringLiteral("--db"), db });
+    QCOMPARE(fromLibrary.out, expected);
+
+    const Run range = wheeltool(play
+        + QStringList { QStringLiteral("--db"), db, QStringLiteral("--from"), QStringLiteral("2024002"),
+            QStringLiteral("--to"), QStringLiteral("2024002") });
+    QCOMPARE(range.exitCode, 0);
+    QCOMPARE(range.out, QStringLiteral("共 1 期\n共 6 注，未中奖\n固定奖金合计 0 元，投入 12 元\n"));
+
+    const Run empty = wheeltool(play
+        + QStringList { QStringLiteral("--history"), history, QStringLiteral("--from"), QStringLiteral("2025001") });
+    QCOMPARE(empty.exitCode, 1);
+    QVERIFY(empty.err.contains(QStringLiteral("所选范围内没有开奖数据")));
 }
 
 QTEST_GUILESS_MAIN(TestWheelTool)

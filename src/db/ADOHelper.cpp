@@ -22,6 +22,12 @@ MessageReporter &messageReporter()
     return reporter;
 }
 
+QString &accessDatabaseFile()
+{
+    static QString file;
+    return file;
+}
+
 StatementRecorder &statementRecorder()
 {
     static StatementRecorder recorder;
@@ -293,12 +299,18 @@ void recordStatement(const QString &text)
 
 // ---- connection strings and the gate ----------------------------------------
 
+void setAccessDatabaseFile(const QString &file)
+{
+    accessDatabaseFile() = file;
+}
+
 QString GetConnString(const QString &kind)
 {
     if (kind == accessKind) {
         // Written the Windows way, "<folder>Data\\Data.mdb", for the data folder in use.
         const QString dir = AppPaths::dataDir();
-        const QString path = dir.endsWith(QStringLiteral("/Data/"))
+        const QString path = !accessDatabaseFile().isEmpty() ? QDir::toNativeSeparators(accessDatabaseFile())
+            : dir.endsWith(QStringLiteral("/Data/"))
             ? QDir::toNativeSeparators(dir.chopped(5)) + QStringLiteral("Data\\Data.mdb")
             : QDir::toNativeSeparators(dir) + QStringLiteral("Data.mdb");
         return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path

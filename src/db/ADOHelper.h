@@ -21,6 +21,10 @@
 // a section of Data/Config.ini ("mssql", "sybase_oledb", "sybase_odbc").
 QString GetConnString(const QString &kind);
 
+// Points the "access" kind at another database file (wheeltool --db); an
+// empty text goes back to Data.mdb of the data folder in use.
+void setAccessDatabaseFile(const QString &file);
+
 // True when a connection for the kind opened within timeoutSeconds. Silent.
 bool TestConnection(int timeoutSeconds, const QString &kind);
 

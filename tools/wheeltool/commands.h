@@ -5,15 +5,21 @@
 //   0 done, 1 bad input (malformed formula text), 2 bad usage or unreadable
 //   file, 3 the check ran and the claimed guarantee is not met.
 
+#include "core/play.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
+class QCommandLineParser;
 class QTextStream;
 
 int runCheck(const QStringList &args); // check.cpp
 int runGenerate(const QStringList &args); // generate.cpp
 int runPrize(const QStringList &args); // prize.cpp
 int runFilter(const QStringList &args); // filter.cpp
+int runHistory(const QStringList &args); // history.cpp
+int runBacktest(const QStringList &args); // backtest.cpp
 
 namespace ToolIo {
 
@@ -25,4 +31,40 @@ QTextStream &err();
 // path, as UTF-8. False with a message when it cannot be read or is not UTF-8.
 bool readText(const QString &path, QString &text, QString &error);
 
+// Why the arguments could not be parsed, in Chinese: "未知选项 --fast", or
+// "缺少取值：" and the parser's own words.
+QString parserError(const QCommandLineParser &parser);
+
 } // namespace ToolIo
+
+// The tickets of a play as prize and backtest read it.
+struct PlayTickets
+{
+    QList<Ticket> tickets;
+    QList<WheelRow> rows; // positions among the favourites, for the guarantee check
+    QList<int> favourites; // ascending
+    int v = 0;
+};
+
+namespace ToolPlay {
+
+enum class Read { Done, BadInput, Usage };
+
+// Reads the tickets from a formula text (one row of six positions a line),
+// the ticket file an export wrote (it begins with 注数), or a saved play.
+// A formula is expanded over favourites and blues (its 选 is v, or the
+// largest position when v is 0); a ticket file or a play takes neither blues
+// nor v, and a ticket file's favourites default to the reds its tickets use.
+Read readTickets(const QString &text, const QList<int> &favourites, const QList<int> &blues, bool bluesGiven, int v,
+    PlayTickets &play, QString &error);
+
+} // namespace ToolPlay
+
+namespace ToolDb {
+
+// Points the database helpers at the library: the file given (--db), or the
+// one the program uses. Their messages go to the standard error. False with a
+// message when the library cannot be used.
+bool openLibrary(const QString &givenFile, QString &error);
+
+} // namespace ToolDb

@@ -116,57 +116,20 @@ int runPrize(const QStringList &args)
         return kExitUsage;
     }
 
-    QList<Ticket> tickets;
-    QList<WheelRow> rows; // positions among the favourites, for the guarantee check
-    if (text.trimmed().startsWith(QStringLiteral("注数")) || text.startsWith(QStringLiteral("\uFEFF注数"))) {
-        if (parser.isSet(bluesOption) || parser.isSet(vOption))
-            return usageError(QStringLiteral("注单文件已含蓝球与号码：--blues 和 --v 只用于公式"));
-        const TicketFileParse parse = parseTicketFile(text);
-        if (!parse.ok())
-            return badInput(parse.error);
-        tickets = parse.tickets;
-        if (favourites.isEmpty()) {
-            for (const Ticket &ticket : std::as_const(tickets)) {
-                for (const quint8 red : ticket.reds) {
-                    if (!favourites.contains(red))
-                        favourites.append(red);
-                }
-            }
-            std::sort(favourites.begin(), favourites.end());
-        }
-        for (const Ticket &ticket : std::as_const(tickets)) {
-            WheelRow row {};
-            for (int i = 0; i < kDrawnReds; ++i) {
-                const qsizetype at = favourites.indexOf(ticket.reds[i]);
-                if (at < 0)
-                    return badInput(
-                        QStringLiteral("第 %1 注的红球 %2 不在 --favourites 之中").arg(ticket.zhu).arg(ticket.reds[i]));
-                row[i] = int(at) + 1;
-            }
-            rows.append(row);
-        }
-        v = int(favourites.size());
-    } else {
-        const FormulaParse parse = parseFormulaText(text, v);
-        if (!parse.isClean()) {
-            for (const auto &lineError : parse.errors)
-                ToolIo::err() << lineError.second << '\n';
-            return badInput(QStringLiteral("公式文本有 %1 行无法读取，未对奖").arg(parse.errors.size()));
-        }
-        if (parse.rows.isEmpty())
-            return badInput(QStringLiteral("没有读到任何公式行，未对奖"));
-        if (v == 0)
-            v = parse.largestPosition();
-        Formula formula;
-        formula.v = v;
-        for (qsizetype i = 0; i < parse.rows.size(); ++i)
-            formula.rows.append(FormulaRow { int(i) + 1, parse.rows.at(i) });
-        const Expansion expansion = expandFormula(formula, favourites, blues);
-        if (!expansion.ok())
-            return badInput(expansion.message);
-        tickets = expansion.tickets;
-        rows = parse.rows;
+    PlayTickets play;
+    QString playError;
+    switch (ToolPlay::readTickets(text, favourites, blues, parser.isSet(bluesOption), v, play, playError)) {
+    case ToolPlay::Read::Usage:
+        return usageError(playError);
+    case ToolPlay::Read::BadInput:
+        return badInput(playError);
+    case ToolPlay::Read::Done:
+        break;
     }
+    const QList<Ticket> &tickets = play.tickets;
+    const QList<WheelRow> &rows = play.rows;
+    favourites = play.favourites;
+    v = play.v;
 
     const GuaranteeReport report = checkGuarantee(v, rows, 0);
     const PrizeCheck check = checkPlay(tickets, draw.draw, favourites, report);

@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include <QCommandLineParser>
 #include <QFile>
 #include <QStringDecoder>
 #include <QTextStream>
@@ -49,6 +50,14 @@ bool readText(const QString &path, QString &text, QString &error)
         return false;
     }
     return true;
+}
+
+QString parserError(const QCommandLineParser &parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+        return QStringLiteral("未知选项 --") + unknown.first();
+    return QStringLiteral("缺少取值：") + parser.errorText();
 }
 
 } // namespace ToolIo

@@ -1,0 +1,158 @@
+#include "backtest.h"
+
+#include <bit>
+#include <vector>
+
+namespace {
+
+quint64 redMask(const std::array<quint8, kDrawnReds> &reds)
+{
+    quint64 mask = 0;
+    for (const quint8 red : reds)
+        mask |= quint64(1) << red;
+    return mask;
+}
+
+// How many tickets hit each number of reds, 0..6.
+using HitCounts = std::array<qint64, kDrawnReds + 1>;
+
+// The counting loop. Four tables take turns so that consecutive tickets
+// never wait for each other's increment.
+template <typename Popcount>
+HitCounts countHits(const quint64 *masks, size_t count, quint64 drawMask, Popcount popcount)
+{
+    std::array<std::array<quint32, kDrawnReds + 1>, 4> tables {};
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        for (size_t k = 0; k < 4; ++k)
+            ++tables[k][size_t(popcount(masks[i + k] & drawMask))];
+    }
+    for (; i < count; ++i)
+        ++tables[0][size_t(popcount(masks[i] & drawMask))];
+    HitCounts counts {};
+    for (const auto &table : tables) {
+        for (size_t c = 0; c < counts.size(); ++c)
+            counts[c] += table[c];
+    }
+    return counts;
+}
+
+HitCounts countHitsPortable(const quint64 *masks, size_t count, quint64 drawMask)
+{
+    return countHits(masks, count, drawMask, [](quint64 bits) { return std::popcount(bits); });
+}
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// The same with the processor's own popcount instruction, which the default
+// x86-64 target may not assume; chosen at run time when the processor has it.
+__attribute__((target("popcnt"))) HitCounts countHitsPopcnt(const quint64 *masks, size_t count, quint64 drawMask)
+{
+    return countHits(masks, count, drawMask, [](quint64 bits) { return int(__builtin_popcountll(bits)); });
+}
+
+using CountFunction = HitCounts (*)(const quint64 *, size_t, quint64);
+
+CountFunction countFunction()
+{
+    static const CountFunction chosen = __builtin_cpu_supports("popcnt") ? countHitsPopcnt : countHitsPortable;
+    return chosen;
+}
+#else
+auto countFunction()
+{
+    return countHitsPortable;
+}
+#endif
+
+} // namespace
+
+Backtest runBacktest(const QList<Ticket> &tickets, const QList<HistoryDraw> &draws)
+{
+    // The tickets' reds as bit sets, grouped by blue (0: none): within a
+    // group the blue is hit by all tickets or by none. Tickets not yet
+    // expanded have an empty set and hit nothing.
+    std::array<std::vector<quint64>, kBlueBalls + 1> groups;
+    for (const Ticket &ticket : tickets)
+        groups[ticket.blue <= kBlueBalls ? ticket.blue : 0].push_back(ticket.isExpanded() ? redMask(ticket.reds) : 0);
+    const bool withoutBlue = !ticketsCarryBlue(tickets);
+    const qint64 ticketTotal = qint64(tickets.size());
+    const auto count = countFunction();
+
+    Backtest result;
+    result.draws.reserve(draws.size());
+    result.total.withoutBlue = withoutBlue;
+    for (const HistoryDraw &draw : draws) {
+        std::array<quint8, kDrawnReds> drawn {};
+        for (int i = 0; i < kDrawnReds; ++i)
+            drawn[size_t(i)] = quint8(draw.draw.reds[size_t(i)]);
+        const quint64 drawMask = redMask(drawn);
+        // counts[hits][blueHit]
+        std::array<std::array<qint64, 2>, kDrawnReds + 1> counts {};
+        for (size_t blue = 0; blue < groups.size(); ++blue) {
+            if (groups[blue].empty())
+                continue;
+            const HitCounts hits = count(groups[blue].data(), groups[blue].size(), drawMask);
+            const size_t blueHit = blue != 0 && int(blue) == draw.draw.blue ? 1 : 0;
+            for (size_t h = 0; h < hits.size(); ++h)
+                counts[h][blueHit] += hits[h];
+        }
+
+        BacktestDraw one;
+        one.draw = draw;
+        PrizeSummary &summary = one.summary;
+        summary.tickets = ticketTotal;
+        summary.paidYuan = ticketPrice(summary.tickets);
+        summary.withoutBlue = withoutBlue;
+        for (int hits = 0; hits <= kDrawnReds; ++hits) {
+            for (int blueHit = 0; blueHit < 2; ++blueHit) {
+                const qint64 n = counts[size_t(hits)][size_t(blueHit)];
+                if (n == 0)
+                    continue;
+                summary.bestRedHits = std::max(summary.bestRedHits, hits);
+                const int level = prizeLevel(hits, blueHit != 0);
+                if (level == 0)
+                    continue;
+                summary.perLevel[size_t(level)] += n;
+                summary.winning += n;
+                summary.fixedYuan += n * fixedPrize(level);
+            }
+        }
+
+        PrizeSummary &total = result.total;
+        total.tickets += summary.tickets;
+        total.paidYuan += summary.paidYuan;
+        total.winning += summary.winning;
+        total.fixedYuan += summary.fixedYuan;
+        total.bestRedHits = std::max(total.bestRedHits, summary.bestRedHits);
+        for (int level = 1; level <= kPrizeLevels; ++level)
+            total.perLevel[size_t(level)] += summary.perLevel[size_t(level)];
+        result.draws.append(one);
+    }
+    return result;
+}
+
+QStringList backtestSummaryLines(const Backtest &backtest)
+{
+    QStringList lines { QStringLiteral("共 %1 期").arg(backtest.draws.size()) };
+    lines += prizeSummaryLines(backtest.total);
+    return lines;
+}
+
+QString backtestDrawLine(const BacktestDraw &draw)
+{
+    QStringList levels;
+    for (int level = 1; level <= kPrizeLevels; ++level) {
+        if (draw.summary.perLevel[size_t(level)] > 0)
+            levels.append(prizeName(level) + QStringLiteral(" %1 注").arg(draw.summary.perLevel[size_t(level)]));
+    }
+    QString line = historyDrawText(draw.draw) + QStringLiteral("：") + levels.join(QStringLiteral("，"));
+    if (draw.summary.fixedYuan > 0)
+        line += QStringLiteral("，固定奖金 ") + yuanText(draw.summary.fixedYuan);
+    return line;
+}
+
+QString backtestNote()
+{
+    return QStringLiteral("旋转矩阵改变的是奖金在各注之间的分布（同一期里更容易有一注中得较多），"
+                          "而不是每注彩票的期望值：回测的盈亏只说明过去，不预示将来。");
+}

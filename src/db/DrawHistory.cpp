@@ -1,0 +1,212 @@
+#include "DrawHistory.h"
+
+#include "ADOHelper.h"
+#include "FormulaLibrary.h"
+#include "SqlText.h"
+#include "core/errors.h"
+
+#include <QStringList>
+
+namespace {
+
+const QString kTable = QStringLiteral("tb_Draws");
+
+HistoryDraw drawOf(const Query &query, const QString &issueField, QString &reason)
+{
+    HistoryDraw draw;
+    draw.issue = query.fieldAsInteger(issueField);
+    const QString date = query.fieldAsString(QStringLiteral("drawDate"));
+    if (!date.isEmpty())
+        draw.date = QDate::fromString(date, Qt::ISODate);
+    QString numbers;
+    for (int i = 1; i <= kDrawnReds; ++i)
+        numbers += query.fieldAsString(QStringLiteral("red%1").arg(i)) + u' ';
+    const DrawParse parse = parseDraw(numbers + QStringLiteral("+ ") + query.fieldAsString(QStringLiteral("blue")));
+    if (!parse.ok())
+        reason = parse.error;
+    draw.draw = parse.draw;
+    return draw;
+}
+
+bool execIn(const TransactionGroup &group, const QString &statement)
+{
+    ExecSql(statement, kAccessKind);
+    return !group.failed();
+}
+
+} // namespace
+
+namespace DrawHistory {
+
+QString createTableStatement()
+{
+    SqlText sql;
+    sql.Add(QStringLiteral("CREATE TABLE IF NOT EXISTS tb_Draws ("));
+    sql.Add(QStringLiteral("    issue    INTEGER PRIMARY KEY,"));
+    sql.Add(QStringLiteral("    drawDate TEXT NOT NULL DEFAULT '',"));
+    for (int i = 1; i <= kDrawnReds; ++i)
+        sql.Add(QStringLiteral("    red%1     INTEGER NOT NULL,").arg(i));
+    sql.Add(QStringLiteral("    blue     INTEGER NOT NULL,"));
+    sql.Add(QStringLiteral("    source   TEXT NOT NULL DEFAULT '',"));
+    sql.Add(QStringLiteral("    manual   INTEGER NOT NULL DEFAULT 0"));
+    sql.Add(QStringLiteral(")"));
+    return sql.Text();
+}
+
+QString listStatement()
+{
+    SqlText sql;
+    sql.Add(QStringLiteral(" select * "));
+    sql.Add(QStringLiteral(" from tb_Draws "));
+    sql.Add(QStringLiteral(" order by issue desc "));
+    return sql.Text();
+}
+
+QString insertStatement(const HistoryDraw &draw, const QString &source, bool manual)
+{
+    QString values
+        = SqlNumber(draw.issue) + u',' + QuotedStr(draw.date.isValid() ? draw.date.toString(Qt::ISODate) : QString());
+    for (const int red : draw.draw.reds)
+        values += u',' + SqlNumber(red);
+    values += u',' + SqlNumber(draw.draw.blue) + u',' + QuotedStr(source) + u',' + SqlNumber(manual ? 1 : 0);
+    SqlText sql;
+    sql.Add(QStringLiteral(" insert into tb_Draws "));
+    sql.Add(QStringLiteral(" ( issue, drawDate, red1, red2, red3, red4, red5, red6, blue, source, manual ) values "));
+    sql.Add(QStringLiteral(" (") + values + QStringLiteral(")"));
+    return sql.Text();
+}
+
+QString deleteStatement(int issue)
+{
+    SqlText sql;
+    sql.Add(QStringLiteral(" delete from tb_Draws "));
+    sql.Add(QStringLiteral(" where issue = ") + SqlNumber(issue));
+    return sql.Text();
+}
+
+bool ensureTable()
+{
+    TransactionGroup group(kAccessKind);
+    if (!group.isOpen())
+        return false;
+    ExecSql(createTableStatement(), kAccessKind);
+    return group.commit();
+}
+
+QList<StoredDraw> readAll()
+{
+    if (!ensureTable())
+        throw DatabaseError(QStringLiteral("开奖数据表无法建立"));
+    Query query;
+    GetQuery(query, listStatement(), kAccessKind);
+    const int count = query.recordCount(); // raises when the query could not be opened
+    QList<StoredDraw> draws;
+    draws.reserve(count);
+    query.first();
+    while (!query.eof()) {
+        StoredDraw stored;
+        QString reason;
+        stored.draw = drawOf(query, QStringLiteral("issue"), reason);
+        if (!reason.isEmpty())
+            throw DatabaseError(QStringLiteral("第 %1 期的号码无法读取：%2").arg(issueText(stored.draw.issue), reason));
+        stored.source = query.fieldAsString(QStringLiteral("source"));
+        stored.manual = query.fieldAsInteger(QStringLiteral("manual")) != 0;
+        draws.append(stored);
+        query.next();
+    }
+    return draws;
+}
+
+QList<HistoryDraw> readDraws()
+{
+    const QList<StoredDraw> stored = readAll();
+    QList<HistoryDraw> draws;
+    draws.reserve(stored.size());
+    for (auto it = stored.crbegin(); it != stored.crend(); ++it)
+        draws.append(it->draw);
+    return draws;
+}
+
+QString ImportOutcome::text() const
+{
+    QStringList parts;
+    parts.append(QStringLiteral("新增 %1 期").arg(added));
+    if (updated > 0)
+        parts.append(QStringLiteral("更新 %1 期").arg(updated));
+    if (replacedByHand > 0)
+        parts.append(QStringLiteral("替换手工添加的 %1 期").arg(replacedByHand));
+    parts.append(QStringLiteral("未变 %1 期").arg(unchanged));
+    QString line = parts.join(QStringLiteral("，"));
+    if (keptByHand > 0)
+        line += QStringLiteral("；保留手工添加的 %1 期（文件中的号码不同）").arg(keptByHand);
+    return line;
+}
+
+ImportOutcome applyImport(const DrawImportPlan &plan, const QString &source, bool replaceHandAdded)
+{
+    // Every statement is built first: a value that cannot go into one raises
+    // here, before anything runs.
+    QStringList statements;
+    const auto replace = [&](const HistoryDraw &draw) {
+        statements.append(deleteStatement(draw.issue));
+        statements.append(insertStatement(draw, source, false));
+    };
+    for (const HistoryDraw &draw : plan.added)
+        statements.append(insertStatement(draw, source, false));
+    for (const HistoryDraw &draw : plan.updated)
+        replace(draw);
+    if (replaceHandAdded) {
+        for (const HistoryDraw &draw : plan.handConflicts)
+            replace(draw);
+    }
+
+    ImportOutcome outcome;
+    if (!ensureTable())
+        return outcome;
+    TransactionGroup group(kAccessKind);
+    if (!group.isOpen())
+        return outcome;
+    for (const QString &statement : std::as_const(statements)) {
+        if (!execIn(group, statement))
+            return outcome;
+    }
+    if (!group.commit())
+        return outcome;
+    outcome.stored = true;
+    outcome.added = int(plan.added.size());
+    outcome.updated = int(plan.updated.size());
+    outcome.unchanged = plan.unchanged;
+    (replaceHandAdded ? outcome.replacedByHand : outcome.keptByHand) = int(plan.handConflicts.size());
+    return outcome;
+}
+
+ImportOutcome importDraws(const QList<HistoryDraw> &draws, const QString &source, bool replaceHandAdded)
+{
+    return applyImport(planDrawImport(readAll(), draws), source, replaceHandAdded);
+}
+
+bool storeByHand(const HistoryDraw &draw)
+{
+    const QString remove = deleteStatement(draw.issue);
+    const QString insert = insertStatement(draw, kManualSource, true);
+    if (!ensureTable())
+        return false;
+    TransactionGroup group(kAccessKind);
+    if (!group.isOpen())
+        return false;
+    if (!execIn(group, remove) || !execIn(group, insert))
+        return false;
+    return group.commit();
+}
+
+bool remove(int issue)
+{
+    const QString statement = deleteStatement(issue);
+    TransactionGroup group(kAccessKind);
+    if (!group.isOpen())
+        return false;
+    ExecDelete(statement, kAccessKind);
+    return group.commit();
+}
+
+} // namespace DrawHistory

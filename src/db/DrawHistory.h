@@ -1,0 +1,69 @@
+#pragma once
+
+// The draw history's statements, in one place next to the formula library:
+// the table (made when an older library lacks it), the list of draws, an
+// import, a draw added by hand, and deleting one. The windows and wheeltool
+// call these and assemble no SQL. Numbers go into the statements through
+// SqlNumber, texts (date, source) as quoted literals; every statement runs
+// through the database helpers, which report their failures themselves.
+
+#include "core/drawhistory.h"
+
+#include <QList>
+#include <QString>
+
+// The source of a draw added by hand.
+inline const QString kManualSource = QStringLiteral("手工添加");
+
+namespace DrawHistory {
+
+// ---- the statement texts ---------------------------------------------------------
+
+QString createTableStatement(); // CREATE TABLE IF NOT EXISTS, as Data/schema.sql has it
+QString listStatement(); // newest first
+QString insertStatement(const HistoryDraw &draw, const QString &source, bool manual);
+QString deleteStatement(int issue);
+
+// ---- running them -------------------------------------------------------------
+
+// Makes the table when the library lacks it (a library made before the
+// history existed). True when it is there.
+bool ensureTable();
+
+// Every stored draw, newest first. Raises DatabaseError when the list cannot
+// be read (the helper has reported why); the caller keeps what it shows.
+QList<StoredDraw> readAll();
+
+// The stored draws as plain draws, oldest first (for checks and backtests).
+QList<HistoryDraw> readDraws();
+
+// What an import did.
+struct ImportOutcome
+{
+    bool stored = false; // false: nothing changed (a statement failed, reported by the helper)
+    int added = 0;
+    int updated = 0; // imported draws the file changed
+    int replacedByHand = 0; // hand-added draws replaced because the caller said so
+    int keptByHand = 0; // hand-added draws kept because the caller said so
+    int unchanged = 0;
+
+    // "新增 3 期，更新 1 期，未变 10 期；保留手工添加的 1 期"
+    QString text() const;
+};
+
+// Stores an import plan in one transaction: the added and updated draws
+// under source, and the hand-added conflicts only when replaceHandAdded
+// (then they count as imported from source). All of it, or none.
+ImportOutcome applyImport(const DrawImportPlan &plan, const QString &source, bool replaceHandAdded);
+
+// Reads the library, plans the import and applies it: the whole of an import
+// for callers that have already decided about hand-added draws.
+ImportOutcome importDraws(const QList<HistoryDraw> &draws, const QString &source, bool replaceHandAdded);
+
+// Stores one draw added by hand, in place of a stored draw of the same issue.
+bool storeByHand(const HistoryDraw &draw);
+
+// Deletes the draw of one issue. True when the transaction was committed.
+bool remove(int issue);
+
+} // namespace DrawHistory

@@ -1,0 +1,141 @@
+// wheeltool history: the draw history in the library.
+//   wheeltool history import FILE... [--db PATH] [--replace-hand]
+//   wheeltool history list [--db PATH]
+
+#include "commands.h"
+
+#include "core/drawhistory.h"
+#include "db/DrawHistory.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitBadInput = 1;
+constexpr int kExitUsage = 2;
+
+const char kUsage[] = "usage: wheeltool history import FILE... [--db PATH] [--replace-hand]\n"
+                      "       wheeltool history list [--db PATH]";
+
+const char kHelp[]
+    = "\n"
+      "Keeps the draw history (开奖数据) in the library the program uses, or in the\n"
+      "database file given with --db.\n"
+      "\n"
+      "import reads each file line by line; every line may have its own shape:\n"
+      "  2024036 2024-03-28 01 05 12 19 25 33 07    (blanks or tabs, date optional)\n"
+      "  2024036,2024-03-28,01,05,12,19,25,33,07    (CSV, a header row is skipped)\n"
+      "  2008068 05,07,17,23,27,29+07\n"
+      "  第2024036期：01 05 12 19 25 33 | 07\n"
+      "  {\"code\":\"2024036\",\"date\":\"2024-03-28(四)\",\"red\":\"01,05,12,19,25,33\",\"blue\":\"07\"}\n"
+      "  (JSON objects also as a list, or in a \"result\" list)\n"
+      "Lines that cannot be read are listed with their number and reason; the rest\n"
+      "of the file is stored in one transaction. A draw added by hand is kept when a\n"
+      "file gives other numbers for it, unless --replace-hand is given.\n"
+      "\n"
+      "list prints the stored draws, newest first.\n"
+      "\n"
+      "Exit: 0 done, 1 a file or some of its lines could not be read, or a draw added\n"
+      "by hand was kept, 2 bad usage or unusable library.\n";
+
+int usageError(const QString &message)
+{
+    ToolIo::err() << "wheeltool history: " << message << '\n' << kUsage << "  (--help for more)\n";
+    return kExitUsage;
+}
+
+int importFile(const QString &path, bool replaceHand)
+{
+    QTextStream &err = ToolIo::err();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << path << QStringLiteral("：无法读取：") << file.errorString() << '\n';
+        return kExitBadInput;
+    }
+    const DrawFileParse parse = parseDrawHistoryBytes(file.readAll());
+    if (!parse.ok()) {
+        err << path << QStringLiteral("：") << parse.fileError << QStringLiteral("，未导入") << '\n';
+        return kExitBadInput;
+    }
+    for (const DrawLineError &error : parse.errors)
+        err << path << QStringLiteral("：") << error.text() << '\n';
+    const DrawImportPlan plan = planDrawImport(DrawHistory::readAll(), parse.draws);
+    const DrawHistory::ImportOutcome outcome = DrawHistory::applyImport(plan, QFileInfo(path).fileName(), replaceHand);
+    if (!outcome.stored) {
+        err << path << QStringLiteral("：未能存入数据库，什么也没有导入") << '\n';
+        return kExitBadInput;
+    }
+    if (!replaceHand) {
+        for (const HistoryDraw &draw : plan.handConflicts)
+            err << path
+                << QStringLiteral("：第 %1 期是手工添加的，文件中的号码不同（%2），已保留；用 --replace-hand 替换")
+                       .arg(issueText(draw.issue), drawText(draw.draw))
+                << '\n';
+    }
+    QString read = QStringLiteral("读到 %1 期").arg(parse.draws.size());
+    if (!parse.errors.isEmpty())
+        read += QStringLiteral("，%1 行无法读取").arg(parse.errors.size());
+    ToolIo::out() << path << QStringLiteral("：") << read << QStringLiteral("；") << outcome.text() << '\n';
+    return parse.errors.isEmpty() && outcome.keptByHand == 0 ? kExitDone : kExitBadInput;
+}
+
+} // namespace
+
+int runHistory(const QStringList &args)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption dbOption(QStringLiteral("db"), QString(), QStringLiteral("PATH"));
+    const QCommandLineOption replaceOption(QStringLiteral("replace-hand"));
+    const QCommandLineOption helpOption(QStringList { QStringLiteral("h"), QStringLiteral("help") });
+    parser.addOptions({ dbOption, replaceOption, helpOption });
+    parser.addPositionalArgument(QStringLiteral("action"), QString());
+    if (!parser.parse(QStringList { QStringLiteral("wheeltool history") } + args))
+        return usageError(ToolIo::parserError(parser));
+    if (parser.isSet(helpOption)) {
+        ToolIo::out() << kUsage << '\n' << kHelp;
+        return kExitDone;
+    }
+    QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty())
+        return usageError(QStringLiteral("缺少 import 或 list"));
+    const QString action = positional.takeFirst();
+    if (action != u"import" && action != u"list")
+        return usageError(QStringLiteral("不认识 “%1”：应为 import 或 list").arg(action));
+    if (action == u"import" && positional.isEmpty())
+        return usageError(QStringLiteral("import 需要至少一个开奖数据文件"));
+    if (action == u"list" && !positional.isEmpty())
+        return usageError(QStringLiteral("list 不带文件"));
+    if (action == u"list" && parser.isSet(replaceOption))
+        return usageError(QStringLiteral("--replace-hand 只用于 import"));
+    if (parser.isSet(dbOption) && parser.value(dbOption).isEmpty())
+        return usageError(QStringLiteral("--db 需要数据库文件的路径"));
+
+    QString error;
+    if (!ToolDb::openLibrary(parser.value(dbOption), error)) {
+        ToolIo::err() << "wheeltool history: " << error << '\n';
+        return kExitUsage;
+    }
+
+    try {
+        if (action == u"list") {
+            const QList<StoredDraw> draws = DrawHistory::readAll();
+            QTextStream &out = ToolIo::out();
+            out << QStringLiteral("共 %1 期").arg(draws.size()) << '\n';
+            for (const StoredDraw &draw : draws)
+                out << historyDrawText(draw.draw) << "  " << draw.source << '\n';
+            return kExitDone;
+        }
+        int code = kExitDone;
+        for (const QString &path : std::as_const(positional))
+            code = std::max(code, importFile(path, parser.isSet(replaceOption)));
+        return code;
+    } catch (const std::exception &e) {
+        ToolIo::err() << "wheeltool history: " << QString::fromStdString(e.what()) << '\n';
+        return kExitUsage;
+    }
+}
