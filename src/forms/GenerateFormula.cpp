@@ -131,6 +131,19 @@ TfrmGenerate::TfrmGenerate(TfrmEditMath *editor)
     connect(m_job, &GenerationJob::finished, this, [this](const GeneratorResult &result) {
         guarded([&] {
             btnStop->setEnabled(false);
+            if (result.stoppedBeforeFormula) {
+                // Stopped during the first, greedy pass: there is no formula to fill in.
+                if (m_closeAsked) {
+                    QDialog::reject();
+                    return;
+                }
+                lblMsg->setText(QStringLiteral("提示: 已停止，还没有找到完整的公式，没有填入"));
+                btnStart->setEnabled(true);
+                btnClose->setEnabled(true);
+                for (QLineEdit *edit : { edtXuan, edtZhong, edtBao, edtSeconds })
+                    edit->setEnabled(true);
+                return;
+            }
             // The generator hands back verified formulas only; checked once more before it reaches the grid.
             if (!verifyCovering(m_v, result.rows, m_m, m_t)) {
                 lblMsg->setText(QStringLiteral("提示: 生成的公式未通过检查，没有填入"));
@@ -224,6 +237,7 @@ void TfrmGenerate::showProgress(int bestRows, double seconds)
 void TfrmGenerate::reject()
 {
     if (isSearching()) {
+        m_closeAsked = true;
         btnStopClick();
         return;
     }

@@ -50,7 +50,8 @@ signals:
     void generated(int v, int m, int t, const QList<WheelRow> &rows);
 
 protected:
-    // Closing while a search runs stops it: the best formula so far still comes.
+    // Closing while a search runs stops it: the best formula so far still comes
+    // (the dialog closes at once when the search had none yet).
     void reject() override;
 
 private:
@@ -60,6 +61,7 @@ private:
     GenerationJob *m_job = nullptr;
     int m_v = 0, m_m = 0, m_t = 0;
     int m_budget = DefaultSeconds;
+    bool m_closeAsked = false; // closed while searching: close once the search has ended
 };
 
 // Puts the "生成公式" button on the editor (objectName btnGenerate); clicking it opens the dialog.
