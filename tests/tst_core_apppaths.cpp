@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -52,6 +53,9 @@ private slots:
     void prepareKeepsThePlayersFiles();
     void prepareLeavesSideFilesBehind();
     void prepareReportsWhatFailed();
+    void fullDeviceLeavesNoCutOffFile();
+    void playersFolderThatCannotBeMadeUsesTheInstalledLibrary();
+    void damagedLibraryIsSetAsideNotDeleted();
 
     void standardPlacesFollowProgramAndHome();
     void useDataDirMovesDataFiles();
@@ -70,6 +74,7 @@ void TestAppPaths::init()
 
 void TestAppPaths::cleanup()
 {
+    AppPaths::setCopyRoom(-1);
     AppPaths::setDataDir(QString());
     AppPaths::setApplicationDirOverride(QString());
     m_dir.reset();
@@ -254,7 +259,93 @@ void TestAppPaths::prepareReportsWhatFailed()
     const QString failure = AppPaths::prepareDataDir(AppPaths::chooseDataDir(p));
     QVERIFY2(failure.startsWith(QStringLiteral("无法建立文件夹 ")), qPrintable(failure));
     QVERIFY2(failure.contains(QStringLiteral("/home/.local/share/ssqwheel/Data")), qPrintable(failure));
+    // The reason, not only the folder.
+    QVERIFY2(failure.contains(QStringLiteral("是一个文件，不是文件夹")), qPrintable(failure));
     QCOMPARE(readFile(m_dir->path() + QStringLiteral("/home/.local/share/ssqwheel/Data")), QByteArray("in the way"));
+}
+
+// The first start on a device that fills up half-way: no file is left cut
+// off under its real name (the next start would take a cut-off Data.mdb for
+// the library), the failure names the folder and the reason, and the next
+// start, with room again, completes the copy.
+void TestAppPaths::fullDeviceLeavesNoCutOffFile()
+{
+    const AppPaths::DataPlaces p = places();
+    QByteArray library(651 * 1024, '\0');
+    for (qsizetype i = 0; i < library.size(); ++i)
+        library[i] = char(i * 7 % 251);
+    QVERIFY(writeFile(p.installed + QStringLiteral("Data.mdb"), library));
+    QVERIFY(writeFile(p.installed + QStringLiteral("Print.fr3"), QByteArray(4000, 'p')));
+    QVERIFY(writeFile(p.installed + QStringLiteral("Config.ini.example"), "[app]\r\n"));
+    QVERIFY(writeFile(p.installed + QStringLiteral("balls/red01.png"), "red"));
+    const AppPaths::DataChoice choice = AppPaths::chooseDataDir(p);
+
+    AppPaths::setCopyRoom(380928);
+    const QString failure = AppPaths::prepareDataDir(choice);
+    QVERIFY2(failure.contains(QStringLiteral("磁盘已满")), qPrintable(failure));
+    QVERIFY2(failure.contains(QDir::cleanPath(p.player)), qPrintable(failure));
+    // Whatever was copied is whole; nothing else is there, not even a scratch file.
+    QDirIterator it(p.player, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString relative = QDir(p.player).relativeFilePath(file);
+        QCOMPARE(readFile(file), readFile(p.installed + relative));
+    }
+    QVERIFY(!QFileInfo::exists(p.player + QStringLiteral("Data.mdb")));
+
+    AppPaths::setCopyRoom(-1);
+    QCOMPARE(AppPaths::prepareDataDir(AppPaths::chooseDataDir(p)), QString());
+    for (const QString &file : { QStringLiteral("Data.mdb"), QStringLiteral("Print.fr3"),
+             QStringLiteral("Config.ini.example"), QStringLiteral("balls/red01.png") })
+        QCOMPARE(readFile(p.player + file), readFile(p.installed + file));
+    QCOMPARE(QDir(p.player).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".part")), QStringList());
+}
+
+// A home that cannot hold the player's folder (a file in the way): this run
+// uses the installed library where it is, read-only, and says why.
+void TestAppPaths::playersFolderThatCannotBeMadeUsesTheInstalledLibrary()
+{
+    const QString root = m_dir->path();
+    AppPaths::setApplicationDirOverride(root + QStringLiteral("/usr/bin"));
+    QVERIFY(writeFile(root + QStringLiteral("/usr/share/ssqwheel/Data/Data.mdb"), "shipped"));
+    QVERIFY(writeFile(root + QStringLiteral("/home/.local/share/ssqwheel"), "a file in the way"));
+    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (root + QStringLiteral("/home/.local/share")).toLocal8Bit());
+    QString error;
+    const AppPaths::DataChoice choice = AppPaths::useDataDir(true, &error);
+    if (oldDataHome.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldDataHome);
+
+    QVERIFY2(error.contains(QStringLiteral("是一个文件")), qPrintable(error));
+    QCOMPARE(choice.standInFor, root + QStringLiteral("/home/.local/share/ssqwheel/Data/"));
+    QCOMPARE(AppPaths::dataDir(), root + QStringLiteral("/usr/share/ssqwheel/Data/"));
+    QVERIFY(AppPaths::dataDirReadOnly());
+    AppPaths::setDataDir(QString());
+    QVERIFY(!AppPaths::dataDirReadOnly());
+}
+
+void TestAppPaths::damagedLibraryIsSetAsideNotDeleted()
+{
+    const AppPaths::DataPlaces p = places();
+    QVERIFY(writeFile(p.installed + QStringLiteral("Data.mdb"), "shipped formulas"));
+    QVERIFY(writeFile(p.player + QStringLiteral("Data.mdb"), "damaged, with the player's formulas"));
+    QVERIFY(writeFile(p.player + QStringLiteral("Data.mdb-wal"), "its log"));
+    AppPaths::setDataDir(p.player);
+    QString name;
+    QCOMPARE(AppPaths::setAsideLibrary(p.installed, &name), QString());
+    QVERIFY2(name.startsWith(QStringLiteral("Data-损坏-")) && name.endsWith(QStringLiteral(".mdb")), qPrintable(name));
+    QCOMPARE(readFile(p.player + name), QByteArray("damaged, with the player's formulas"));
+    QCOMPARE(readFile(p.player + name + QStringLiteral("-wal")), QByteArray("its log"));
+    QCOMPARE(readFile(p.player + QStringLiteral("Data.mdb")), QByteArray("shipped formulas"));
+    QVERIFY(!QFileInfo::exists(p.player + QStringLiteral("Data.mdb-wal")));
+
+    // A second time the same second: a name of its own, nothing overwritten.
+    QString second;
+    QCOMPARE(AppPaths::setAsideLibrary(p.installed, &second), QString());
+    QVERIFY(second != name);
+    QCOMPARE(readFile(p.player + name), QByteArray("damaged, with the player's formulas"));
 }
 
 void TestAppPaths::standardPlacesFollowProgramAndHome()

@@ -40,6 +40,7 @@ void TestFormulaText::separators_data()
     QTest::newRow("dashes") << QStringLiteral("1-2-3-4-5-6") << one;
     QTest::newRow("long dashes") << QStringLiteral("1—2－3–4 - 5--6") << one;
     QTest::newRow("leading zeros") << QStringLiteral("01 02 003 04 05 06") << one;
+    QTest::newRow("no-break and other Unicode spaces") << QStringLiteral("1\u00A02\u202F3\u20034\u2009 5 6") << one;
     QTest::newRow("full-width blank and digits") << QStringLiteral("１　２　３　４　５　６") << one;
     QTest::newRow("mixed in one line") << QStringLiteral("01,02、03-04 05，06") << one;
     QTest::newRow("LF lines") << QStringLiteral("1 2 3 4 5 6\n7 8 9 10 11 12\n") << two;
@@ -78,7 +79,11 @@ void TestFormulaText::malformedLines_data()
     QTest::newRow("decimal point") << QStringLiteral("1 2 3 4 5 6.0")
                                    << Errors { { 1, QStringLiteral("第 1 行：“6.0” 不是数字") } };
     QTest::newRow("plus sign") << QStringLiteral("+1 2 3 4 5 6")
-                               << Errors { { 1, QStringLiteral("第 1 行：“+1” 不是数字") } };
+                               << Errors { { 1, QStringLiteral("第 1 行：“+1” 带有正负号：序数只写数字") } };
+    QTest::newRow("minus sign") << QStringLiteral("1 2 3 4 5 -6")
+                                << Errors { { 1, QStringLiteral("第 1 行：“-6” 带有正负号：序数只写数字") } };
+    QTest::newRow("full-width minus sign") << QStringLiteral(
+        "1 2 3 4 5 －6") << Errors { { 1, QStringLiteral("第 1 行：“－6” 带有正负号：序数只写数字") } };
     QTest::newRow("zero") << QStringLiteral("0 2 3 4 5 6")
                           << Errors { { 1, QStringLiteral("第 1 行：序数 0 超出 1 到 33") } };
     QTest::newRow("zeros only") << QStringLiteral("1 2 3 4 5 000")

@@ -36,6 +36,7 @@ private slots:
     void badParametersFail_data();
     void badParametersFail();
     void destroyedWhileRunning();
+    void stopDuringTheGreedyStart();
 };
 
 void TestGenerationJob::deliversVerifiedFormula()
@@ -81,8 +82,9 @@ void TestGenerationJob::refusesSecondStartWhileRunning()
     job.stop();
     QVERIFY(finished.wait(20000));
     QCOMPARE(finished.size(), 1);
+    // Stopped at once, it may not have finished its greedy start: then it has no formula.
     const auto result = finished.first().first().value<GeneratorResult>();
-    QVERIFY(verifyCovering(18, result.rows, 4, 4));
+    QVERIFY(result.stoppedBeforeFormula ? result.rows.isEmpty() : verifyCovering(18, result.rows, 4, 4));
     // Once it has finished, the job takes the next search.
     QVERIFY(job.start(cell(10, 4, 4, 1)));
     QVERIFY(finished.wait(20000));
@@ -124,6 +126,25 @@ void TestGenerationJob::destroyedWhileRunning()
     job.reset(); // stops the search and waits for its thread
     QVERIFY(clock.elapsed() < 10000);
     QTest::qWait(100); // anything still posted is dropped with the job
+}
+
+void TestGenerationJob::stopDuringTheGreedyStart()
+{
+    // 选33 中6保5: the greedy start takes seconds; stopped at once, the job ends
+    // without waiting for it and says it has no formula.
+    GenerationJob job;
+    QSignalSpy finished(&job, &GenerationJob::finished);
+    QSignalSpy failed(&job, &GenerationJob::failed);
+    GeneratorOptions o = cell(33, 6, 5, 600);
+    o.threads = 2;
+    QVERIFY(job.start(o));
+    job.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() || !failed.isEmpty(), 20000);
+    QVERIFY(failed.isEmpty());
+    QVERIFY(!job.isRunning());
+    const auto result = finished.first().first().value<GeneratorResult>();
+    QVERIFY(result.stoppedBeforeFormula);
+    QVERIFY(result.rows.isEmpty());
 }
 
 QTEST_MAIN(TestGenerationJob)

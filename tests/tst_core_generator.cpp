@@ -47,6 +47,7 @@ private slots:
     void lowerBounds();
     void symmetricSearchTriesTheSmallestOrbitCount();
     void processorTimeBudgetEnds();
+    void stoppedDuringTheGreedyStart();
     void symmetricSearch_data();
     void symmetricSearch();
     void groupSearch_data();
@@ -334,6 +335,24 @@ void TestGenerator::groupSearchRejects()
     QVERIFY_THROWS_EXCEPTION(WheelError, generateWheel(o));
 }
 
+void TestGenerator::stoppedDuringTheGreedyStart()
+{
+    // The largest cell's greedy start alone takes seconds: a stop asked before
+    // it ends ends it, with no formula rather than a late one.
+    const std::atomic<bool> cancel { true };
+    GeneratorOptions o;
+    o.v = 33;
+    o.m = 6;
+    o.t = 5;
+    o.seconds = 600;
+    o.threads = 2;
+    o.cancel = &cancel;
+    const GeneratorResult result = generateWheel(o);
+    QVERIFY(result.stoppedBeforeFormula);
+    QVERIFY(result.rows.isEmpty());
+    QCOMPARE(result.steps, 0);
+}
+
 void TestGenerator::groupsFromTexts_data()
 {
     QTest::addColumn<QString>("text");
@@ -365,6 +384,10 @@ void TestGenerator::groupsFromTexts_data()
     QTest::newRow("position twice") << QStringLiteral("(1 2)(2 3)") << 20 << qint64(0);
     QTest::newRow("text after the cycles") << QStringLiteral("(1 2) x") << 20 << qint64(0);
     QTest::newRow("no such group") << QStringLiteral("mathieu:22") << 22 << qint64(0);
+    // Numbers far beyond the positions are refused before any arithmetic on them.
+    QTest::newRow("affine over the largest int") << QStringLiteral("affine:2147483647:1") << 20 << qint64(0);
+    QTest::newRow("projective over the largest int") << QStringLiteral("psl2:2147483647") << 20 << qint64(0);
+    QTest::newRow("beyond int") << QStringLiteral("cyclic:99999999999") << 20 << qint64(0);
 }
 
 void TestGenerator::groupsFromTexts()

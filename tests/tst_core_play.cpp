@@ -51,6 +51,8 @@ private slots:
     void tableCarriesTheBlueOnlyWhenPicked();
     void fileIsTheTableOfTheCells();
     void exportedTicketsReadBack();
+    void ticketFileLines_data();
+    void ticketFileLines();
 };
 
 void TestPlay::expansion_data()
@@ -108,6 +110,10 @@ void TestPlay::expansion_data()
         << 8 << QStringList { QStringLiteral("1 1 2 3 4 5 -1"), QStringLiteral("2 1 12 3 4 5 6") } << kEight
         << QList<int> { 1 } << Problem::PositionOutOfRange
         << QStringLiteral("公式第 2 行第 2 列（序数2）的序数 12 超出范围：只能是 1 到 8，无法计算。") << QStringList {};
+    QTest::newRow("a row naming one position twice")
+        << 8 << QStringList { QStringLiteral("1 1 2 3 4 5 6"), QStringLiteral("2 1 2 3 3 5 6") } << kEight
+        << QList<int> {} << Problem::RepeatedPosition
+        << QStringLiteral("公式第 2 行的序数 3 重复：一注的 6 个红球必须不同，无法计算。") << QStringList {};
     QTest::newRow("a stored value that is no number")
         << 8 << QStringList { QStringLiteral("1 1 2 3 4 5 6"), QStringLiteral("2 1 x 3 4 5 6") } << kEight
         << QList<int> {} << Problem::Unreadable << QStringLiteral("公式第 2 行第 2 列“x”不是数字，无法计算。")
@@ -238,14 +244,47 @@ void TestPlay::exportedTicketsReadBack()
     QCOMPARE(back.tickets.size(), tickets.size());
     for (qsizetype i = 0; i < tickets.size(); ++i)
         QCOMPARE(ticketText(back.tickets.at(i)), ticketText(tickets.at(i)));
+}
 
-    const TicketFileParse bad
-        = parseTicketFile(QStringLiteral("注数 红球1 红球2 红球3 红球4 红球5 红球6\n 1 2 3 4 5 6 34\n"));
-    QCOMPARE(bad.error, QStringLiteral("第 2 行：红球 34 超出 1 到 33"));
-    QCOMPARE(
-        parseTicketFile(QStringLiteral("1 2 3 4 5 6")).error, QStringLiteral("第 1 行：导出的注单应以“注数”表头开始"));
-    QCOMPARE(parseTicketFile(QStringLiteral("注数 红球1\n 1 2 3 4 5\n")).error,
-        QStringLiteral("第 2 行：应有 7 个数，实有 5 个"));
+void TestPlay::ticketFileLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("first"); // the first ticket read when there is no error
+
+    const QString header = QStringLiteral("注数 红球1 红球2 红球3 红球4 红球5 红球6 蓝球\r\n");
+    QTest::newRow("plain") << header + QStringLiteral(" 1 01 05 12 19 25 33 07\r\n") << QString()
+                           << QStringLiteral("1: 1 5 12 19 25 33 + 7");
+    QTest::newRow("no-break and full-width spaces")
+        << header + QStringLiteral("1\u00A001\u00A005\u300012\u202F19\t25 33 07") << QString()
+        << QStringLiteral("1: 1 5 12 19 25 33 + 7");
+    QTest::newRow("a red above 33") << QStringLiteral("注数 红球1 红球2 红球3 红球4 红球5 红球6\n 1 2 3 4 5 6 34\n")
+                                    << QStringLiteral("第 2 行：红球 34 超出 1 到 33") << QString();
+    QTest::newRow("no header") << QStringLiteral("1 2 3 4 5 6")
+                               << QStringLiteral("第 1 行：导出的注单应以“注数”表头开始") << QString();
+    QTest::newRow("too few numbers") << QStringLiteral("注数 红球1\n 1 2 3 4 5\n")
+                                     << QStringLiteral("第 2 行：应有 7 个数，实有 5 个") << QString();
+    QTest::newRow("one red six times") << header + QStringLiteral(" 1 01 01 01 01 01 01 07\r\n")
+                                       << QStringLiteral("第 2 行：红球 1 重复") << QString();
+    QTest::newRow("a signed red") << header + QStringLiteral(" 1 01 05 12 19 25 -33 07\r\n")
+                                  << QStringLiteral("第 2 行：“-33” 带有正负号：号码只写数字") << QString();
+    QTest::newRow("a plus before the blue") << header + QStringLiteral(" 1 01 05 12 19 25 33 +07\r\n")
+                                            << QStringLiteral("第 2 行：“+07” 带有正负号：号码只写数字") << QString();
+    QTest::newRow("a word") << header + QStringLiteral(" 1 01 05 12 19 25 33 七\r\n")
+                            << QStringLiteral("第 2 行：“七” 不是数字") << QString();
+}
+
+void TestPlay::ticketFileLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    QFETCH(QString, first);
+    const TicketFileParse parse = parseTicketFile(text);
+    QCOMPARE(parse.error, error);
+    if (error.isEmpty())
+        QCOMPARE(ticketText(parse.tickets.value(0)), first);
+    else
+        QVERIFY(parse.tickets.isEmpty() || !parse.ok());
 }
 
 QTEST_GUILESS_MAIN(TestPlay)

@@ -62,6 +62,7 @@ private slots:
     void badDraws_data();
     void badDraws();
     void ticketsAgainstADraw();
+    void aRedWrittenTwiceIsOneHit();
     void ticketsWithoutBlue();
     void summaryWithoutAPrize();
     void promiseForTheDraw_data();
@@ -132,6 +133,20 @@ void TestPrize::drawForms_data()
     QTest::newRow("enumeration commas and tabs") << QStringLiteral("01、05、12\t19 25 33 | 07");
     QTest::newRow("blanks around") << QStringLiteral("  01 05 12 19 25 33+07\n");
     QTest::newRow("slash") << QStringLiteral("01 05 12 19 25 33/07");
+    QTest::newRow("words with full-width colons") << QStringLiteral("红球：01 05 12 19 25 33 蓝球：07");
+    QTest::newRow("words with colons") << QStringLiteral("红球:01 05 12 19 25 33 蓝球:07");
+    QTest::newRow("words without colons") << QStringLiteral("红球 01 05 12 19 25 33 蓝球 07");
+    QTest::newRow("issue number with bar") << QStringLiteral("第2024036期：01 05 12 19 25 33 | 07");
+    QTest::newRow("issue number, 期 only") << QStringLiteral("2024036期 01 05 12 19 25 33 + 07");
+    QTest::newRow("bare issue number, seven numbers") << QStringLiteral("2024036 01 05 12 19 25 33 07");
+    QTest::newRow("date and issue number") << QStringLiteral("2024-03-28 第2024036期 开奖号码：01 05 12 19 25 33 + 07");
+    QTest::newRow("Chinese date with weekday and words")
+        << QStringLiteral("2024年3月28日（四） 第 2024036 期 红球：01 05 12 19 25 33 蓝球：07");
+    QTest::newRow("slashed date") << QStringLiteral("2024/03/28 01 05 12 19 25 33 + 07");
+    QTest::newRow("mark and word side by side") << QStringLiteral("01 05 12 19 25 33 + 蓝球：07");
+    QTest::newRow("no-break spaces") << QStringLiteral("01\u00A005\u00A012\u00A019\u00A025\u00A033\u00A0+\u00A007");
+    QTest::newRow("narrow and em spaces") << QStringLiteral("01\u202F05\u200312\u200919 25 33 + 07");
+    QTest::newRow("dashes between reds") << QStringLiteral("01-05-12-19-25-33+07");
 }
 
 void TestPrize::drawForms()
@@ -161,6 +176,28 @@ void TestPrize::badDraws_data()
                                << QStringLiteral("蓝球前的“+”或“|”只能有一个");
     QTest::newRow("eight numbers") << QStringLiteral("1 2 3 4 5 6 7 8")
                                    << QStringLiteral("应有 6 个红球和 1 个蓝球，实有 8 个数");
+    QTest::newRow("signed red") << QStringLiteral("01 05 12 19 25 -33 + 07")
+                                << QStringLiteral("“-33” 带有正负号：号码只写数字");
+    QTest::newRow("signed blue") << QStringLiteral("01 05 12 19 25 33 | -07")
+                                 << QStringLiteral("“-07” 带有正负号：号码只写数字");
+    QTest::newRow("full-width minus") << QStringLiteral("01 05 12 19 25 －33 + 07")
+                                      << QStringLiteral("“－33” 带有正负号：号码只写数字");
+    QTest::newRow("issue number only") << QStringLiteral("第2024036期：")
+                                       << QStringLiteral("只有期号或日期，没有开奖号码：请写上 6 个红球和 1 个蓝球");
+    QTest::newRow("issue number and five reds")
+        << QStringLiteral("第2024036期：01 05 12 19 25 | 07") << QStringLiteral("红球应有 6 个，实有 5 个");
+    QTest::newRow("word blue twice") << QStringLiteral("红球：01 05 12 19 25 33 蓝球：07 蓝球：08")
+                                     << QStringLiteral("“蓝球”只能写一次");
+    QTest::newRow("word and mark apart") << QStringLiteral("红球：01 05 12 19 25 33 蓝球：07 + 08")
+                                         << QStringLiteral("蓝球前只能有一个标记，这里有“蓝球”和“+”");
+    QTest::newRow("word red after the reds")
+        << QStringLiteral("01 05 12 19 25 33 红球 07") << QStringLiteral("“红球”应写在红球之前");
+    QTest::newRow("red twice after words")
+        << QStringLiteral("红球：05 05 12 19 25 33 蓝球：07") << QStringLiteral("红球 5 重复");
+    QTest::newRow("a huge red") << QStringLiteral("01 05 12 19 25 123456789012 + 07")
+                                << QStringLiteral("红球 123456789012 超出 1 到 33");
+    QTest::newRow("a word after the words")
+        << QStringLiteral("红球：01 05 12 19 25 33 蓝球：七") << QStringLiteral("“七” 不是数字");
 }
 
 void TestPrize::badDraws()
@@ -195,6 +232,15 @@ void TestPrize::ticketsAgainstADraw()
         (QStringList {
             QStringLiteral("共 7 注，中奖 5 注：一等奖 1 注，二等奖 1 注，三等奖 1 注，五等奖 1 注，六等奖 1 注"),
             QStringLiteral("固定奖金合计 3,015 元，投入 14 元；另有一等奖 1 注、二等奖 1 注，奖金浮动，未计入") }));
+}
+
+void TestPrize::aRedWrittenTwiceIsOneHit()
+{
+    // A ticket that came from elsewhere with a red written six times hits one red, not six.
+    const Draw d = draw(QStringLiteral("01 05 12 19 25 33 + 07"));
+    const QList<TicketPrize> prizes = checkTickets({ ticket(1, { 1, 1, 1, 1, 1, 1 }, 7) }, d);
+    QCOMPARE(int(prizes.at(0).redHits), 1);
+    QCOMPARE(int(prizes.at(0).level), 6);
 }
 
 void TestPrize::ticketsWithoutBlue()

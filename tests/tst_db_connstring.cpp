@@ -8,6 +8,10 @@
 #include "db/Connection.h"
 
 #include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -40,11 +44,44 @@ QByteArray serverConfig()
         .toUtf8();
 }
 
+// The Access string of a folder without special characters; the password
+// in quotes, a quote inside it doubled.
 QString accessString(const QString &dir, const QString &password)
 {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + QDir::toNativeSeparators(dir)
-        + QStringLiteral("Data\\Data.mdb;Persist Security Info=False;Jet OLEDB:Database Password=\"") + password
+    QString quoted = password;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=")
+        + QDir::toNativeSeparators(dir + QStringLiteral("Data/Data.mdb"))
+        + QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=\"") + quoted
         + QStringLiteral("\";");
+}
+
+// A database from the schema at path (made when not there yet) with one table that names it.
+bool makeMarkedDatabase(const QString &path, const QString &mark)
+{
+    if (!QFile::exists(path) && !makeDatabaseFromSchema(path))
+        return false;
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("marking"));
+        db.setDatabaseName(path);
+        ok = db.open() && QSqlQuery(db).exec(QStringLiteral("create table which_file(name text)"))
+            && QSqlQuery(db).exec(QStringLiteral("insert into which_file values('%1')").arg(mark));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("marking"));
+    return ok;
+}
+
+// The mark of the database the program's own connection string opens.
+QString markOfOpenedDatabase()
+{
+    Connection connection(GetConnString(QStringLiteral("access")));
+    connection.open();
+    QSqlQuery query(connection.database());
+    if (!query.exec(QStringLiteral("select name from which_file")) || !query.next())
+        return QStringLiteral("<no mark>");
+    return query.value(0).toString();
 }
 
 } // namespace
@@ -62,6 +99,8 @@ private slots:
     void passwords();
     void accessPasswordSetting_data();
     void accessPasswordSetting();
+    void libraryInAnyFolder_data();
+    void libraryInAnyFolder();
     void scramblerKeySetting_data();
     void scramblerKeySetting();
     void homePageSetting_data();
@@ -217,6 +256,9 @@ void TestConnString::accessPasswordSetting_data()
     QTest::newRow("no AccessPassword key") << QByteArray("[app]\nHomePage=http://h/\n") << "mub#ket";
     QTest::newRow("set") << QByteArray("[APP]\naccesspassword=other#pw\n") << "other#pw";
     QTest::newRow("set empty: no password") << QByteArray("[app]\nAccessPassword=\n") << "";
+    QTest::newRow("a quote and keys of its own")
+        << QByteArray("[app]\nAccessPassword=x\";Data Source=other.mdb;\"\n") << "x\";Data Source=other.mdb;\"";
+    QTest::newRow("single quote and a semicolon") << QByteArray("[app]\nAccessPassword=a;b'c\n") << "a;b'c";
 }
 
 void TestConnString::accessPasswordSetting()
@@ -227,7 +269,47 @@ void TestConnString::accessPasswordSetting()
     if (!config.isNull())
         app.writeConfig(config);
     QCOMPARE(AppSettings::accessPassword(), expected);
-    QCOMPARE(GetConnString(QStringLiteral("access")), accessString(app.path(), expected));
+    const QString connectionString = GetConnString(QStringLiteral("access"));
+    QCOMPARE(connectionString, accessString(app.path(), expected));
+    // Whatever the password holds, it stays the password and the file stays the library.
+    const QHash<QString, QString> keys = parseConnectionString(connectionString);
+    QCOMPARE(keys.value(QStringLiteral("jet oledb:database password")), expected);
+    QCOMPARE(connectionTargetFor(connectionString).filePath, app.databaseFile());
+}
+
+void TestConnString::libraryInAnyFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("semicolon") << QStringLiteral("semi;colon");
+    QTest::newRow("keys in the name") << QStringLiteral("p;Data Source=other.mdb;x");
+    QTest::newRow("double quote") << QStringLiteral("say \"hi\"");
+    QTest::newRow("quote and keys") << QStringLiteral("x\";Data Source=other.mdb;\"");
+    QTest::newRow("single quote") << QStringLiteral("it's");
+    QTest::newRow("backslash") << QStringLiteral("back\\slash");
+    QTest::newRow("backslash before Data") << QStringLiteral("ends in\\");
+    QTest::newRow("spaces") << QStringLiteral(" spaces around ");
+    QTest::newRow("equals sign") << QStringLiteral("a=b");
+    QTest::newRow("Chinese") << QStringLiteral("双色球 缩水工具");
+    QTest::newRow("braces and percent") << QStringLiteral("{x}%20y");
+    QTest::newRow("question mark and hash") << QStringLiteral("what?mode=ro#x");
+}
+
+void TestConnString::libraryInAnyFolder()
+{
+    QFETCH(QString, folder);
+    TempAppDir app(false, folder);
+    QVERIFY(app.isValid());
+    QVERIFY(makeMarkedDatabase(app.databaseFile(), QStringLiteral("library")));
+    // Decoys where a misread string would lead: the working folder and the folders around.
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(app.root()));
+    const auto restore = qScopeGuard([&] { QDir::setCurrent(before); });
+    QVERIFY(makeMarkedDatabase(app.root() + QStringLiteral("/other.mdb"), QStringLiteral("decoy")));
+
+    const QString connectionString = GetConnString(QStringLiteral("access"));
+    QCOMPARE(connectionTargetFor(connectionString).filePath, QDir::toNativeSeparators(app.databaseFile()));
+    QCOMPARE(markOfOpenedDatabase(), QStringLiteral("library"));
+    releaseDatabaseFiles();
 }
 
 void TestConnString::scramblerKeySetting_data()
@@ -281,6 +363,17 @@ void TestConnString::homePageSetting_data()
     QTest::newRow("set") << QByteArray("[app]\nHomePage=https://lottery.example.org/wheel\n")
                          << "https://lottery.example.org/wheel";
     QTest::newRow("empty") << QByteArray("[app]\nHomePage=\n") << AppSettings::defaultHomePage();
+    QTest::newRow("http") << QByteArray("[app]\nHomePage=http://lottery.example.org/\n")
+                          << "http://lottery.example.org/";
+    QTest::newRow("upper-case scheme") << QByteArray("[app]\nHomePage=HTTPS://Lottery.example.org/\n")
+                                       << "HTTPS://Lottery.example.org/";
+    QTest::newRow("a local file") << QByteArray("[app]\nHomePage=file:///etc/passwd\n")
+                                  << AppSettings::defaultHomePage();
+    QTest::newRow("a share") << QByteArray("[app]\nHomePage=smb://server/share\n") << AppSettings::defaultHomePage();
+    QTest::newRow("a script") << QByteArray("[app]\nHomePage=javascript:alert(1)\n") << AppSettings::defaultHomePage();
+    QTest::newRow("no scheme") << QByteArray("[app]\nHomePage=lottery.example.org\n") << AppSettings::defaultHomePage();
+    QTest::newRow("a path") << QByteArray("[app]\nHomePage=/usr/bin/xterm\n") << AppSettings::defaultHomePage();
+    QTest::newRow("http without a host") << QByteArray("[app]\nHomePage=http:///x\n") << AppSettings::defaultHomePage();
 }
 
 void TestConnString::homePageSetting()

@@ -2,9 +2,11 @@
 
 #include "TestSupport.h"
 #include "db/ADOHelper.h"
+#include "db/Connection.h"
 #include "db/SqlText.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QtTest>
 
@@ -50,6 +52,8 @@ private slots:
     void joiningGroup_data();
     void joiningGroup();
     void otherKindRefused();
+    void readOnlyForAWhileDoesNotStick();
+    void fullDiskReadsAndNamesTheCause();
 };
 
 void TestTransaction::commitStoresEverything()
@@ -254,6 +258,58 @@ void TestTransaction::otherKindRefused()
     QVERIFY(group.commit());
     QCOMPARE(snapshot(app), QStringLiteral("1/0/kept"));
     QCOMPARE(watch.messages, QStringList());
+}
+
+// A folder that cannot be written for a while (made read-only, or held by
+// another program) makes stores fail while it lasts, and only while it lasts:
+// once it can be written again, the next store goes through, with no restart.
+void TestTransaction::readOnlyForAWhileDoesNotStick()
+{
+    TempAppDir app;
+    releaseDatabaseFiles();
+    bool folderWritable = false;
+    setWritableProbe([&folderWritable](const QString &) { return folderWritable; });
+    const auto restore = qScopeGuard([] { setWritableProbe({}); });
+    DbWatch watch;
+    QVERIFY(!ExecInsert(insertTitle(QStringLiteral("while read-only")), accessKind));
+    QCOMPARE(watch.messages.size(), 1);
+    QCOMPARE(snapshot(app), QStringLiteral("0/0/"));
+
+    folderWritable = true;
+    watch.clear();
+    QVERIFY(ExecInsert(insertTitle(QStringLiteral("once writable")), accessKind));
+    QCOMPARE(watch.messages, QStringList());
+    QCOMPARE(snapshot(app), QStringLiteral("1/0/once writable"));
+}
+
+// On a full disk reading needs no room: a query works, and a store fails
+// with one message that names the cause. Once there is room, it is stored.
+void TestTransaction::fullDiskReadsAndNamesTheCause()
+{
+    TempAppDir app;
+    QVERIFY(app.exec(QStringLiteral("insert into tb_MathTitle (title) values ('before')")));
+    releaseDatabaseFiles();
+    qint64 room = 0;
+    setFreeSpaceProbe([&room](const QString &) { return room; });
+    const auto restore = qScopeGuard([] { setFreeSpaceProbe({}); });
+    DbWatch watch;
+    Query query;
+    GetQuery(query, QStringLiteral(" select * from tb_MathTitle "), accessKind);
+    QVERIFY(query.isActive());
+    QCOMPARE(query.recordCount(), 1);
+    QCOMPARE(watch.messages, QStringList());
+
+    QVERIFY(!ExecInsert(insertTitle(QStringLiteral("on a full disk")), accessKind));
+    QCOMPARE(watch.messages.size(), 1);
+    QVERIFY2(watch.messages.first().contains(QStringLiteral("磁盘已满")), qPrintable(watch.messages.first()));
+    QVERIFY2(!watch.messages.first().contains(QStringLiteral("readonly")), qPrintable(watch.messages.first()));
+    QCOMPARE(snapshot(app), QStringLiteral("1/0/before"));
+
+    room = qint64(1) << 30;
+    watch.clear();
+    QVERIFY(ExecInsert(insertTitle(QStringLiteral("with room")), accessKind));
+    QCOMPARE(watch.messages, QStringList());
+    QCOMPARE(snapshot(app), QStringLiteral("2/0/before,with room"));
 }
 
 QTEST_GUILESS_MAIN(TestTransaction)

@@ -21,6 +21,9 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -466,6 +469,64 @@ private slots:
         QVERIFY(f.dir.scalar(QStringLiteral("SELECT min(id) FROM tb_TempResult")).toInt() > firstIds);
         QCOMPARE(f.boxes.previews, 2);
         QVERIFY2(f.slipPages().first().endsWith(kHeader + QStringLiteral("12")), qPrintable(f.slipPages().first()));
+    }
+
+    // Two copies of the program print at once. The other copy (its own
+    // connection on the same file) refills the scratch table with its one
+    // ticket whenever this copy's statements let it, without waiting; and
+    // again after this print, as it would once this copy is done. This copy's
+    // slip shows its own twelve tickets all the same.
+    void anotherCopyPrintingMeanwhile()
+    {
+        Fixture f;
+        f.addFormula(1, 8, kTwelveRows);
+        f.open();
+        f.takeFormula();
+        f.compute(kFavourites);
+        const QString otherName = QStringLiteral("the other copy");
+        int otherPrints = 0;
+        const auto otherCopyPrints = [&] {
+            QSqlDatabase other = QSqlDatabase::database(otherName);
+            QSqlQuery q(other);
+            if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
+                return;
+            if (q.exec(QStringLiteral("DELETE FROM tb_TempResult"))
+                && q.exec(QStringLiteral("INSERT INTO tb_TempResult (zhu, red1, red2, red3, red4, red5, red6, blue) "
+                                         "VALUES (1, '7', '8', '10', '11', '12', '13', '')"))
+                && q.exec(QStringLiteral("COMMIT")))
+                ++otherPrints;
+            else
+                q.exec(QStringLiteral("ROLLBACK"));
+        };
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherName);
+            other.setDatabaseName(f.dir.databaseFile());
+            other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+            QVERIFY(other.open());
+        }
+        const auto closeOther = qScopeGuard([&] {
+            QSqlDatabase::database(otherName).close();
+            QSqlDatabase::removeDatabase(otherName);
+        });
+        setStatementRecorder([&](const QString &text) {
+            f.statements.append(text);
+            otherCopyPrints();
+        });
+        f.print();
+        setStatementRecorder([&f](const QString &text) { f.statements.append(text); });
+        otherCopyPrints();
+        QVERIFY(otherPrints >= 1);
+        QCOMPARE(f.scratchRows(), QStringList { QStringLiteral("1,7,8,10,11,12,13,") });
+
+        QString rows;
+        for (int r = 1; r < f.window->sgResult->RowCount(); ++r) {
+            for (int c = 0; c < 7; ++c)
+                rows += f.window->sgResult->Cells(c, r);
+        }
+        const QStringList pages = f.slipPages();
+        QCOMPARE(pages.size(), 1);
+        QVERIFY2(pages.first().endsWith(kHeader + rows), qPrintable(pages.first()));
+        QVERIFY(f.errors().isEmpty());
     }
 
     // Blues picked: the export gets an eighth column "蓝球" under the same width rule,

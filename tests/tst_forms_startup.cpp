@@ -4,6 +4,7 @@
 #include "core/apppaths.h"
 #include "db/ADOHelper.h"
 #include "db/Connection.h"
+#include "forms/StartupCheck.h"
 #include "forms/ufrmMain.h"
 #include "support/TestSupport.h"
 #include "widgets/BallPicture.h"
@@ -13,8 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
 
@@ -185,15 +188,211 @@ private slots:
         if (how != Damage::OneTableGone)
             QVERIFY2(
                 !box.text.contains(QStringLiteral("tb_MathContent")) || how == Damage::NoTables, qPrintable(box.text));
-        // What to do about it.
-        QVERIFY2(box.text.contains(QStringLiteral("复制")), qPrintable(box.text));
-        QVERIFY2(box.text.contains(QStringLiteral("重新构建")), qPrintable(box.text));
+        // What to do about it, where this program runs (a program folder, not a build tree):
+        // a file that may hold the player's formulas is renamed, never replaced.
+        QVERIFY2(box.text.contains(QStringLiteral("安装包或压缩包")), qPrintable(box.text));
+        QVERIFY2(!box.text.contains(QStringLiteral("构建")), qPrintable(box.text));
+        if (how != Damage::Missing && how != Damage::FolderInItsPlace)
+            QVERIFY2(box.text.contains(QStringLiteral("先把它改名保存")), qPrintable(box.text));
 
         // The window opens with its grids and board, the list empty.
         QVERIFY(w.isVisible());
         QCOMPARE(w.sgMathTitle->RowCount(), 1);
         QCOMPARE(w.sgMathTitle->Cells(1, 0), QStringLiteral("名称"));
         QCOMPARE(w.imgRed.size(), 33);
+    }
+
+    // A damaged library in the player's own folder: on the player's say-so it
+    // is set aside (renamed beside, never deleted) and the program starts
+    // again from the installed library; without it nothing is touched.
+    void damagedLibraryInThePlayersFolder_data()
+    {
+        QTest::addColumn<bool>("setAside");
+        QTest::newRow("set aside") << true;
+        QTest::newRow("left alone") << false;
+    }
+
+    void damagedLibraryInThePlayersFolder()
+    {
+        QFETCH(bool, setAside);
+        QTemporaryDir root;
+        const QString installed = root.path() + QStringLiteral("/usr/share/ssqwheel/Data/");
+        const QString player = root.path() + QStringLiteral("/home/ssqwheel/Data/");
+        QVERIFY(QDir().mkpath(installed) && QDir().mkpath(player));
+        QVERIFY(makeDatabaseFromSchema(installed + QStringLiteral("Data.mdb")));
+        makeSqliteFile(installed + QStringLiteral("Data.mdb"),
+            { QStringLiteral("insert into tb_MathTitle (title, xuan, zhong, bao, zhu) values ('内置', 8, 6, 5, 3)") });
+        const QByteArray damaged = QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) + QByteArray(2028, 'z');
+        {
+            QFile f(player + QStringLiteral("Data.mdb"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(damaged), damaged.size());
+        }
+        AppPaths::setApplicationDirOverride(root.path() + QStringLiteral("/usr/bin"));
+        const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", (root.path() + QStringLiteral("/home")).toLocal8Bit());
+        AppPaths::setDataDir(player);
+        const auto restore = qScopeGuard([&] {
+            releaseDatabaseFiles();
+            AppPaths::setDataDir(QString());
+            AppPaths::setApplicationDirOverride(QString());
+            if (oldDataHome.isNull())
+                qunsetenv("XDG_DATA_HOME");
+            else
+                qputenv("XDG_DATA_HOME", oldDataHome);
+        });
+
+        DbWatch watch;
+        Started s;
+        s.boxes.queueAnswer(setAside ? Seam::Answer::Yes : Seam::Answer::No);
+        TfrmMain &w = s.open();
+        QVERIFY(watch.messages.isEmpty());
+        QVERIFY(!s.boxes.boxes.isEmpty());
+        const Seam::Box question = s.boxes.boxes.first();
+        QCOMPARE(question.buttons, Seam::Buttons::YesNo);
+        QVERIFY2(question.text.contains(QDir::toNativeSeparators(player + QStringLiteral("Data.mdb"))),
+            qPrintable(question.text));
+        QVERIFY2(question.text.contains(QStringLiteral("改名保存（不会删除）")), qPrintable(question.text));
+        QVERIFY2(question.text.contains(QStringLiteral("您以前存入的公式都在")), qPrintable(question.text));
+        QVERIFY2(!question.text.contains(QStringLiteral("构建")), qPrintable(question.text));
+
+        const QStringList setAsideFiles = QDir(player).entryList({ QStringLiteral("Data-损坏-*.mdb") }, QDir::Files);
+        if (!setAside) {
+            QCOMPARE(s.boxes.boxes.size(), 1);
+            QVERIFY(setAsideFiles.isEmpty());
+            QFile f(player + QStringLiteral("Data.mdb"));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), damaged);
+            QCOMPARE(w.sgMathTitle->RowCount(), 1);
+            return;
+        }
+        QCOMPARE(s.boxes.boxes.size(), 2);
+        QCOMPARE(setAsideFiles.size(), 1);
+        QFile kept(player + setAsideFiles.first());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        const Seam::Box told = s.boxes.boxes.at(1);
+        QVERIFY2(told.text.contains(setAsideFiles.first()), qPrintable(told.text));
+        QVERIFY2(told.text.contains(QStringLiteral("您以前存入的公式都在那个文件里")), qPrintable(told.text));
+        // The list is the installed library's.
+        QCOMPARE(w.sgMathTitle->RowCount(), 2);
+        QCOMPARE(w.sgMathTitle->Cells(1, 1), QStringLiteral("内置"));
+    }
+
+    // A library another program holds locked is busy, not damaged: the box says
+    // so and offers to try again, and never advises replacing the file.
+    void lockedLibraryIsBusy()
+    {
+        TempAppDir dir(true);
+        QCOMPARE(dir.insertFormula(QStringLiteral("A"), 8, 6, 5, someRows(3, 8)), 1);
+        releaseDatabaseFiles();
+        const QString lockName = QStringLiteral("another program");
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), lockName);
+            other.setDatabaseName(dir.databaseFile());
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")));
+            QVERIFY(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            QVERIFY(q.exec(QStringLiteral("insert into tb_MathTitle (title) values ('held')")));
+        }
+        const auto unlock = qScopeGuard([&] {
+            {
+                QSqlDatabase other = QSqlDatabase::database(lockName);
+                QSqlQuery(other).exec(QStringLiteral("ROLLBACK"));
+                other.close();
+            }
+            QSqlDatabase::removeDatabase(lockName);
+        });
+
+        DbWatch watch;
+        Started s;
+        s.boxes.queueAnswer(Seam::Answer::No);
+        TfrmMain &w = s.open();
+        QCOMPARE(s.boxes.boxes.size(), 1);
+        const Seam::Box box = s.boxes.boxes.first();
+        QCOMPARE(box.buttons, Seam::Buttons::YesNo);
+        QVERIFY2(box.text.contains(QStringLiteral("正被其他程序使用")), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("重试")), qPrintable(box.text));
+        QVERIFY2(!box.text.contains(QStringLiteral("复制")) && !box.text.contains(QStringLiteral("不是数据库")),
+            qPrintable(box.text));
+        QVERIFY(watch.messages.isEmpty());
+        QCOMPARE(w.sgMathTitle->RowCount(), 1);
+    }
+
+    // On a full disk the library still reads (reading needs no room): the list
+    // loads, a formula can be taken, and one box names the cause.
+    void fullDiskStillReads()
+    {
+        TempAppDir dir(true);
+        QCOMPARE(dir.insertFormula(QStringLiteral("A"), 8, 6, 5, someRows(3, 8)), 1);
+        releaseDatabaseFiles();
+        setFreeSpaceProbe([](const QString &) { return qint64(0); });
+        const auto restore = qScopeGuard([] {
+            setFreeSpaceProbe({});
+            releaseDatabaseFiles();
+        });
+        DbWatch watch;
+        Started s;
+        TfrmMain &w = s.open();
+        QCOMPARE(s.boxes.boxes.size(), 1);
+        QVERIFY2(
+            s.boxes.boxes.first().text.contains(QStringLiteral("磁盘已满")), qPrintable(s.boxes.boxes.first().text));
+        QCOMPARE(w.sgMathTitle->RowCount(), 2);
+        StringGrid *list = w.sgMathTitle;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->cellRect(1, 1).center());
+        QCOMPARE(w.sgMathContent->RowCount(), 4);
+        QCOMPARE(watch.messages, QStringList());
+        QCOMPARE(s.boxes.boxes.size(), 1);
+    }
+
+    // The player's folder cannot be made: the box names the folder and the real
+    // reason, and the installed library is used read-only, not "missing".
+    void playersFolderThatCannotBeMade()
+    {
+        QTemporaryDir root;
+        const QString installed = root.path() + QStringLiteral("/usr/share/ssqwheel/Data/");
+        QVERIFY(QDir().mkpath(installed));
+        QVERIFY(makeDatabaseFromSchema(installed + QStringLiteral("Data.mdb")));
+        makeSqliteFile(installed + QStringLiteral("Data.mdb"),
+            { QStringLiteral("insert into tb_MathTitle (title, xuan, zhong, bao, zhu) values ('内置', 8, 6, 5, 3)") });
+        {
+            QFile inTheWay(root.path() + QStringLiteral("/home"));
+            QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+        }
+        AppPaths::setApplicationDirOverride(root.path() + QStringLiteral("/usr/bin"));
+        const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", (root.path() + QStringLiteral("/home/share")).toLocal8Bit());
+        QString failure;
+        const AppPaths::DataChoice choice = AppPaths::useDataDir(true, &failure);
+        setDataFolderProblem(failure, choice.dir);
+        const auto restore = qScopeGuard([&] {
+            setDataFolderProblem(QString(), QString());
+            releaseDatabaseFiles();
+            AppPaths::setDataDir(QString());
+            AppPaths::setApplicationDirOverride(QString());
+            if (oldDataHome.isNull())
+                qunsetenv("XDG_DATA_HOME");
+            else
+                qputenv("XDG_DATA_HOME", oldDataHome);
+        });
+        QVERIFY(!failure.isEmpty());
+
+        DbWatch watch;
+        Started s;
+        TfrmMain &w = s.open();
+        QCOMPARE(s.boxes.boxes.size(), 1);
+        const Seam::Box box = s.boxes.boxes.first();
+        QVERIFY2(box.text.contains(QStringLiteral("无法准备您的数据文件夹")), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("是一个文件，不是文件夹")), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QStringLiteral("只读")), qPrintable(box.text));
+        QVERIFY2(!box.text.contains(QStringLiteral("找不到")) && !box.text.contains(QStringLiteral("构建")),
+            qPrintable(box.text));
+        QCOMPARE(w.sgMathTitle->RowCount(), 2);
+        QCOMPARE(w.sgMathTitle->Cells(1, 1), QStringLiteral("内置"));
+        QVERIFY(watch.messages.isEmpty());
+        // Nothing is written beside the installed library.
+        QVERIFY(!QFile::exists(installed + QStringLiteral("Data.mdb-wal")));
     }
 
     void soundLibrarySaysNothing()

@@ -47,7 +47,8 @@ void TestToolArguments::badArgumentIsRefused_data()
 {
     QTest::addColumn<QString>("tool");
     // Run in an empty working folder; $DIR stands for it, $SCHEMA for the real
-    // schema. The folder holds an empty folder "empty" and a file "notes.txt".
+    // schema. The folder holds an empty folder "empty", a file "notes.txt", and in
+    // "runs" a text and a binary file that are no table of seed runs.
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
@@ -254,6 +255,43 @@ void TestToolArguments::badArgumentIsRefused_data()
         << QStringList { QStringLiteral("verify"), QStringLiteral("--fast"), QStringLiteral("1") } << 2
         << QStringLiteral("未知选项 --fast");
 
+    QTest::newRow("wheeltool generate --group with a huge field")
+        << QStringLiteral("wheeltool")
+        << QStringList { QStringLiteral("generate"), QStringLiteral("20"), QStringLiteral("5"), QStringLiteral("5"),
+               QStringLiteral("--group"), QStringLiteral("affine:2147483647:1") }
+        << 2 << QStringLiteral("2147483647 in “affine:2147483647:1” is too large for 20 positions");
+    QTest::newRow("seedtool make --group naming no group")
+        << QStringLiteral("seedtool") << make({ QStringLiteral("--group"), QStringLiteral("zz:1") }) << 2
+        << QStringLiteral("--group：“zz:1” names no group");
+    QTest::newRow("seedtool make --symmetry 64")
+        << QStringLiteral("seedtool") << make({ QStringLiteral("--symmetry"), QStringLiteral("64") }) << 2
+        << QStringLiteral("--symmetry 应为 1 到 33 之间的整数，而不是 “64”");
+    QTest::newRow("seedtool report --runs of a binary file")
+        << QStringLiteral("seedtool")
+        << QStringList { QStringLiteral("report"), QStringLiteral("--runs"), QStringLiteral("$DIR/runs/noise.bin") }
+        << 1 << QStringLiteral("不是运行记录表：不是 UTF-8 文本");
+    QTest::newRow("seedtool make --runs of a text that is no table")
+        << QStringLiteral("seedtool") << make({ QStringLiteral("--runs"), QStringLiteral("$DIR/runs/notes2.txt") }) << 1
+        << QStringLiteral("不是运行记录表：第 1 行不是 v m t rows greedy seconds");
+    const auto prize = [](const QString &favourites) {
+        return QStringList { QStringLiteral("prize"), QStringLiteral("$DIR/notes.txt"), QStringLiteral("--draw"),
+            QStringLiteral("01 05 12 19 25 33 + 07"), QStringLiteral("--favourites"), favourites };
+    };
+    QTest::newRow("wheeltool prize --favourites beyond 33")
+        << QStringLiteral("wheeltool") << prize(QStringLiteral("1 2 3 4 5 6 34 35 36 37 38 39 40")) << 1
+        << QStringLiteral("--favourites：红球 34 超出 1 到 33");
+    QTest::newRow("wheeltool prize --favourites twice the same")
+        << QStringLiteral("wheeltool") << prize(QStringLiteral("1 2 3 4 5 6 7 7")) << 1
+        << QStringLiteral("--favourites：红球 7 重复");
+    QTest::newRow("wheeltool prize --favourites signed")
+        << QStringLiteral("wheeltool") << prize(QStringLiteral("1 2 3 4 5 -6")) << 1
+        << QStringLiteral("--favourites：“-6” 带有正负号");
+    QTest::newRow("wheeltool prize --draw signed")
+        << QStringLiteral("wheeltool")
+        << QStringList { QStringLiteral("prize"), QStringLiteral("$DIR/notes.txt"), QStringLiteral("--draw"),
+               QStringLiteral("01 05 12 19 25 -33 + 07") }
+        << 1 << QStringLiteral("开奖号码：“-33” 带有正负号");
+
     const auto makedb = [](const QString &seedDir) {
         return QStringList { QStringLiteral("--schema"), QStringLiteral("$SCHEMA"), QStringLiteral("--seed-dir"),
             seedDir, QStringLiteral("--output"), QStringLiteral("$DIR/Data.mdb") };
@@ -298,6 +336,19 @@ void TestToolArguments::badArgumentIsRefused()
     QVERIFY(notes.open(QIODevice::WriteOnly));
     QVERIFY(notes.write("# no formula here\n") > 0);
     notes.close();
+    // Files that are no table of runs, in a folder of their own (makedb reads every file of $DIR).
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("runs")));
+    QFile notes2(dir.filePath(QStringLiteral("runs/notes2.txt")));
+    QVERIFY(notes2.open(QIODevice::WriteOnly));
+    QVERIFY(notes2.write("a few words\nand more\n") > 0);
+    notes2.close();
+    QFile noise(dir.filePath(QStringLiteral("runs/noise.bin")));
+    QVERIFY(noise.open(QIODevice::WriteOnly));
+    QVERIFY(noise.write(QByteArray("\x7f"
+                                   "ELF\x02\x01\x01\0\0\0\xff\xfe\x80\x81",
+                16))
+        == 16);
+    noise.close();
     const QStringList before = listing(dir.path());
     const QString schema = qEnvironmentVariable("WHEEL_SOURCE_DIR") + QStringLiteral("/Data/schema.sql");
     for (QString &arg : args)

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "db/ADOHelper.h"
 #include "db/AppSettings.h"
+#include "db/Connection.h"
 
 #include <QDir>
 #include <QFile>
@@ -139,7 +140,10 @@ void TestScrambleTool::roundTrip()
     // And the way the program reads it: from Config.ini, through GetConnString.
     TempAppDir app;
     app.writeConfig(config + "\n[mssql]\nPassword=" + scrambled.toUtf8() + "\n");
-    QVERIFY(GetConnString(QStringLiteral("mssql")).contains(QStringLiteral("PassWord = ") + password + u';'));
+    // Quoted where it holds ';', '=', quotes or outer blanks: it reads back as the password, whole.
+    const QString connectionString = GetConnString(QStringLiteral("mssql"));
+    QVERIFY(connectionString.contains(QStringLiteral("PassWord = ") + connectionValue(password, false) + u';'));
+    QCOMPARE(parseConnectionString(connectionString).value(QStringLiteral("password")), password);
 }
 
 void TestScrambleTool::refused_data()

@@ -3,6 +3,7 @@
 
 #include "core/apppaths.h"
 #include "db/ADOHelper.h"
+#include "forms/StartupCheck.h"
 #include "forms/ufrmAboutMatrix.h"
 #include "forms/ufrmEditMath.h"
 #include "forms/ufrmMain.h"
@@ -22,10 +23,15 @@ int main(int argc, char *argv[])
     UiLanguage::install(&app);
     // Data/ beside the program when it holds a writable database, otherwise
     // the player's own folder, filled from the installed copy on first start.
+    // When that folder cannot be made or filled (a full disk, a home that may
+    // not be written), the library it was to be filled from is used read-only
+    // for this run, and the main window's start-up box says why.
     QString dataDirFailure;
-    AppPaths::useDataDir(true, &dataDirFailure);
-    if (!dataDirFailure.isEmpty())
+    const AppPaths::DataChoice dataChoice = AppPaths::useDataDir(true, &dataDirFailure);
+    if (!dataDirFailure.isEmpty()) {
         qWarning("%s", qUtf8Printable(dataDirFailure));
+        setDataFolderProblem(dataDirFailure, dataChoice.standInFor.isEmpty() ? QString() : dataChoice.dir);
+    }
     // Closing the main window ends the program (TfrmMain::closeEvent hides
     // every other window first, so none of them keeps it alive).
     QApplication::setQuitOnLastWindowClosed(true);

@@ -47,6 +47,9 @@ struct DataChoice
     QString dir; // the data folder to use, ending in '/'
     QString copyFrom; // where its missing files come from; empty: nothing to copy
     bool portable = false; // dir is the folder beside the executable
+    // Set by useDataDir when the player's folder (this) could not be made or
+    // filled: dir is then the folder it was to be filled from, used read-only.
+    QString standInFor;
 };
 
 // The one decision. Data/ beside the executable is used when it holds a
@@ -60,13 +63,32 @@ DataChoice chooseDataDir(const DataPlaces &places);
 
 // Makes the chosen folder and copies into it every file of copyFrom it lacks
 // (sub-folders included); an existing file is never replaced. Each copy is
-// written whole or not at all and is writable by the player. Returns an
-// empty text, or what failed.
+// written under a temporary name ("<name>.part") and renamed once whole; a
+// copy that fails (a full disk) is removed, so the next start copies it
+// again. Copies are writable by the player. Returns an empty text, or what
+// failed, naming the folder and the reason ("磁盘已满…").
 QString prepareDataDir(const DataChoice &choice);
 
 // Chooses from standardDataPlaces(), prepares the folder when asked, and
-// makes dataDir() return it. error receives what preparing failed at.
+// makes dataDir() return it. error receives what preparing failed at. When
+// the player's folder could not be prepared and has no library, the folder
+// it was to be filled from is used instead for this run, read-only
+// (standInFor names the player's folder, dataDirReadOnly() is true).
 DataChoice useDataDir(bool prepare = true, QString *error = nullptr);
+
+// Sets the library of the data folder in use aside: renamed to
+// "Data-损坏-<date>-<time>.mdb" beside it with its side files, never deleted,
+// and replaced by a fresh copy of freshFrom's Data.mdb. An empty text, or what
+// failed; setAsideName receives the name the damaged file now has.
+QString setAsideLibrary(const QString &freshFrom, QString *setAsideName = nullptr);
+
+// True while the data folder in use is such a stand-in: its library is
+// opened read-only whatever the file system allows.
+bool dataDirReadOnly();
+
+// Tests: the copies of prepareDataDir fail once this many bytes are written
+// in all, as on a device that fills up; negative: no limit.
+void setCopyRoom(qint64 bytes);
 
 // Replaces the chosen folder (tests); an empty text goes back to "Data/"
 // beside the executable.

@@ -29,6 +29,11 @@ bool isSeparator(QChar c)
     }
 }
 
+bool isDash(QChar c)
+{
+    return c == u'-' || c == u'\uFF0D' || c == u'\u2013' || c == u'\u2014';
+}
+
 // The value of a digit as players type it: ASCII or full-width; -1 otherwise.
 int digitOf(QChar c)
 {
@@ -74,6 +79,20 @@ QString digitsOf(const QString &token)
 // One line's error, or an empty text when it made a row.
 QString readLine(QStringView line, int limit, WheelRow &row)
 {
+    // "-" between two numbers separates them ("1-2-3"); right before a number
+    // with nothing before it, it is a sign, and so is "+".
+    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+        const QChar c = line[i];
+        const bool minus = isDash(c);
+        const bool plus = c == u'+' || c == u'\uFF0B';
+        if ((minus || plus) && digitOf(line[i + 1]) >= 0
+            && (plus || i == 0 || (digitOf(line[i - 1]) < 0 && !isDash(line[i - 1])))) {
+            qsizetype end = i + 1;
+            while (end < line.size() && digitOf(line[end]) >= 0)
+                ++end;
+            return tr("“%1” 带有正负号：序数只写数字").arg(line.mid(i, end - i).toString());
+        }
+    }
     const QStringList tokens = tokensOf(line);
     QStringList numbers;
     for (const QString &token : tokens) {

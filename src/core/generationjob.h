@@ -25,7 +25,8 @@ public:
     // Starts a search with the options (their progress and cancel members are the job's own).
     // False, with nothing started, while another search of this job is still running.
     bool start(const GeneratorOptions &options);
-    // Asks the search to end now; it still delivers finished() with its best formula.
+    // Asks the search to end now; it still delivers finished() with its best formula, or with
+    // none (stoppedBeforeFormula) when it was stopped during its greedy start.
     void stop();
     bool isRunning() const { return m_running; }
 

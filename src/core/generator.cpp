@@ -254,6 +254,13 @@ struct StopRule
     std::atomic<bool> *othersFinished = nullptr; // set when one search reached the target (timed runs only)
 };
 
+// Whether the caller asked the search to stop (never, without a flag).
+struct Cancelled
+{
+    const std::atomic<bool> *flag = nullptr;
+    bool operator()() const { return flag && flag->load(std::memory_order_relaxed); }
+};
+
 // One annealing search: the rows, and for every m-subset how many rows meet
 // it in >= t points, with the list of those no row meets.
 class Search
@@ -313,14 +320,17 @@ public:
 
     // Greedy start: repeatedly takes the row that meets the most uncovered
     // m-subsets. Over all C(v,6) rows when that is affordable, else over a
-    // sample of rows that meet a random uncovered m-subset.
-    void greedy()
+    // sample of rows that meet a random uncovered m-subset. It takes seconds
+    // on the largest cells, so it looks at stop between rows; false when it
+    // stopped before everything was met.
+    bool greedy(const Cancelled &stop)
     {
         const std::uint64_t candidates = choose(P.v, RowSize);
         if (double(candidates) * double(P.coverSize) <= 1.5e8)
-            fullGreedy(std::uint32_t(candidates));
+            fullGreedy(std::uint32_t(candidates), stop);
         else
-            sampledGreedy();
+            sampledGreedy(stop);
+        return m_uncovered.empty();
     }
 
     // Drops the row whose removal leaves the fewest m-subsets uncovered.
@@ -470,13 +480,15 @@ private:
         indexRow(m_rows[index], std::uint32_t(index));
     }
 
-    void fullGreedy(std::uint32_t candidates)
+    void fullGreedy(std::uint32_t candidates, const Cancelled &stop)
     {
         // gain[c]: uncovered m-subsets that candidate row c would meet.
         std::vector<Mask> rowMask(candidates);
         forEachSubset(P.all, RowSize, [&](Mask r) { rowMask[rankOf(r)] = r; });
         std::vector<std::uint32_t> gain(candidates);
         for (std::uint32_t c = 0; c < candidates; ++c) {
+            if (c % 4096 == 0 && stop())
+                return;
             std::uint32_t g = 0;
             forEachCovered(rowMask[c], P.all, P.m, P.t, [&](Mask s) { g += m_count[rankOf(s)] == 0; });
             gain[c] = g;
@@ -493,7 +505,7 @@ private:
         for (std::uint32_t c : order)
             bucket[gain[c]].push_back(c);
         std::uint32_t level = top;
-        while (!m_uncovered.empty() && level > 0) {
+        while (!m_uncovered.empty() && level > 0 && !stop()) {
             if (bucket[level].empty()) {
                 --level;
                 continue;
@@ -522,10 +534,10 @@ private:
         }
     }
 
-    void sampledGreedy()
+    void sampledGreedy(const Cancelled &stop)
     {
         constexpr int Samples = 40;
-        while (!m_uncovered.empty()) {
+        while (!m_uncovered.empty() && !stop()) {
             const Mask target = P.subsetMasks[m_uncovered[m_random.below(std::uint32_t(m_uncovered.size()))]];
             Mask bestRow = 0;
             std::uint64_t bestGain = 0;
@@ -671,9 +683,11 @@ public:
 
     // Greedy start: repeatedly, of the orbits that meet a random unmet orbit, the one that meets
     // the most unmet m-subsets per row.
-    void greedy()
+    bool greedy(const Cancelled &stop)
     {
         while (!m_uncovered.empty()) {
+            if (stop())
+                return false;
             const auto &candidates = Q.coveredBy[m_uncovered[m_random.below(std::uint32_t(m_uncovered.size()))]];
             std::uint32_t best = candidates.front();
             double bestGain = -1;
@@ -689,6 +703,7 @@ public:
             }
             add(best);
         }
+        return true;
     }
 
     std::vector<Mask> distinctRows() const
@@ -934,7 +949,10 @@ void runSearch(const Problem &problem, std::uint64_t seed, const std::vector<Mas
 {
     Search search(problem, seed);
     if (start.empty()) {
-        search.greedy();
+        if (!search.greedy(Cancelled { stop.cancel })) {
+            report.done = true; // stopped before the first formula: nothing to report
+            return;
+        }
     } else {
         for (Mask row : start)
             search.addRow(row);
@@ -948,9 +966,12 @@ void runOrbitSearch(const OrbitProblem &problem, std::uint64_t seed, const std::
     OrbitSearch search(problem, seed);
     // A start formula with the symmetry is where the search goes on from; any other is no help.
     const std::vector<std::uint32_t> orbits = problem.orbitsOf(start);
-    if (orbits.empty())
-        search.greedy();
-    else
+    if (orbits.empty()) {
+        if (!search.greedy(Cancelled { stop.cancel })) {
+            report.done = true;
+            return;
+        }
+    } else
         for (std::uint32_t o : orbits)
             search.add(o);
     anneal(search, uphillRate, stop, report);
@@ -1142,12 +1163,20 @@ GeneratorResult generateWheel(const GeneratorOptions &options)
     for (auto &w : workers)
         w.join();
 
-    // The smallest formula wins; ties go to the lowest thread.
+    // The smallest formula wins; ties go to the lowest thread. A search
+    // stopped during its greedy start has none.
     GeneratorResult result;
     std::size_t winner = 0;
-    for (std::size_t i = 1; i < reports.size(); ++i)
-        if (reports[i]->best.size() < reports[winner]->best.size())
+    for (std::size_t i = 1; i < reports.size(); ++i) {
+        const std::size_t size = reports[i]->best.size();
+        if (size > 0 && (reports[winner]->best.empty() || size < reports[winner]->best.size()))
             winner = i;
+    }
+    if (reports[winner]->best.empty()) {
+        result.stoppedBeforeFormula = true;
+        result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        return result;
+    }
     result.rows = toWheelRows(reports[winner]->best);
     result.greedyRows = reports[winner]->greedyRows;
     for (const auto &r : reports)

@@ -79,14 +79,17 @@ struct GeneratorResult
     int greedyRows = 0; // size of the starting formula
     qint64 steps = 0; // annealing steps over all threads
     double seconds = 0.0;
+    // Stopped (cancel) before any search had its first formula: rows is empty.
+    bool stoppedBeforeFormula = false;
 };
 
 // The number of m-subsets of v positions.
 qint64 subsetCount(int v, int m);
 
 // Throws WheelError on parameters outside 7 <= v <= 33, 1 <= t <= m <= 6, or
-// a start formula that is malformed or does not hold; otherwise always returns
-// a verified formula (at worst the greedy one).
+// a start formula that is malformed or does not hold; otherwise returns a
+// verified formula (at worst the greedy one), or no rows with
+// stoppedBeforeFormula when cancel was set before the greedy start was done.
 GeneratorResult generateWheel(const GeneratorOptions &options);
 
 // The guarantee check every result passes, independent of the search's

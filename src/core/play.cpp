@@ -150,6 +150,20 @@ Expansion expandFormula(const Formula &formula, const QList<int> &favourites, co
         }
     }
 
+    // A row naming one position twice would make a ticket with a red twice.
+    for (qsizetype r = 0; r < formula.rows.size(); ++r) {
+        const WheelRow &positions = formula.rows.at(r).positions;
+        for (int c = 1; c < kDrawnReds; ++c) {
+            for (int d = 0; d < c; ++d) {
+                if (positions[c] == positions[d])
+                    return refused(Problem::RepeatedPosition,
+                        QStringLiteral("公式第 %1 行的序数 %2 重复：一注的 6 个红球必须不同，无法计算。")
+                            .arg(r + 1)
+                            .arg(positions[c]));
+            }
+        }
+    }
+
     Expansion result;
     const qsizetype perRow = std::max<qsizetype>(1, blueList.size());
     result.tickets.reserve(formula.rows.size() * perRow);

@@ -91,6 +91,7 @@ struct Expansion
         BadBlue, // a blue outside 1..16 or twice
         Unreadable, // a stored value of the formula is no number
         PositionOutOfRange, // a position outside 1..v
+        RepeatedPosition, // a row names one position twice
     };
 
     Problem problem = Problem::None;

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -36,16 +37,120 @@ QString narrowed(const QString &text)
         const char16_t u = ch.unicode();
         if (u >= 0xFF10 && u <= 0xFF19)
             ch = QChar(u'0' + (u - 0xFF10));
-        else if (u == 0x3000)
+        else if (ch.isSpace())
             ch = u' ';
     }
     return result;
 }
 
-const QRegularExpression &numberSeparators()
+bool isDigit(QChar c)
 {
-    static const QRegularExpression separators(QStringLiteral("[\\s,，、;；\\-]+"));
-    return separators;
+    return c >= u'0' && c <= u'9';
+}
+
+// Marks between numbers: any blank, commas, "、" and semicolons.
+bool isNumberSeparator(QChar c)
+{
+    switch (c.unicode()) {
+    case u',':
+    case u'\uFF0C': // ，
+    case u'\u3001': // 、
+    case u';':
+    case u'\uFF1B': // ；
+        return true;
+    default:
+        return c.isSpace();
+    }
+}
+
+bool isMinus(QChar c)
+{
+    return c == u'-' || c == u'\uFF0D' || c == u'\u2212' || c == u'\u2013' || c == u'\u2014';
+}
+
+// A number as written: its text and its value (large values are capped, so
+// that a long run of digits is out of range without overflowing).
+struct NumberToken
+{
+    QString text;
+    int value = 0;
+};
+
+NumberToken numberToken(const QString &digits)
+{
+    NumberToken token { digits, 0 };
+    qsizetype first = 0;
+    while (first + 1 < digits.size() && digits.at(first) == u'0')
+        ++first;
+    const bool huge = digits.size() - first > 6;
+    token.value = huge ? 1000000 : digits.mid(first).toInt();
+    if (!huge)
+        token.text = QString::number(token.value);
+    return token;
+}
+
+// Splits text into numbers: "-" between two digits separates them ("01-05"),
+// a "-" or "+" right before a number is a sign and refused.
+bool readNumbers(const QString &text, QList<NumberToken> &numbers, QString &error)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (isNumberSeparator(c)) {
+            ++i;
+            continue;
+        }
+        if (isMinus(c) || c == u'+' || c == u'\uFF0B') {
+            const bool betweenDigits
+                = isMinus(c) && i > 0 && isDigit(text.at(i - 1)) && i + 1 < n && isDigit(text.at(i + 1));
+            if (betweenDigits) {
+                ++i;
+                continue;
+            }
+            const bool afterDash = i > 0 && isMinus(text.at(i - 1));
+            if (i + 1 < n && isDigit(text.at(i + 1)) && !(afterDash && isMinus(c))) {
+                qsizetype end = i + 1;
+                while (end < n && isDigit(text.at(end)))
+                    ++end;
+                error = QStringLiteral("“%1” 带有正负号：号码只写数字").arg(text.mid(i, end - i));
+                return false;
+            }
+            if (isMinus(c)) {
+                ++i;
+                continue;
+            }
+        }
+        qsizetype end = i;
+        while (end < n && !isNumberSeparator(text.at(end)) && !(end > i && isMinus(text.at(end))))
+            ++end;
+        const QString word = text.mid(i, end - i);
+        if (!std::all_of(word.cbegin(), word.cend(), isDigit)) {
+            error = QStringLiteral("“%1” 不是数字").arg(word);
+            return false;
+        }
+        numbers.append(numberToken(word));
+        i = end;
+    }
+    return true;
+}
+
+// What may stand before the numbers of a draw copied from a results page:
+// the issue number ("第2024036期", "2024036期", "2024036"), a date
+// ("2024-03-28", "2024/3/28", "2024年3月28日", with a weekday), and words
+// such as "开奖号码", each optionally followed by a colon.
+qsizetype drawPreambleLength(const QString &text)
+{
+    static const QRegularExpression item(QStringLiteral("^(?:\\s*(?:"
+                                                        "第\\s*\\d+\\s*期"
+                                                        "|\\d{5,}\\s*期?"
+                                                        "|\\d{4}\\s*[-/.年]\\s*\\d{1,2}\\s*[-/.月]\\s*\\d{1,2}\\s*日?"
+                                                        "|[（(]\\s*(?:星期|周)?[一二三四五六日天]\\s*[）)]"
+                                                        "|(?:星期|周)[一二三四五六日天]"
+                                                        "|开奖号码|开奖结果|开奖日期|开奖|号码"
+                                                        ")\\s*[:：]?)+"));
+    const QRegularExpressionMatch match = item.match(text);
+    return match.hasMatch() ? match.capturedLength() : 0;
 }
 
 // "至少一注三等奖（3,000 元）", or "不保证中奖" for no prize.
@@ -116,43 +221,89 @@ QString yuanText(qint64 yuan)
 bool parseNumberList(const QString &text, QList<int> &numbers, QString &error)
 {
     numbers.clear();
-    const QStringList parts = narrowed(text).split(numberSeparators(), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        bool ok = false;
-        const int value = part.toInt(&ok, 10);
-        if (!ok || part.startsWith(u'+')) {
-            error = QStringLiteral("“%1” 不是数字").arg(part);
-            return false;
-        }
-        numbers.append(value);
-    }
+    QList<NumberToken> tokens;
+    if (!readNumbers(narrowed(text), tokens, error))
+        return false;
+    for (const NumberToken &token : std::as_const(tokens))
+        numbers.append(token.value);
     return true;
 }
 
 DrawParse parseDraw(const QString &input)
 {
     DrawParse result;
-    const QString text = narrowed(input).trimmed();
-    if (text.isEmpty()) {
+    const QString whole = narrowed(input).trimmed();
+    if (whole.isEmpty()) {
         result.error = QStringLiteral("请输入开奖号码：6 个红球和 1 个蓝球");
         return result;
     }
-
-    static const QRegularExpression blueMark(QStringLiteral("[+|＋｜/:：]"));
-    const QStringList halves = text.split(blueMark);
-    if (halves.size() > 2) {
-        result.error = QStringLiteral("蓝球前的“+”或“|”只能有一个");
+    QString text = whole.mid(drawPreambleLength(whole)).trimmed();
+    if (text.isEmpty()) {
+        result.error = QStringLiteral("只有期号或日期，没有开奖号码：请写上 6 个红球和 1 个蓝球");
         return result;
     }
-    QList<int> reds;
-    QList<int> blues;
+
+    // "红球" may name the reds before them; "蓝球" or one of the marks stands
+    // before the blue. A colon after either word belongs to the word.
+    const QString redWord = QStringLiteral("红球");
+    const QString blueWord = QStringLiteral("蓝球");
+    static const QRegularExpression wordColon(QStringLiteral("^\\s*[:：]"));
+    if (text.startsWith(redWord)) {
+        text.remove(0, redWord.size());
+        const QRegularExpressionMatch colon = wordColon.match(text);
+        if (colon.hasMatch())
+            text.remove(0, colon.capturedLength());
+    }
+    QString redPart;
+    QString bluePart;
+    QStringList marks;
+    bool lastWasMark = false;
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        QString mark;
+        qsizetype length = 1;
+        if (QStringView(text).mid(i).startsWith(blueWord)) {
+            mark = blueWord;
+            length = blueWord.size();
+            const QRegularExpressionMatch colon = wordColon.match(text.mid(i + length));
+            if (colon.hasMatch())
+                length += colon.capturedLength();
+        } else if (QStringView(text).mid(i).startsWith(redWord)) {
+            result.error = QStringLiteral("“红球”应写在红球之前");
+            return result;
+        } else if (c == u'+' || c == u'\uFF0B' || c == u'|' || c == u'\uFF5C' || c == u'/' || c == u':'
+            || c == u'\uFF1A') {
+            mark = QString(c);
+        }
+        if (mark.isEmpty()) {
+            (marks.isEmpty() ? redPart : bluePart).append(c);
+            if (!c.isSpace())
+                lastWasMark = false;
+        } else if (!lastWasMark) {
+            // Marks side by side ("+ 蓝球：") count as one.
+            marks.append(mark);
+            lastWasMark = true;
+            if (marks.size() > 1) {
+                const bool twoWords = marks.at(0) == blueWord && marks.at(1) == blueWord;
+                const bool twoSymbols = marks.at(0) != blueWord && marks.at(1) != blueWord;
+                result.error = twoWords ? QStringLiteral("“蓝球”只能写一次")
+                    : twoSymbols
+                    ? QStringLiteral("蓝球前的“+”或“|”只能有一个")
+                    : QStringLiteral("蓝球前只能有一个标记，这里有“%1”和“%2”").arg(marks.at(0), marks.at(1));
+                return result;
+            }
+        }
+        i += length;
+    }
+
+    QList<NumberToken> reds;
+    QList<NumberToken> blues;
     QString error;
-    if (!parseNumberList(halves.at(0), reds, error)
-        || (halves.size() == 2 && !parseNumberList(halves.at(1), blues, error))) {
+    if (!readNumbers(redPart, reds, error) || !readNumbers(bluePart, blues, error)) {
         result.error = error;
         return result;
     }
-    if (halves.size() == 1) {
+    if (marks.isEmpty()) {
         // No mark before the blue: seven numbers, the last one the blue.
         if (reds.size() == kDrawnReds) {
             result.error = QStringLiteral("缺少蓝球：请在 6 个红球后写上“+”和蓝球");
@@ -172,23 +323,27 @@ DrawParse parseDraw(const QString &input)
         result.error = QStringLiteral("蓝球应有 1 个，实有 %1 个").arg(blues.size());
         return result;
     }
-    std::sort(reds.begin(), reds.end());
-    for (qsizetype i = 0; i < reds.size(); ++i) {
-        if (reds.at(i) < 1 || reds.at(i) > kRedBalls) {
-            result.error = QStringLiteral("红球 %1 超出 1 到 %2").arg(reds.at(i)).arg(kRedBalls);
-            return result;
-        }
-        if (i > 0 && reds.at(i) == reds.at(i - 1)) {
-            result.error = QStringLiteral("红球 %1 重复").arg(reds.at(i));
+    for (const NumberToken &red : std::as_const(reds)) {
+        if (red.value < 1 || red.value > kRedBalls) {
+            result.error = QStringLiteral("红球 %1 超出 1 到 %2").arg(red.text).arg(kRedBalls);
             return result;
         }
     }
-    if (blues.first() < 1 || blues.first() > kBlueBalls) {
-        result.error = QStringLiteral("蓝球 %1 超出 1 到 %2").arg(blues.first()).arg(kBlueBalls);
+    std::sort(reds.begin(), reds.end(), [](const NumberToken &a, const NumberToken &b) { return a.value < b.value; });
+    for (qsizetype i = 1; i < reds.size(); ++i) {
+        if (reds.at(i).value == reds.at(i - 1).value) {
+            result.error = QStringLiteral("红球 %1 重复").arg(reds.at(i).value);
+            return result;
+        }
+    }
+    const NumberToken &blue = blues.first();
+    if (blue.value < 1 || blue.value > kBlueBalls) {
+        result.error = QStringLiteral("蓝球 %1 超出 1 到 %2").arg(blue.text).arg(kBlueBalls);
         return result;
     }
-    std::copy(reds.cbegin(), reds.cend(), result.draw.reds.begin());
-    result.draw.blue = blues.first();
+    for (int i = 0; i < kDrawnReds; ++i)
+        result.draw.reds[i] = reds.at(i).value;
+    result.draw.blue = blue.value;
     return result;
 }
 
@@ -204,18 +359,20 @@ QString drawText(const Draw &draw)
 
 QList<TicketPrize> checkTickets(const QList<Ticket> &tickets, const Draw &draw)
 {
-    std::array<quint8, 64> drawn {};
+    // Balls as bits: a red written twice on a ticket is still one hit.
+    quint64 drawn = 0;
     for (const int red : draw.reds) {
-        if (red >= 0 && red < int(drawn.size()))
-            drawn[red] = 1;
+        if (red >= 0 && red < 64)
+            drawn |= quint64(1) << red;
     }
     QList<TicketPrize> prizes;
     prizes.resize(tickets.size());
     TicketPrize *out = prizes.data();
     for (const Ticket &ticket : tickets) {
-        int hits = 0;
+        quint64 mine = 0;
         for (const quint8 red : ticket.reds)
-            hits += drawn[red & 63];
+            mine |= quint64(1) << (red & 63);
+        int hits = std::popcount(mine & drawn);
         if (!ticket.isExpanded())
             hits = 0;
         out->redHits = quint8(hits);

@@ -96,10 +96,31 @@ QByteArray ticketFileBytes(const QList<Ticket> &tickets)
     return bytes;
 }
 
+namespace {
+
+// The fields of a line, split at any blank (tabs, no-break and full-width
+// spaces included).
+QStringList blankSeparated(const QString &line)
+{
+    QStringList fields;
+    qsizetype start = -1;
+    for (qsizetype i = 0; i <= line.size(); ++i) {
+        const bool blank = i == line.size() || line.at(i).isSpace();
+        if (blank && start >= 0) {
+            fields.append(line.mid(start, i - start));
+            start = -1;
+        } else if (!blank && start < 0) {
+            start = i;
+        }
+    }
+    return fields;
+}
+
+} // namespace
+
 TicketFileParse parseTicketFile(const QString &text)
 {
     TicketFileParse result;
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
     QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
     if (!lines.isEmpty() && lines.first().startsWith(QChar(0xFEFF)))
         lines.first().remove(0, 1);
@@ -108,7 +129,7 @@ TicketFileParse parseTicketFile(const QString &text)
     bool headerSeen = false;
     for (const QString &line : std::as_const(lines)) {
         ++lineNo;
-        const QStringList fields = line.split(blanks, Qt::SkipEmptyParts);
+        const QStringList fields = blankSeparated(line);
         if (fields.isEmpty())
             continue;
         if (!headerSeen) {
@@ -128,13 +149,17 @@ TicketFileParse parseTicketFile(const QString &text)
         }
         QList<int> values;
         for (const QString &field : fields) {
-            bool ok = false;
-            const int value = field.toInt(&ok, 10);
-            if (!ok) {
+            const QChar first = field.at(0);
+            if ((first == u'+' || first == u'-' || first == u'\uFF0B' || first == u'\uFF0D') && field.size() > 1) {
+                result.error = QStringLiteral("第 %1 行：“%2” 带有正负号：号码只写数字").arg(lineNo).arg(field);
+                return result;
+            }
+            // Plain decimal digits; more than six of them are out of range anyway.
+            if (!std::all_of(field.cbegin(), field.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
                 result.error = QStringLiteral("第 %1 行：“%2” 不是数字").arg(lineNo).arg(field);
                 return result;
             }
-            values.append(value);
+            values.append(field.size() <= 6 ? field.toInt() : 1000000);
         }
         Ticket ticket;
         ticket.zhu = values.at(0);
@@ -143,6 +168,12 @@ TicketFileParse parseTicketFile(const QString &text)
             if (red < 1 || red > kRedBalls) {
                 result.error = QStringLiteral("第 %1 行：红球 %2 超出 1 到 %3").arg(lineNo).arg(red).arg(kRedBalls);
                 return result;
+            }
+            for (int j = 0; j < i; ++j) {
+                if (ticket.reds[j] == red) {
+                    result.error = QStringLiteral("第 %1 行：红球 %2 重复").arg(lineNo).arg(red);
+                    return result;
+                }
             }
             ticket.reds[i] = quint8(red);
         }

@@ -13,7 +13,7 @@ bool isPrime(int n)
 {
     if (n < 2)
         return false;
-    for (int d = 2; d * d <= n; ++d)
+    for (int d = 2; d <= n / d; ++d)
         if (n % d == 0)
             return false;
     return true;
@@ -212,6 +212,13 @@ QList<Permutation> groupFromText(const QString &text, int v, QString *error)
         numbers.append(parts[i].toInt(&ok));
         if (!ok || numbers.last() < 1) {
             *error = QStringLiteral("“%1” in “%2” is not a positive whole number").arg(parts[i], text);
+            return {};
+        }
+        // Every group here acts on at most v positions, and a field or cycle
+        // larger than that cannot; refusing it first keeps the checks below
+        // small (no search for the factors of a huge number).
+        if (numbers.last() > v + 1 && !(i == 2 && kind == QStringLiteral("multiplier"))) {
+            *error = QStringLiteral("%1 in “%2” is too large for %3 positions").arg(parts[i], text).arg(v);
             return {};
         }
     }

@@ -304,18 +304,29 @@ void setAccessDatabaseFile(const QString &file)
     accessDatabaseFile() = file;
 }
 
+QString connectionValue(const QString &value, bool alwaysQuoted)
+{
+    const bool plain = !value.contains(u';') && !value.contains(u'"') && !value.contains(u'\'') && !value.contains(u'=')
+        && value == value.trimmed();
+    if (plain && !alwaysQuoted)
+        return value;
+    QString quoted = value;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
 QString GetConnString(const QString &kind)
 {
     if (kind == accessKind) {
-        // Written the Windows way, "<folder>Data\\Data.mdb", for the data folder in use.
-        const QString dir = AppPaths::dataDir();
-        const QString path = !accessDatabaseFile().isEmpty() ? QDir::toNativeSeparators(accessDatabaseFile())
-            : dir.endsWith(QStringLiteral("/Data/"))
-            ? QDir::toNativeSeparators(dir.chopped(5)) + QStringLiteral("Data\\Data.mdb")
-            : QDir::toNativeSeparators(dir) + QStringLiteral("Data.mdb");
-        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path
-            + QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=") + u'"'
-            + AppSettings::accessPassword() + u'"' + u';';
+        // The database file of the data folder in use (or the one a tool named), written with the
+        // system's separators ("<folder>Data\\Data.mdb" on Windows). The path and the password are
+        // quoted, so that no character of a folder name or of Config.ini can end the value and add
+        // keys of its own.
+        const QString path = QDir::toNativeSeparators(
+            !accessDatabaseFile().isEmpty() ? accessDatabaseFile() : AppPaths::dataDir() + QStringLiteral("Data.mdb"));
+        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + connectionValue(path, false)
+            + QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=")
+            + connectionValue(AppSettings::accessPassword(), true) + u';';
     }
 
     QString result;
@@ -332,17 +343,18 @@ QString GetConnString(const QString &kind)
             pwd = DecryptString(password, AppSettings::scramblerKey());
 
         if (section == QStringLiteral("mssql")) {
-            result = QStringLiteral("Provider= SQLOLEDB.1; PassWord = ") + pwd
-                + QStringLiteral(";Persist Security Info = True; User ID = ") + userId
-                + QStringLiteral("; Initial Catalog = ") + database + QStringLiteral("; Data Source = ") + dataSource
-                + u';';
+            result = QStringLiteral("Provider= SQLOLEDB.1; PassWord = ") + connectionValue(pwd, false)
+                + QStringLiteral(";Persist Security Info = True; User ID = ") + connectionValue(userId, false)
+                + QStringLiteral("; Initial Catalog = ") + connectionValue(database, false)
+                + QStringLiteral("; Data Source = ") + connectionValue(dataSource, false) + u';';
         } else if (section == QStringLiteral("sybase_oledb")) {
-            result = QStringLiteral("Provider=Sybase.ASEOLEDBProvider;Data Source=") + dataSource
-                + QStringLiteral(";Password=") + pwd + QStringLiteral(";User ID=") + userId
-                + QStringLiteral(";Connect Timeout=60;");
+            result = QStringLiteral("Provider=Sybase.ASEOLEDBProvider;Data Source=")
+                + connectionValue(dataSource, false) + QStringLiteral(";Password=") + connectionValue(pwd, false)
+                + QStringLiteral(";User ID=") + connectionValue(userId, false) + QStringLiteral(";Connect Timeout=60;");
         } else if (section == QStringLiteral("sybase_odbc")) {
-            result = QStringLiteral("prodiver={Sybase ASE ODBC Driver};dsn=") + dataSource + QStringLiteral(";uid=")
-                + userId + QStringLiteral(";pwd=") + pwd;
+            result = QStringLiteral("prodiver={Sybase ASE ODBC Driver};dsn=") + connectionValue(dataSource, false)
+                + QStringLiteral(";uid=") + connectionValue(userId, false) + QStringLiteral(";pwd=")
+                + connectionValue(pwd, false);
         }
     });
     return result;

@@ -17,6 +17,11 @@
 
 // ---- connection strings and the gate ----------------------------------------
 
+// A value as it goes into a connection string: in double quotes (a quote
+// inside doubled) when it holds ';', '=', a quote or outer blanks, or always
+// when alwaysQuoted; otherwise as it is.
+QString connectionValue(const QString &value, bool alwaysQuoted);
+
 // The connection string of a database kind: "access" (exactly) or the name of
 // a section of Data/Config.ini ("mssql", "sybase_oledb", "sybase_odbc").
 QString GetConnString(const QString &kind);

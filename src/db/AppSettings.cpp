@@ -3,6 +3,7 @@
 #include "IniFile.h"
 #include "core/apppaths.h"
 
+#include <QUrl>
 #include <QtGlobal>
 
 namespace {
@@ -69,8 +70,19 @@ QString scramblerKey()
 
 QString homePage()
 {
-    const QString page = readApp(QStringLiteral("HomePage"), QString());
-    return page.isEmpty() ? defaultHomePage() : page;
+    const QString page = readApp(QStringLiteral("HomePage"), QString()).trimmed();
+    if (page.isEmpty())
+        return defaultHomePage();
+    // Only a web page is handed to the desktop's opener: never a local file,
+    // a share or a program's own scheme.
+    const QUrl url(page, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https"))
+        || url.host().isEmpty()) {
+        qWarning("Config.ini [app] HomePage is not an http or https address; the built-in page is used");
+        return defaultHomePage();
+    }
+    return page;
 }
 
 } // namespace AppSettings

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
@@ -86,12 +87,77 @@ struct FileKeeper
     bool wal = false;
 };
 
-// What databaseFileWritable found, per file, until the files are released.
+// The files databaseFileWritable found writable, until the files are released.
 QHash<QString, bool> &writableFiles()
 {
     static QHash<QString, bool> files;
     return files;
 }
+
+WritableProbe &writableProbe()
+{
+    static WritableProbe probe;
+    return probe;
+}
+
+FreeSpaceProbe &freeSpaceProbe()
+{
+    static FreeSpaceProbe probe;
+    return probe;
+}
+
+// SQLite needs room beside a database in WAL mode (its index and log) even to
+// read it; below this a file is opened read-only, which needs none.
+constexpr qint64 kRoomToWrite = 1 << 20;
+
+qint64 freeBytes(const QString &folder)
+{
+    if (const FreeSpaceProbe &probe = freeSpaceProbe())
+        return probe(folder);
+    const QStorageInfo storage(folder);
+    return storage.isValid() ? storage.bytesAvailable() : -1;
+}
+
+// Whether the file lies in the data folder the program opens read-only this time.
+bool inReadOnlyDataDir(const QString &filePath)
+{
+    return AppPaths::dataDirReadOnly()
+        && QDir::cleanPath(QFileInfo(filePath).absolutePath()) == QDir::cleanPath(AppPaths::dataDir());
+}
+
+} // namespace
+
+// Whether the file can be written where it lies now, or why not. Only a yes
+// is remembered (until releaseDatabaseFiles): a folder that was read-only
+// for a moment, a file another program held or a device that was full is
+// looked at again on the next connection.
+static Connection::ReadOnlyBecause databaseFileAccess(const QString &filePath)
+{
+    using Because = Connection::ReadOnlyBecause;
+    if (inReadOnlyDataDir(filePath))
+        return Because::StandIn;
+    if (writableFiles().contains(filePath))
+        return Because::Writable;
+    const QFileInfo file(filePath);
+    const QString folder = file.absolutePath();
+    bool writable = file.isWritable();
+    if (writable) {
+        if (const WritableProbe &probe = writableProbe()) {
+            writable = probe(folder);
+        } else {
+            QTemporaryFile made(folder + QStringLiteral("/.ssqwheel-probe-XXXXXX"));
+            writable = made.open();
+        }
+    }
+    if (!writable)
+        return Because::Folder;
+    if (const qint64 free = freeBytes(folder); free >= 0 && free < kRoomToWrite)
+        return Because::DeviceFull;
+    writableFiles().insert(filePath, true);
+    return Because::Writable;
+}
+
+namespace {
 
 // The name SQLite opens: read-write but never created, or, for a file that
 // cannot be written, read-only and taken as unchanging (no WAL, no locks).
@@ -184,17 +250,17 @@ void releaseDatabaseFiles()
 
 bool databaseFileWritable(const QString &filePath)
 {
-    const auto known = writableFiles().constFind(filePath);
-    if (known != writableFiles().constEnd())
-        return *known;
-    const QFileInfo file(filePath);
-    bool writable = file.isWritable();
-    if (writable) {
-        QTemporaryFile probe(file.absolutePath() + QStringLiteral("/.ssqwheel-probe-XXXXXX"));
-        writable = probe.open();
-    }
-    writableFiles().insert(filePath, writable);
-    return writable;
+    return databaseFileAccess(filePath) == Connection::ReadOnlyBecause::Writable;
+}
+
+void setWritableProbe(WritableProbe probe)
+{
+    writableProbe() = std::move(probe);
+}
+
+void setFreeSpaceProbe(FreeSpaceProbe probe)
+{
+    freeSpaceProbe() = std::move(probe);
 }
 
 QString ConnectionTarget::odbcText() const
@@ -282,7 +348,9 @@ ConnectionTarget connectionTargetFor(const QString &connectionString)
         if (dataSource.isEmpty())
             throw DatabaseError(QStringLiteral("连接字符串中没有数据库文件（Data Source）"));
         target.driver = sqliteDriver;
-        target.filePath = AppPaths::fromWindowsPath(dataSource);
+        // The path as written when it names a file (a folder may hold '\\' in
+        // its name); otherwise a Windows path with '\\' between its parts.
+        target.filePath = QFileInfo::exists(dataSource) ? dataSource : AppPaths::fromWindowsPath(dataSource);
         // Opened read-write but never created (read-only where it cannot be written: see open()).
         target.databaseName = sqliteDatabaseName(target.filePath, false);
         return target;
@@ -353,9 +421,11 @@ void Connection::open(Use use)
     m_secrets = target.secrets;
     const bool sqlite = target.driver == sqliteDriver;
     bool walFile = false;
+    m_readOnlyBecause = ReadOnlyBecause::Writable;
     if (sqlite) {
         checkSqliteFile(target.filePath);
-        if (databaseFileWritable(target.filePath)) {
+        m_readOnlyBecause = databaseFileAccess(target.filePath);
+        if (m_readOnlyBecause == ReadOnlyBecause::Writable) {
             walFile = keepFileOpen(target);
         } else {
             // Nothing to keep: a read-only file has no log to spare.
@@ -417,5 +487,24 @@ void Connection::rollback()
 
 QString Connection::scrub(const QString &text) const
 {
+    // SQLite's words for the usual reasons, said as the player needs to hear them.
+    const QString lower = text.toLower();
+    const QString full = QStringLiteral("磁盘已满：公式库所在的磁盘没有剩余空间，无法保存。腾出空间后即可保存。");
+    if (lower.contains(QStringLiteral("database or disk is full")))
+        return full;
+    if (lower.contains(QStringLiteral("database is locked")) || lower.contains(QStringLiteral("database is busy")))
+        return QStringLiteral("公式库正被其他程序使用（忙），请稍后重试。");
+    if (lower.contains(QStringLiteral("readonly database")) || lower.contains(QStringLiteral("read-only database"))) {
+        switch (m_readOnlyBecause) {
+        case ReadOnlyBecause::DeviceFull:
+            return full;
+        case ReadOnlyBecause::Folder:
+            return QStringLiteral("公式库所在的文件夹现在不能写入（只读），无法保存。");
+        case ReadOnlyBecause::StandIn:
+            return QStringLiteral("这次打开的是安装的公式库，只能读取，无法保存。");
+        case ReadOnlyBecause::Writable:
+            break;
+        }
+    }
     return scrubSecrets(text, m_secrets);
 }

@@ -35,17 +35,21 @@
 // every time.
 //
 // A database file that cannot be written where it lies (its folder or the
-// file itself is read-only for this user) cannot be read in WAL mode either:
+// file itself is read-only for this user, or its device is full, or it is
+// the installed library standing in for the player's for this session; see
+// AppPaths::dataDirReadOnly) cannot be read in WAL mode either:
 // SQLite needs to make its log and index files beside it. Such a file is
 // opened read-only as an unchanging file (no WAL, no locks, nothing made
 // beside it): formulas can be read but not stored. Whether a file can be
 // written is found out by trying (a file made and removed in its folder),
-// once per file until releaseDatabaseFiles().
+// when a connection opens (a yes is remembered until releaseDatabaseFiles()).
 
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 struct ConnectionTarget
 {
@@ -80,8 +84,21 @@ void releaseDatabaseFiles();
 
 // Whether the database file and its folder can be written by this user, so
 // that the file can be opened read-write in WAL mode. Found out by making and
-// removing a file in the folder; remembered until releaseDatabaseFiles().
+// removing a file in the folder. A yes is remembered until
+// releaseDatabaseFiles(); a no is not: the folder is looked at again on the
+// next connection, so a library that was read-only for a while is written
+// again once it can be.
 bool databaseFileWritable(const QString &filePath);
+
+// Replaces the making of a file in the folder by a function of the folder
+// (tests: a folder that turns read-only and back); empty restores it.
+using WritableProbe = std::function<bool(const QString &folder)>;
+void setWritableProbe(WritableProbe probe);
+
+// Replaces the free bytes of the database file's device by a function of its
+// folder (tests: a full device); empty restores the real count.
+using FreeSpaceProbe = std::function<qint64(const QString &folder)>;
+void setFreeSpaceProbe(FreeSpaceProbe probe);
 
 // One named QtSql connection, removed when this dies.
 class Connection final
@@ -108,6 +125,9 @@ public:
     bool isOpen() const;
     // An open SQLite connection on a file that cannot be written (see above).
     bool isReadOnly() const { return m_readOnly; }
+    // Why it was opened read-only.
+    enum class ReadOnlyBecause { Writable, Folder, DeviceFull, StandIn };
+    ReadOnlyBecause readOnlyBecause() const { return m_readOnlyBecause; }
 
     QSqlDatabase &database() { return m_db; }
 
@@ -115,7 +135,8 @@ public:
     void commit();
     void rollback(); // never raises
 
-    // A driver message made safe to show.
+    // A driver message made safe to show: no password in it, and a full
+    // disk, a busy file or a file opened read-only said in the player's words.
     QString scrub(const QString &text) const;
 
 private:
@@ -125,4 +146,5 @@ private:
     QStringList m_secrets;
     QSqlDatabase m_db;
     bool m_readOnly = false;
+    ReadOnlyBecause m_readOnlyBecause = ReadOnlyBecause::Writable;
 };

@@ -20,6 +20,14 @@ bool hasSqliteHeader(const QString &path)
     return file.open(QIODevice::ReadOnly) && file.read(16) == QByteArray("SQLite format 3\0", 16);
 }
 
+// SQLite's "busy" and "locked" (its codes 5 and 6), also as the layer words them.
+bool isBusy(const QString &code, const QString &text)
+{
+    return code == QStringLiteral("5") || code == QStringLiteral("6")
+        || text.contains(QStringLiteral("database is locked"), Qt::CaseInsensitive)
+        || text.contains(QStringLiteral("正被其他程序使用"));
+}
+
 } // namespace
 
 QStringList libraryTables()
@@ -56,10 +64,13 @@ LibraryState inspectLibrary(const QString &connectionString)
         Connection connection(connectionString);
         connection.open(Connection::Use::Probe);
         state.readOnly = connection.isReadOnly();
+        state.deviceFull = connection.readOnlyBecause() == Connection::ReadOnlyBecause::DeviceFull;
         QSqlQuery query(connection.database());
         if (!query.exec(QStringLiteral("select name from sqlite_master where type = 'table'"))) {
-            state.problem = LibraryState::Problem::Unreadable;
-            state.detail = connection.scrub(query.lastError().text());
+            const QSqlError error = query.lastError();
+            state.problem = isBusy(error.nativeErrorCode(), error.text()) ? LibraryState::Problem::Busy
+                                                                          : LibraryState::Problem::Unreadable;
+            state.detail = connection.scrub(error.text());
             return state;
         }
         QSet<QString> present;
@@ -77,6 +88,8 @@ LibraryState inspectLibrary(const QString &connectionString)
         state.problem = hasSqliteHeader(target.filePath) || !info.isReadable() ? LibraryState::Problem::Unreadable
                                                                                : LibraryState::Problem::NotADatabase;
         state.detail = exceptionMessage(e);
+        if (state.problem == LibraryState::Problem::Unreadable && isBusy(QString(), state.detail))
+            state.problem = LibraryState::Problem::Busy;
     }
     return state;
 }

@@ -15,12 +15,14 @@ struct LibraryState
         NotADatabase, // a file, but not a SQLite database
         Unreadable, // a database that cannot be opened or read (the reason is in detail)
         MissingTables, // a database without the program's tables
+        Busy, // another program holds the file locked (try again later)
     };
     Problem problem = Problem::None;
     QString file; // the database file, written as the system writes paths
     QString detail; // Unreadable: the driver's reason
     QStringList missingTables; // MissingTables: in the order tb_MathTitle, tb_MathContent, tb_TempResult
     bool readOnly = false; // usable, but it cannot be written where it lies (see Connection.h)
+    bool deviceFull = false; // readOnly because its disk is full
 
     bool usable() const { return problem == Problem::None; }
 };

@@ -166,6 +166,8 @@ TfrmGenerate::TfrmGenerate(TfrmEditMath *editor)
     connect(m_job, &GenerationJob::failed, this, [this](const QString &message) {
         lblMsg->setText(QStringLiteral("提示: 生成失败（%1）").arg(message));
         setSearching(false);
+        if (m_closeAsked)
+            QDialog::reject();
     });
     connect(m_job, &GenerationJob::finished, this,
         [this](const GeneratorResult &result) { guarded([&] { finish(result); }); });
@@ -249,8 +251,21 @@ void TfrmGenerate::setSearching(bool searching)
 
 void TfrmGenerate::finish(const GeneratorResult &result)
 {
+    showResult(result);
+    // Closed while searching: the window goes once the search has ended (a better formula is still filled in).
+    if (m_closeAsked)
+        QDialog::reject();
+}
+
+void TfrmGenerate::showResult(const GeneratorResult &result)
+{
     setSearching(false);
     btnClose->setText(QStringLiteral("关闭"));
+    if (result.stoppedBeforeFormula) {
+        // Stopped during the first, greedy pass: there is no formula to fill in.
+        lblMsg->setText(QStringLiteral("提示: 已停止，还没有找到完整的公式，没有填入"));
+        return;
+    }
     // The generator hands back verified formulas only; checked once more before it reaches the grid.
     if (!verifyCovering(m_v, result.rows, m_m, m_t)) {
         lblMsg->setText(QStringLiteral("提示: 生成的公式未通过检查，没有填入"));
@@ -309,6 +324,7 @@ void TfrmGenerate::showProgress(int bestRows, double seconds)
 void TfrmGenerate::reject()
 {
     if (isSearching()) {
+        m_closeAsked = true;
         btnStopClick();
         return;
     }

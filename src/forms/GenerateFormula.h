@@ -56,7 +56,8 @@ signals:
     void generated(int v, int m, int t, const QList<WheelRow> &rows);
 
 protected:
-    // Closing while a search runs stops it: the best formula so far still comes.
+    // Closing while a search runs stops it: the best formula so far still comes
+    // (the dialog closes at once when the search had none yet).
     void reject() override;
 
 private:
@@ -64,12 +65,14 @@ private:
     void showProgress(int bestRows, double seconds);
     void showRecord();
     void finish(const GeneratorResult &result);
+    void showResult(const GeneratorResult &result);
     void setSearching(bool searching);
 
     TfrmEditMath *m_editor = nullptr;
     GenerationJob *m_job = nullptr;
     int m_v = 0, m_m = 0, m_t = 0;
     int m_budget = DefaultSeconds;
+    bool m_closeAsked = false; // closed while searching: close once the search has ended
 };
 
 // Puts the "生成公式" button on the editor (objectName btnGenerate); clicking it opens the dialog.

@@ -90,7 +90,7 @@ void TfrmMain::btnPrintResultClick()
     // print here with a message naming the file and why (FileError, shown by
     // the guard around the handler), rather than a preview without a page;
     // the scratch table is then left alone.
-    const auto frxRpt = std::make_shared<ReportEngine>();
+    auto frxRpt = std::make_shared<ReportEngine>();
     frxRpt->clear();
     frxRpt->clearDatasets();
     const QString templateFile = AppPaths::dataFile(QStringLiteral("Print.fr3"));
@@ -105,22 +105,28 @@ void TfrmMain::btnPrintResultClick()
                             .arg(QDir::toNativeSeparators(templateFile)));
 
     // The scratch table is emptied and refilled as one group: either it holds
-    // exactly the grid's tickets, or it is left as it was.
+    // exactly the grid's tickets, or it is left as it was. The slip's tickets
+    // are read back inside that group, once: another copy of the program
+    // printing at the same time cannot refill the table in between.
+    Query query(this);
     bool copied = false;
     {
         TransactionGroup group(kAccessKind);
         ClearTempResult();
         FillTempResult();
+        SlipTable::open(query);
         copied = group.commit();
     }
-
-    Query query(this);
     // After a failed copy the table holds an earlier print's tickets: the slip shows none rather than those.
-    if (copied)
-        SlipTable::open(query);
+    if (!copied)
+        query.close();
     frxRpt->addDataset(slipDataset(query));
+    query.close();
     frxRpt->prepare();
     Seam::showPrintPreview([frxRpt](QPrinter *printer) { frxRpt->paint(printer); });
+    // The preview has closed: its pages, the slip and its records go, and so does their memory.
+    frxRpt.reset();
+    Seam::giveBackFreedMemory();
 }
 
 void TfrmMain::ClearTempResult()

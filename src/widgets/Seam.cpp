@@ -3,6 +3,10 @@
 #include "MessageBoxes.h"
 #include "core/fileerrors.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -185,6 +189,15 @@ void showPrintPreview(const std::function<void(QPrinter *)> &paint)
     showAtActualSize(dialog);
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     dialog.exec();
+}
+
+void giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    // The C library keeps freed memory for later; after a preview of
+    // thousands of pages that would be hundreds of MiB the program never uses again.
+    malloc_trim(0);
+#endif
 }
 
 bool openUrl(const QUrl &url)

@@ -47,6 +47,11 @@ QString documentsFolder();
 // The printer starts on A4 paper, whatever the system's default.
 void showPrintPreview(const std::function<void(QPrinter *)> &paint);
 
+// Hands memory freed after a large preview back to the system (the C
+// library would keep it for the program); call once the preview and what it
+// drew from are gone.
+void giveBackFreedMemory();
+
 // Opens an address in the default browser; false when it could not.
 bool openUrl(const QUrl &url);
 

@@ -79,11 +79,13 @@ bool makeDatabaseFromSchema(const QString &file)
     });
 }
 
-TempAppDir::TempAppDir(bool withPictures)
+TempAppDir::TempAppDir(bool withPictures, const QString &folderName)
+    : m_folderName(folderName)
 {
     if (!m_dir.isValid())
         return;
-    QDir(m_dir.path()).mkpath(QStringLiteral("Data"));
+    if (!QDir().mkpath(dataPath()))
+        return;
     m_valid = makeDatabaseFromSchema(databaseFile());
     if (withPictures) {
         const QString built = QStringLiteral(WHEEL_BUILT_DATA_DIR);
@@ -102,7 +104,7 @@ TempAppDir::~TempAppDir()
 
 QString TempAppDir::path() const
 {
-    return m_dir.path() + u'/';
+    return m_dir.path() + u'/' + (m_folderName.isEmpty() ? QString() : m_folderName + u'/');
 }
 
 QString TempAppDir::dataPath() const
@@ -232,8 +234,13 @@ QList<QList<int>> someRows(int n, int v)
     QList<QList<int>> rows;
     for (int i = 0; i < n; ++i) {
         QList<int> row;
-        for (int j = 0; j < 6; ++j)
-            row.append((i + j * 2) % v + 1);
+        for (int j = 0; j < 6; ++j) {
+            // Six different positions: a taken one moves on to the next free.
+            int position = (i + j * 2) % v + 1;
+            while (row.contains(position))
+                position = position % v + 1;
+            row.append(position);
+        }
         rows.append(row);
     }
     return rows;

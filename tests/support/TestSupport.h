@@ -16,11 +16,14 @@ class TempAppDir final
 public:
     // Makes <tmp>/Data/Data.mdb from the schema and points the program at
     // <tmp>. withPictures also copies the built ball pictures and slip template.
-    explicit TempAppDir(bool withPictures = false);
+    // A folder name puts the application folder one level down, at
+    // <tmp>/<folderName>/ (any characters a folder name may hold).
+    explicit TempAppDir(bool withPictures = false, const QString &folderName = {});
     ~TempAppDir();
     TempAppDir(const TempAppDir &) = delete;
     TempAppDir &operator=(const TempAppDir &) = delete;
 
+    QString root() const { return m_dir.path(); } // the temporary folder itself
     QString path() const; // the application folder, ending in '/'
     QString dataPath() const; // path() + "Data/"
     QString databaseFile() const;
@@ -42,6 +45,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_folderName;
     bool m_valid = false;
 };
 
@@ -73,7 +77,7 @@ QStringList helperConnectionNames();
 // picture cannot be written.
 bool ensureBallPictures(const TempAppDir &dir);
 
-// n rows of six ordinals between 1 and v, different from row to row.
+// n rows of six different ordinals between 1 and v (v >= 6), different from row to row.
 QList<QList<int>> someRows(int n, int v);
 
 // One run of a tool from the built tools folder (WHEEL_TOOLS_DIR), fed input

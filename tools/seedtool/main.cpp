@@ -52,6 +52,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -184,17 +185,41 @@ const QString seedPreamble
 
 // Reads the table of seed runs: v m t rows greedy seconds note searches. Time
 // spent before the searches were told apart counts as "earlier sessions".
-QMap<Key, Run> readRuns(const QString &path)
+// A missing file is an empty table; a file that is not such a table is refused
+// (error set, nothing read) rather than read as one.
+QMap<Key, Run> readRuns(const QString &path, QString *error = nullptr)
 {
     QMap<Key, Run> runs;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return runs;
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-    for (const QString &line : lines) {
+    const QByteArray bytes = file.readAll();
+    const auto refuse = [&](const QString &why) {
+        if (error)
+            *error = QStringLiteral("%1 不是运行记录表：%2").arg(path, why);
+        return QMap<Key, Run> {};
+    };
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError() || bytes.contains('\0'))
+        return refuse(QStringLiteral("不是 UTF-8 文本"));
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString &line = lines[n];
         const QStringList f = line.split(u'\t');
-        if (f.size() < 6 || line.startsWith(u'#') || f[0] == QStringLiteral("v"))
+        if (line.trimmed().isEmpty() || line.startsWith(u'#') || f[0] == QStringLiteral("v"))
             continue;
+        bool numbers = f.size() >= 6;
+        for (int i = 0; numbers && i < 6; ++i) {
+            bool ok = false;
+            if (i == 5)
+                f[i].toDouble(&ok);
+            else
+                f[i].toInt(&ok);
+            numbers = ok;
+        }
+        if (!numbers)
+            return refuse(QStringLiteral("第 %1 行不是 v m t rows greedy seconds").arg(n + 1));
         Run r;
         r.rows = f[3].toInt();
         r.greedy = f[4].toInt();
@@ -938,7 +963,7 @@ int main(int argc, char *argv[])
             if (!ToolArgs::readInteger(s, value, 1, SeedMaxRows, &a.rows, &error))
                 return usageError(error);
         } else if (s == QStringLiteral("--symmetry")) {
-            if (!ToolArgs::readInteger(s, value, 1, 64, &a.symmetry, &error))
+            if (!ToolArgs::readInteger(s, value, 1, kMaxWheelPositions, &a.symmetry, &error))
                 return usageError(error);
         } else if (s == QStringLiteral("--group")) {
             a.group = value.trimmed();
@@ -966,6 +991,20 @@ int main(int argc, char *argv[])
         return usageError(QStringLiteral("%1 需要 --cells").arg(command));
     if (command == QStringLiteral("orbits") && a.group.isEmpty())
         return usageError(QStringLiteral("orbits 需要 --group"));
+    if (!a.group.isEmpty()) {
+        // A group that fits no cell of the library is refused before any search.
+        QString error;
+        if (groupFromText(a.group, kMaxWheelPositions, &error).isEmpty())
+            return usageError(QStringLiteral("--group：") + error);
+    }
+    if (command == QStringLiteral("make") || command == QStringLiteral("report")) {
+        QString error;
+        readRuns(a.runs, &error);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "seedtool: %s\n", qPrintable(error));
+            return 1;
+        }
+    }
     try {
         if (command == QStringLiteral("make"))
             return make(a);

@@ -33,8 +33,11 @@ const char kHelp[] = "\n"
                      "begins with 注数).\n"
                      "\n"
                      "  --draw TEXT        six reds and the blue: \"01 05 12 19 25 33 + 07\",\n"
-                     "                     \"01,05,12,19,25,33|07\", leading zeros optional\n"
-                     "  --favourites TEXT  the favourite reds; a formula needs exactly v of them,\n"
+                     "                     \"01,05,12,19,25,33|07\", leading zeros optional; a leading\n"
+                     "                     issue number or date and the words 红球/蓝球 are taken:\n"
+                     "                     \"第2024036期：红球：01 05 12 19 25 33 蓝球：07\"\n"
+                     "  --favourites TEXT  the favourite reds (1 to 33, each once); a formula needs\n"
+                     "                     exactly v of them,\n"
                      "                     a ticket file defaults to the reds its tickets use\n"
                      "  --blues TEXT       the blues each formula row is played with (none: no blue)\n"
                      "  --v N              the formula's 选; default: the largest position seen\n"
@@ -46,6 +49,18 @@ int usageError(const QString &message)
 {
     ToolIo::err() << "wheeltool prize: " << message << '\n' << kUsage << "  (--help for more)\n";
     return kExitUsage;
+}
+
+// Why a list of balls cannot be played (outside 1..top, or twice); empty when it can.
+QString numbersProblem(const QList<int> &numbers, int top, const QString &what)
+{
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        if (numbers.at(i) < 1 || numbers.at(i) > top)
+            return QStringLiteral("%1 %2 超出 1 到 %3").arg(what).arg(numbers.at(i)).arg(top);
+        if (numbers.indexOf(numbers.at(i)) < i)
+            return QStringLiteral("%1 %2 重复").arg(what).arg(numbers.at(i));
+    }
+    return {};
 }
 
 int badInput(const QString &message)
@@ -106,6 +121,12 @@ int runPrize(const QStringList &args)
     if (!parseNumberList(parser.value(favouritesOption), favourites, error))
         return badInput(QStringLiteral("--favourites：") + error);
     if (!parseNumberList(parser.value(bluesOption), blues, error))
+        return badInput(QStringLiteral("--blues：") + error);
+    error = numbersProblem(favourites, kRedBalls, QStringLiteral("红球"));
+    if (!error.isEmpty())
+        return badInput(QStringLiteral("--favourites：") + error);
+    error = numbersProblem(blues, kBlueBalls, QStringLiteral("蓝球"));
+    if (!error.isEmpty())
         return badInput(QStringLiteral("--blues：") + error);
     std::sort(favourites.begin(), favourites.end());
 
