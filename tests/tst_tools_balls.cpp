@@ -1,9 +1,14 @@
 // The ball pictures the build draws into Data/balls: 33 red (chosen) and 33
 // white (free) balls, 38 x 38, each showing its own legible number.
 
+#include "TestSupport.h"
+#include "paint/BallImage.h"
+
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -121,6 +126,34 @@ private slots:
         }
         for (int n = 1; n <= 33; ++n)
             QVERIFY(QImage(fileOf(QStringLiteral("red"), n)) != QImage(fileOf(QStringLiteral("white"), n)));
+    }
+
+    // makeballs --ico writes the Windows icon file: the program's red ball in
+    // the five sizes Windows shows, each picture exactly the drawn icon (rows
+    // the right way up, alpha kept), the largest PNG-compressed.
+    void windowsIconFile()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString file = dir.filePath(QStringLiteral("icon folder/ssqwheel.ico"));
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("icon folder"))));
+        const ToolRun run = runTool(QStringLiteral("makeballs"), { QStringLiteral("--ico"), file });
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+
+        QImageReader reader(file, "ico");
+        QCOMPARE(reader.imageCount(), 5);
+        const int sizes[] = { 16, 24, 32, 48, 256 };
+        for (int i = 0; i < 5; ++i) {
+            QVERIFY(reader.jumpToImage(i));
+            const QImage read = reader.read();
+            QVERIFY2(!read.isNull(), qPrintable(reader.errorString()));
+            const QImage drawn = BallImage::drawIcon(sizes[i]).convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(read.convertToFormat(QImage::Format_ARGB32), drawn);
+        }
+        QFile bytes(file);
+        QVERIFY(bytes.open(QIODevice::ReadOnly));
+        const QByteArray content = bytes.readAll();
+        QVERIFY(content.contains("\x89PNG"));
     }
 };
 

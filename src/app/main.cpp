@@ -11,6 +11,8 @@
 #include "widgets/UiLanguage.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTimer>
 
 #include <memory>
 
@@ -53,5 +55,18 @@ int main(int argc, char *argv[])
     auto aboutWindow = std::make_unique<TfrmAboutMatrix>();
 
     mainWindow->showMaximized();
+    // For smoke tests of a built folder (the Windows build runs offscreen under
+    // Wine, where no window can be seen from outside): once the window is up
+    // the program writes its title into the named file and closes the window
+    // as a player would.
+    const QString shownReport = qEnvironmentVariable("SSQWHEEL_SHOWN_REPORT");
+    if (!shownReport.isEmpty())
+        QTimer::singleShot(0, mainWindow.get(), [window = mainWindow.get(), shownReport] {
+            QFile report(shownReport);
+            if (window->isVisible() && report.open(QIODevice::WriteOnly))
+                report.write(window->windowTitle().toUtf8() + '\n');
+            report.close();
+            window->close();
+        });
     return QApplication::exec();
 }

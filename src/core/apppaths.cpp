@@ -147,6 +147,27 @@ QString copyWhole(const QString &from, const QString &to)
     return QString();
 }
 
+// The folder that holds each program's AppDataLocation. On Linux that is the
+// XDG data home; on Windows the roaming application data folder, which Qt
+// names only with the running program's own organisation and name appended.
+QString appDataBase()
+{
+#ifdef Q_OS_WIN
+    QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QString appended;
+    if (!QCoreApplication::organizationName().isEmpty())
+        appended += u'/' + QCoreApplication::organizationName();
+    if (!QCoreApplication::applicationName().isEmpty())
+        appended += u'/' + QCoreApplication::applicationName();
+    if (!location.endsWith(appended))
+        return QString();
+    location.chop(appended.size());
+    return location;
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+#endif
+}
+
 } // namespace
 
 namespace AppPaths {
@@ -204,7 +225,7 @@ DataPlaces standardDataPlaces()
     // The program's AppDataLocation (no organisation name, application name
     // ssqwheel) spelled out, so the tools find the same folder.
     // Without a home there is no player's folder (never "/ssqwheel/Data/").
-    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString dataHome = appDataBase();
     if (!dataHome.isEmpty())
         places.player = withSlash(dataHome) + QStringLiteral("ssqwheel/Data/");
     places.installed = withSlash(QDir::cleanPath(app + QStringLiteral(WHEEL_BIN_TO_DATA "/Data")));

@@ -36,10 +36,11 @@ struct DataPlaces
 };
 
 // The places of this installation: beside the executable, the player's folder
-// under the XDG data home (the program's AppDataLocation, shared with the
-// helper tools whatever their own names), and the installed copy found from
-// the executable's folder (bin/../share/ssqwheel/Data/, so a moved or unpacked
-// tree finds its own copy).
+// under the XDG data home, on Windows under AppData\Roaming (the program's
+// AppDataLocation, shared with the helper tools whatever their own names), and
+// the installed copy found from the executable's folder
+// (bin/../share/ssqwheel/Data/ on Linux, share\ssqwheel\Data\ beside the
+// program on Windows, so a moved or unpacked tree finds its own copy).
 DataPlaces standardDataPlaces();
 
 struct DataChoice

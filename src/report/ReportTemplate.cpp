@@ -405,7 +405,16 @@ QList<ReportExpressionPart> TemplateParser::parseExpression(const QString &text,
 QFont reportFont(const QStringList &families, qreal pixelHeight, bool bold)
 {
     QFont font;
+#ifdef Q_OS_WIN
+    // The Chinese faces every Chinese Windows has, after the template's own.
+    QStringList withWindows = families;
+    for (const QString &face : { QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun") })
+        if (!withWindows.contains(face))
+            withWindows.append(face);
+    font.setFamilies(withWindows);
+#else
     font.setFamilies(families);
+#endif
     font.setPointSizeF(pixelHeight * 72.0 / 96.0);
     font.setBold(bold);
     font.setStyleHint(QFont::SansSerif);

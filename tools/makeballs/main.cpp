@@ -7,14 +7,20 @@
 //   makeballs --icon <outdir>
 // writes the program's icon, a red ball without a number, into the icon theme
 // layout <outdir>/<N>x<N>/apps/ssqwheel.png for the sizes desktops ask for.
+//   makeballs --ico <file>
+// writes the same icon as one Windows icon file (.ico) holding the sizes
+// Windows shows: 32-bit pictures up to 48 pixels, a PNG-compressed 256.
 
 #include "paint/BallImage.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QStringList>
+#include <QtEndian>
 
 #include <cstdio>
 
@@ -46,6 +52,95 @@ int writeIcons(const QDir &themeDir)
     return 0;
 }
 
+void appendLe16(QByteArray &bytes, quint16 value)
+{
+    value = qToLittleEndian(value);
+    bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+void appendLe32(QByteArray &bytes, quint32 value)
+{
+    value = qToLittleEndian(value);
+    bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
+}
+
+// One picture of an icon file in the classic form: a bitmap header, the
+// colour rows bottom-up in BGRA, then an all-clear AND mask (the alpha
+// channel does the masking).
+QByteArray iconBitmap(const QImage &picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const int size = image.width();
+    const int maskStride = ((size + 31) / 32) * 4;
+    QByteArray bytes;
+    appendLe32(bytes, 40); // header size
+    appendLe32(bytes, quint32(size));
+    appendLe32(bytes, quint32(2 * size)); // colour rows and mask rows
+    appendLe16(bytes, 1); // planes
+    appendLe16(bytes, 32); // bits per pixel
+    appendLe32(bytes, 0); // no compression
+    appendLe32(bytes, quint32(size * size * 4 + maskStride * size));
+    for (int i = 0; i < 4; ++i)
+        appendLe32(bytes, 0); // resolution and palette: unused
+    for (int y = size - 1; y >= 0; --y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < size; ++x) {
+            bytes.append(char(qBlue(line[x])));
+            bytes.append(char(qGreen(line[x])));
+            bytes.append(char(qRed(line[x])));
+            bytes.append(char(qAlpha(line[x])));
+        }
+    }
+    bytes.append(QByteArray(maskStride * size, '\0'));
+    return bytes;
+}
+
+int writeIco(const QString &fileName)
+{
+    constexpr int kIcoSizes[] = { 16, 24, 32, 48, 256 };
+    constexpr int kCount = int(std::size(kIcoSizes));
+    QList<QByteArray> pictures;
+    for (const int size : kIcoSizes) {
+        const QImage image = BallImage::drawIcon(size);
+        if (size < 256) {
+            pictures.append(iconBitmap(image));
+            continue;
+        }
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG"))
+            return fail(QStringLiteral("cannot compress the %1-pixel icon").arg(size));
+        pictures.append(png);
+    }
+
+    QByteArray bytes;
+    appendLe16(bytes, 0); // reserved
+    appendLe16(bytes, 1); // an icon, not a cursor
+    appendLe16(bytes, quint16(kCount));
+    quint32 offset = 6 + 16 * kCount;
+    for (int i = 0; i < kCount; ++i) {
+        const int size = kIcoSizes[i];
+        bytes.append(char(size >= 256 ? 0 : size)); // 0 stands for 256
+        bytes.append(char(size >= 256 ? 0 : size));
+        bytes.append(char(0)); // no palette
+        bytes.append(char(0));
+        appendLe16(bytes, 1); // planes
+        appendLe16(bytes, 32); // bits per pixel
+        appendLe32(bytes, quint32(pictures.at(i).size()));
+        appendLe32(bytes, offset);
+        offset += quint32(pictures.at(i).size());
+    }
+    for (const QByteArray &picture : std::as_const(pictures))
+        bytes += picture;
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return fail(QStringLiteral("cannot write %1").arg(fileName));
+    std::printf("makeballs: icon file %s\n", qPrintable(QDir::toNativeSeparators(fileName)));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -54,9 +149,10 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if (args.size() == 3 && args.at(1) == QStringLiteral("--icon") && !args.at(2).isEmpty())
         return writeIcons(QDir(args.at(2)));
+    if (args.size() == 3 && args.at(1) == QStringLiteral("--ico") && !args.at(2).isEmpty())
+        return writeIco(args.at(2));
     if (args.size() != 2 || args.at(1).isEmpty() || args.at(1).startsWith(u'-'))
-        return fail(QStringLiteral(
-            "usage: makeballs <outdir> | makeballs --icon <outdir>  (one folder, not empty, not an option)"));
+        return fail(QStringLiteral("usage: makeballs <outdir> | makeballs --icon <outdir> | makeballs --ico <file>"));
 
     const QDir outDir(args.at(1));
     if (!outDir.exists() && !QDir().mkpath(outDir.path()))
