@@ -5,10 +5,17 @@
 #   scripts/make_seed.sh regenerate [opts]   search every library cell again, starting from the
 #                                            formulas already there (keeps the smaller); opts go to
 #                                            "seedtool make", e.g. --seconds 30, --fresh, --cells 14:5:5
+#   scripts/make_seed.sh compose [opts]      join two smaller formulas into one wherever that is smaller
+#                                            ("seedtool compose")
+#   scripts/make_seed.sh exact [opts]        exact search with a SAT solver (cadical, offline only), e.g.
+#                                            --cells 12:6:5 --seconds 600 ("seedtool exact")
+#   scripts/make_seed.sh orbits [opts]       the best formula invariant under a group, from a MIP
+#                                            solver (cbc, offline only), e.g. --cells 16:6:4
+#                                            --group cyclic:15 --seconds 120 ("seedtool orbits")
 #   scripts/make_seed.sh bench               run the generator benchmark, keep its table for the report
 #   scripts/make_seed.sh report              rewrite docs/wheel_quality.md
 #
-# regenerate and bench also rewrite the report. Searches use one core per cell.
+# regenerate, compose, exact, orbits and bench also rewrite the report. Searches use one core per cell.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$here/build}
@@ -32,6 +39,12 @@ case "$command" in
         "$build_dir/bin/seedtool" verify
         "$build_dir/bin/seedtool" report
         ;;
+    compose | exact | orbits)
+        build seedtool
+        "$build_dir/bin/seedtool" "$command" "$@"
+        "$build_dir/bin/seedtool" verify
+        "$build_dir/bin/seedtool" report
+        ;;
     bench)
         build seedtool bench_core_generator
         status=0
@@ -44,7 +57,7 @@ case "$command" in
         "$build_dir/bin/seedtool" report
         ;;
     *)
-        echo "usage: $0 verify|regenerate|bench|report" >&2
+        echo "usage: $0 verify|regenerate|compose|exact|orbits|bench|report" >&2
         exit 2
         ;;
 esac

@@ -5,12 +5,15 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config clang-format git
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libqt6sql6-sqlite libqt6sql6-odbc qt6-translations-l10n
     unixodbc unixodbc-dev odbcinst libsqliteodbc tdsodbc
     fonts-noto-cjk fonts-dejavu-core
     dpkg-dev fakeroot file lintian appstream
+    # The seed tool's exact searches run these solvers as separate programs; the program and its
+    # package never need them, their tests skip without them.
+    cadical coinor-cbc
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through CTest. Then a
+# Installs what is missing, checks the format of the sources, builds, checks
+# that core and db compile without Qt Widgets, and runs every test through CTest. Then a
 # second pass builds the tree with AddressSanitizer and UBSan into its own
 # folder (build-asan/, or $BUILD_DIR-asan) and runs every test there too; any
 # finding fails it.
@@ -7,7 +8,11 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$here/build}
 "$here/scripts/setup.sh"
+# Every C++ file formatted as .clang-format says.
+"$here/scripts/check-format.sh"
 "$here/scripts/build.sh"
+# core and db compile without Qt Widgets on their include path.
+cmake -DBUILD_DIR="$build_dir" -P "$here/scripts/check-layers.cmake"
 (cd "$build_dir" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)")
 
 echo "== the same tests under AddressSanitizer and UBSan =="

@@ -3,11 +3,15 @@
 #include "core/errors.h"
 #include "core/fileerrors.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -59,11 +63,89 @@ private slots:
         QVERIFY2(!text.contains(kEnglishWord), qPrintable(text));
     }
 
-    // A reason this program does not know (a Chinese system's own text, say) is passed on.
-    void unknownReasonPassesOn()
+    // A reason this program does not know is passed on when it is Chinese (a
+    // Chinese system's own text); English is never passed on: the kind of
+    // failure is said instead.
+    void unknownReason_data()
     {
-        QCOMPARE(fileErrorReason(QFileDevice::WriteError, QStringLiteral("设备上没有空间")),
-            QStringLiteral("设备上没有空间"));
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("systemText");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("Chinese system text")
+            << int(QFileDevice::WriteError) << QStringLiteral("设备上没有空间") << QStringLiteral("设备上没有空间");
+        QTest::newRow("English, writing")
+            << int(QFileDevice::WriteError) << QStringLiteral("Strange device fault") << QStringLiteral("写入出错");
+        QTest::newRow("English, opening")
+            << int(QFileDevice::OpenError) << QStringLiteral("Strange device fault") << QStringLiteral("无法打开文件");
+        QTest::newRow("English, no kind") << int(QFileDevice::UnspecifiedError)
+                                          << QStringLiteral("Strange device fault") << QStringLiteral("原因不明");
+    }
+
+    void unknownReason()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, systemText);
+        QFETCH(QString, reason);
+        QCOMPARE(fileErrorReason(QFileDevice::FileError(error), systemText), reason);
+    }
+
+    // Every system error a file operation can meet reads in Chinese, whether
+    // the text comes from the system in the locale the program runs in or as
+    // Qt's English ("Operation not permitted" from a failed export).
+    void systemErrorsInChinese_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("EPERM") << EPERM << QStringLiteral("不允许");
+        QTest::newRow("EACCES") << EACCES << QStringLiteral("没有权限");
+        QTest::newRow("ENOSPC") << ENOSPC << QStringLiteral("磁盘已满");
+        QTest::newRow("EROFS") << EROFS << QStringLiteral("只读");
+        QTest::newRow("ENOENT") << ENOENT << QStringLiteral("不存在");
+        QTest::newRow("ENOTDIR") << ENOTDIR << QStringLiteral("不是文件夹");
+        QTest::newRow("EISDIR") << EISDIR << QStringLiteral("文件夹");
+        QTest::newRow("EEXIST") << EEXIST << QStringLiteral("已存在");
+        QTest::newRow("EMFILE") << EMFILE << QStringLiteral("太多");
+        QTest::newRow("EFBIG") << EFBIG << QStringLiteral("太大");
+        QTest::newRow("EIO") << EIO << QStringLiteral("读写出错");
+        QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << QStringLiteral("太长");
+        QTest::newRow("EBUSY") << EBUSY << QStringLiteral("正忙");
+        QTest::newRow("EXDEV") << EXDEV << QStringLiteral("跨设备");
+        QTest::newRow("EINVAL") << EINVAL << QStringLiteral("无效");
+    }
+
+    void systemErrorsInChinese()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, reason);
+        QVERIFY2(systemErrorReason(number).contains(reason), qPrintable(systemErrorReason(number)));
+        // The system's own text, as Qt passes it on with the failure.
+        const QString systemText = QString::fromLocal8Bit(std::strerror(number));
+        for (const auto error : { QFileDevice::OpenError, QFileDevice::WriteError }) {
+            const QString text = fileErrorReason(error, systemText);
+            QCOMPARE(text, systemErrorReason(number));
+            QVERIFY2(!text.contains(kEnglishWord), qPrintable(text));
+        }
+    }
+
+    // A file that cannot be made says why in Chinese: a folder the player may not write into.
+    void refusedFileSaysWhyInChinese()
+    {
+        QTemporaryDir dir;
+        const QString locked = dir.filePath(QStringLiteral("locked"));
+        QVERIFY(QDir().mkdir(locked));
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QFile probe(locked + QStringLiteral("/x.txt"));
+        if (probe.open(QIODevice::WriteOnly))
+            QSKIP("this user may write anywhere (root)");
+        try {
+            saveFileWhole(locked + QStringLiteral("/双色球.txt"), QByteArrayLiteral("01 02 03 04 05 06\r\n"));
+            QFAIL("saving into a read-only folder reported success");
+        } catch (const FileError &e) {
+            const QString text = e.message().remove(locked + QStringLiteral("/双色球.txt"));
+            QVERIFY2(!text.contains(kEnglishWord), qPrintable(e.message()));
+            QVERIFY2(text.contains(QStringLiteral("没有权限")), qPrintable(e.message()));
+        }
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     // Writing to a device that is full: small writes fill Qt's buffer first and

@@ -381,6 +381,14 @@ void TestStatements::libraryTexts_data()
     QTest::newRow("row") << FormulaLibrary::insertRowStatement(
         QStringLiteral("1"), QStringLiteral("1 1 2 3 4 5 6").split(u' '))
                          << insertRow(sql, QStringLiteral("1"), makeRow(QStringLiteral("1 1 2 3 4 5 6")));
+    // The one writer of a formula: the same texts for the editor, the shipped formulas and makedb.
+    const Formula formula
+        = formulaOfRows(QStringLiteral("It's 8 中6保5"), 8, 6, 5, { { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 4, 5, 7 } });
+    QTest::newRow("formula header") << FormulaLibrary::headerStatement(formula)
+                                    << QStringLiteral(" insert into tb_MathTitle\r\n( title, xuan, zhong, bao, zhu ) "
+                                                      "values \r\n ('It''s 8 中6保5',8\r\n,6,5,2 ) \r\n");
+    QTest::newRow("formula row") << FormulaLibrary::rowStatements(formula, 4).value(1)
+                                 << insertRow(sql, QStringLiteral("4"), makeRow(QStringLiteral("2 1 2 3 4 5 7")));
     QTest::newRow("delete one header") << FormulaLibrary::deleteTitleStatement(QStringLiteral("7"))
                                        << QStringLiteral(" delete from tb_MathTitle \r\n where id = 7\r\n");
     QTest::newRow("delete one formula's rows") << FormulaLibrary::deleteRowsStatement(
@@ -416,21 +424,37 @@ void TestStatements::libraryTexts()
 
 namespace {
 
-FormulaTexts typedFormula(const QString &title, const QStringList &rows)
+// A formula of 选8 中6保5 from rows of seven numbers (zhu, then six positions).
+Formula typedFormula(const QString &title, const QStringList &rows)
 {
-    FormulaTexts f { title, QStringLiteral("8"), QStringLiteral("6"), QStringLiteral("5"), QString::number(rows.size()),
-        {} };
+    QList<QStringList> texts;
     for (const QString &row : rows)
-        f.rows.append(row.split(u' '));
-    return f;
+        texts.append(row.split(u' '));
+    return formulaFromTexts(title, 8, QStringLiteral("6"), QStringLiteral("5"), texts);
 }
 
 QStringList storedTitles()
 {
     QStringList titles;
-    for (const StoredTitle &t : FormulaLibrary::readTitles())
-        titles << t.title + u'#' + t.id + u'#' + t.xuan + t.zhong + t.bao + t.zhu;
+    for (const FormulaHeader &h : FormulaLibrary::readTitles())
+        titles << QStringLiteral("%1#%2#%3%4%5%6").arg(h.title).arg(h.id).arg(h.v).arg(h.m).arg(h.t).arg(h.zhu);
     return titles;
+}
+
+// The rows of a stored formula, seven numbers each, as text.
+QList<QStringList> storedRows(int id)
+{
+    FormulaHeader header;
+    header.id = id;
+    header.v = 8;
+    QList<QStringList> rows;
+    for (const FormulaRow &row : FormulaLibrary::readFormula(header).rows) {
+        QStringList texts { QString::number(row.zhu) };
+        for (const int p : row.positions)
+            texts.append(QString::number(p));
+        rows.append(texts);
+    }
+    return rows;
 }
 
 } // namespace
@@ -440,13 +464,13 @@ void TestStatements::libraryStoresReadsAndDeletes()
     TempAppDir app;
     DbWatch watch;
     const QStringList rows { QStringLiteral("2 1 2 3 4 5 7"), QStringLiteral("1 1 2 3 4 5 6") };
-    QString id;
+    int id = 0;
     QVERIFY(FormulaLibrary::store(typedFormula(QStringLiteral("first"), rows), id));
-    QCOMPARE(id, QStringLiteral("1"));
+    QCOMPARE(id, 1);
     QVERIFY(FormulaLibrary::store(typedFormula(QStringLiteral("second"), rows.mid(0, 1)), id));
-    QCOMPARE(id, QStringLiteral("2"));
+    QCOMPARE(id, 2);
     QCOMPARE(storedTitles(), (QStringList { QStringLiteral("second#2#8651"), QStringLiteral("first#1#8652") }));
-    QCOMPARE(FormulaLibrary::readRows(QStringLiteral("1")),
+    QCOMPARE(storedRows(1),
         (QList<QStringList> {
             QStringLiteral("1 1 2 3 4 5 6").split(u' '), QStringLiteral("2 1 2 3 4 5 7").split(u' ') }));
     // The texts of an add, in the order they reached the database.
@@ -460,21 +484,21 @@ void TestStatements::libraryStoresReadsAndDeletes()
 
     // In place of the first: its deletes come first, the new formula goes to the top.
     watch.clear();
-    QVERIFY(FormulaLibrary::store(typedFormula(QStringLiteral("first again"), rows), id, QStringLiteral("1")));
-    QCOMPARE(id, QStringLiteral("3"));
+    QVERIFY(FormulaLibrary::store(typedFormula(QStringLiteral("first again"), rows), id, 1));
+    QCOMPARE(id, 3);
     QCOMPARE(watch.statements.mid(0, 2),
         (QStringList { FormulaLibrary::deleteTitleStatement(QStringLiteral("1")),
             FormulaLibrary::deleteRowsStatement(QStringLiteral("1")) }));
     QCOMPARE(storedTitles(), (QStringList { QStringLiteral("first again#3#8652"), QStringLiteral("second#2#8651") }));
-    QCOMPARE(FormulaLibrary::readRows(QStringLiteral("1")), QList<QStringList> {});
+    QCOMPARE(storedRows(1), QList<QStringList> {});
 
     watch.clear();
-    QVERIFY(FormulaLibrary::remove(QStringLiteral("2")));
+    QVERIFY(FormulaLibrary::remove(2));
     QCOMPARE(watch.statements,
         (QStringList { FormulaLibrary::deleteTitleStatement(QStringLiteral("2")),
             FormulaLibrary::deleteRowsStatement(QStringLiteral("2")) }));
     QCOMPARE(storedTitles(), QStringList { QStringLiteral("first again#3#8652") });
-    QVERIFY(FormulaLibrary::remove(QStringLiteral("99"))); // nothing to delete is no failure
+    QVERIFY(FormulaLibrary::remove(99)); // nothing to delete is no failure
     QVERIFY(FormulaLibrary::removeAll());
     QCOMPARE(storedTitles(), QStringList());
     QCOMPARE(app.scalar(QStringLiteral("select count(*) from tb_MathContent")), QStringLiteral("0"));
@@ -484,17 +508,17 @@ void TestStatements::libraryStoresReadsAndDeletes()
 void TestStatements::libraryStoreIsWholeOrNothing()
 {
     TempAppDir app;
-    QString id;
+    int id = 0;
     QVERIFY(FormulaLibrary::store(typedFormula(QStringLiteral("kept"), { QStringLiteral("1 1 2 3 4 5 6") }), id));
     QVERIFY(app.exec(QStringLiteral("create trigger refuse_row before insert on tb_MathContent when new.zhu = 2 "
                                     "begin select raise(abort, 'refused'); end")));
     DbWatch watch;
-    const FormulaTexts two
+    const Formula two
         = typedFormula(QStringLiteral("two"), { QStringLiteral("1 1 2 3 4 5 6"), QStringLiteral("2 1 2 3 4 5 7") });
-    QString newId = QStringLiteral("untouched");
+    int newId = -7;
     QVERIFY(!FormulaLibrary::store(two, newId));
     QVERIFY(!FormulaLibrary::store(two, newId, id));
-    QCOMPARE(newId, QStringLiteral("untouched"));
+    QCOMPARE(newId, -7);
     QCOMPARE(watch.messages.size(), 2);
     QCOMPARE(storedTitles(), QStringList { QStringLiteral("kept#1#8651") });
     QCOMPARE(app.scalar(QStringLiteral("select count(*) from tb_MathContent")), QStringLiteral("1"));
@@ -515,7 +539,7 @@ void TestStatements::libraryDeleteIsOneTransaction()
 {
     QFETCH(bool, all);
     TempAppDir app;
-    QString id;
+    int id = 0;
     QVERIFY(FormulaLibrary::store(typedFormula(QStringLiteral("kept"), { QStringLiteral("1 1 2 3 4 5 6") }), id));
     // The second delete fails: the first must not stand alone.
     QVERIFY(app.exec(QStringLiteral(
@@ -531,15 +555,12 @@ void TestStatements::libraryRefusesBadNumbersBeforeRunning()
 {
     TempAppDir app;
     DbWatch watch;
-    QString id;
-    FormulaTexts bad
+    int id = 0;
+    // A value read as no number is never written (as 0 or otherwise).
+    const Formula bad
         = typedFormula(QStringLiteral("t"), { QStringLiteral("1 1 2 3 4 5 6"), QStringLiteral("2 1 2 x 4 5 6") });
     QVERIFY_THROWS_EXCEPTION(SqlValueError, FormulaLibrary::store(bad, id));
-    bad = typedFormula(QStringLiteral("t"), { QStringLiteral("1 1 2 3 4 5 6") });
-    bad.zhong = QStringLiteral("6 or 1=1");
-    QVERIFY_THROWS_EXCEPTION(SqlValueError, FormulaLibrary::store(bad, id));
-    QVERIFY_THROWS_EXCEPTION(SqlValueError, FormulaLibrary::remove(QStringLiteral("1 or 1=1")));
-    QVERIFY_THROWS_EXCEPTION(SqlValueError, FormulaLibrary::readRows(QString()));
+    QVERIFY_THROWS_EXCEPTION(SqlValueError, FormulaLibrary::insertFormula(bad));
     QCOMPARE(watch.statements, QStringList());
     QCOMPARE(app.scalar(QStringLiteral("select count(*) from tb_MathTitle")), QStringLiteral("0"));
 }
@@ -547,17 +568,17 @@ void TestStatements::libraryRefusesBadNumbersBeforeRunning()
 void TestStatements::smallestFormulaOfACell()
 {
     TempAppDir app;
-    QString id;
+    int id = 0;
     QVERIFY(!FormulaLibrary::smallestFormula(8, 6, 5)); // an empty library has none
     const QStringList three { QStringLiteral("1 1 2 3 4 5 6"), QStringLiteral("2 1 2 3 4 5 7"),
         QStringLiteral("3 1 2 3 4 5 8") };
     QVERIFY(FormulaLibrary::store(typedFormula(QStringLiteral("three"), three), id));
     QVERIFY(FormulaLibrary::store(typedFormula(QStringLiteral("two, older"), three.mid(0, 2)), id));
     QVERIFY(FormulaLibrary::store(typedFormula(QStringLiteral("two, newer"), three.mid(0, 2)), id));
-    const std::optional<StoredTitle> smallest = FormulaLibrary::smallestFormula(8, 6, 5);
+    const std::optional<FormulaHeader> smallest = FormulaLibrary::smallestFormula(8, 6, 5);
     QVERIFY(smallest);
     QCOMPARE(smallest->title, QStringLiteral("two, newer"));
-    QCOMPARE(smallest->zhu, QStringLiteral("2"));
+    QCOMPARE(smallest->zhu, 2);
     QVERIFY(!FormulaLibrary::smallestFormula(8, 5, 5)); // another cell
 }
 

@@ -70,6 +70,7 @@ private slots:
 
     // The text
     void textHas102Lines();
+    void textNamesWhatTheProgramDoes();
     void headingsAtTheirLines_data();
     void headingsAtTheirLines();
     void glossaryTermsHaveAnExample();
@@ -130,6 +131,14 @@ void TestAbout::textHas102Lines()
     const QStringList lines = text.split(u'\n');
     QCOMPARE(lines.size(), 102);
     QVERIFY2(!lines.last().trimmed().isEmpty(), "the text ends with a body line, not an empty one");
+}
+
+// The use section names every step a player meets: blue numbers, 开奖对奖 and 生成公式.
+void TestAbout::textNamesWhatTheProgramDoes()
+{
+    const QString text = TfrmAboutMatrix::explanationText();
+    for (const QString &word : { QStringLiteral("蓝球区"), QStringLiteral("开奖对奖"), QStringLiteral("生成公式") })
+        QVERIFY2(text.contains(word), qPrintable(word));
 }
 
 void TestAbout::headingsAtTheirLines_data()

@@ -11,6 +11,7 @@
 #include "widgets/Seam.h"
 #include "widgets/StringGrid.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -66,6 +67,7 @@ private slots:
     void layout_data();
     void layout();
     void startsEmptyWithCaptionAndIcons();
+    void controlsCarryAccessibleNames();
     void tabOrder();
 
     void spinnerSteps_data();
@@ -309,6 +311,27 @@ void TestFormsEditor::layout()
         QCOMPARE(edit->text(), text);
     else if (auto *button = qobject_cast<QPushButton *>(widget))
         QCOMPARE(button->text(), text);
+}
+
+// A screen reader names every field, spinner and the grid, as in the main window.
+void TestFormsEditor::controlsCarryAccessibleNames()
+{
+    const auto nameOf = [](QObject *object) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+        return iface ? iface->text(QAccessible::Name) : QString();
+    };
+    QCOMPARE(nameOf(m_w->edtTitle), QStringLiteral("公式名称"));
+    const std::pair<NumberEdit *, UpDown *> fields[] = { { m_w->edtXuan, m_w->udXuan }, { m_w->edtZhong, m_w->udZhong },
+        { m_w->edtBao, m_w->udBao }, { m_w->edtZhu, m_w->udZhu } };
+    const QString names[]
+        = { QStringLiteral("选"), QStringLiteral("中"), QStringLiteral("保"), QStringLiteral("注数") };
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(nameOf(fields[i].first), names[i]);
+        QCOMPARE(nameOf(fields[i].second), names[i] + QStringLiteral(" 增减"));
+        QCOMPARE(nameOf(fields[i].second->upButton()), names[i] + QStringLiteral(" 加一"));
+        QCOMPARE(nameOf(fields[i].second->downButton()), names[i] + QStringLiteral(" 减一"));
+    }
+    QCOMPARE(nameOf(m_w->sgMathContent), QStringLiteral("公式内容"));
 }
 
 void TestFormsEditor::startsEmptyWithCaptionAndIcons()

@@ -16,10 +16,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 class TestFormsGenerate final : public QObject
@@ -36,6 +38,11 @@ private slots:
     void badInputStartsNothing_data();
     void badInputStartsNothing();
     void smallerFormulaInLibraryIsNamed();
+    void dialogStartsAtTheEditorsCellInTheProgramsFont();
+    void dialogNamesThePublishedSizeAndTheCost();
+    void secondRunContinuesFromTheGrid();
+    void gridFormulaAsSmallIsKept();
+    void programTitleFollowsTheFormula();
 
     void restoreMenuEntrySitsUnderClearAll();
     void restoreAfterClearAll();
@@ -48,6 +55,10 @@ private:
     void fill(TfrmGenerate *dialog, const QString &v, const QString &m, const QString &t, const QString &seconds);
     // The editor's grid rows as formula rows (empty when a cell is not a number).
     QList<WheelRow> editorRows() const;
+    // Runs a search of this many seconds and waits until it has ended; the dialog stays open.
+    void runSearch(TfrmGenerate *dialog, const QString &v, const QString &m, const QString &t, const QString &seconds);
+    // Puts formula rows into the editor's grid as a player would have them there.
+    void putRows(int v, int m, int t, const QList<WheelRow> &rows);
     QString listTitles() const;
 
     std::unique_ptr<TempAppDir> m_dir;
@@ -127,6 +138,28 @@ QList<WheelRow> TestFormsGenerate::editorRows() const
     return rows;
 }
 
+void TestFormsGenerate::runSearch(
+    TfrmGenerate *dialog, const QString &v, const QString &m, const QString &t, const QString &seconds)
+{
+    fill(dialog, v, m, t, seconds);
+    QTest::mouseClick(dialog->btnStart, Qt::LeftButton);
+    QVERIFY(dialog->isSearching());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isSearching(), 60000);
+    QTRY_VERIFY(dialog->btnStart->isEnabled());
+}
+
+void TestFormsGenerate::putRows(int v, int m, int t, const QList<WheelRow> &rows)
+{
+    m_editor->edtXuan->setText(QString::number(v));
+    m_editor->edtZhong->setText(QString::number(m));
+    m_editor->edtBao->setText(QString::number(t));
+    m_editor->edtZhu->setText(QString::number(rows.size()));
+    for (int r = 1; r <= rows.size(); ++r) {
+        for (int c = 1; c <= 6; ++c)
+            m_editor->sgMathContent->setCells(c, r, QString::number(rows.at(r - 1)[std::size_t(c - 1)]));
+    }
+}
+
 QString TestFormsGenerate::listTitles() const
 {
     QStringList titles;
@@ -155,7 +188,14 @@ void TestFormsGenerate::generateFillsGridWithVerifiedFormula()
     QTest::mouseClick(dialog->btnStart, Qt::LeftButton);
     QVERIFY(dialog->isSearching());
     // The search starts from the shipped 20 rows (C(10,6,4) = 20) and ends with its budget.
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isSearching(), 30000);
+    // The result stays on screen until the player closes the dialog.
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->lblMsg->text(), QStringLiteral("提示: 已生成 20 注的公式（40 元），已填入表格"));
+    QCOMPARE(dialog->btnClose->text(), QStringLiteral("关闭"));
+    QVERIFY(dialog->btnStart->isEnabled());
+    QTest::mouseClick(dialog->btnClose, Qt::LeftButton);
+    QTRY_VERIFY(!dialog);
     const QList<WheelRow> rows = editorRows();
     QCOMPARE(rows.size(), 20);
     QVERIFY(verifyCovering(10, rows, 4, 4));
@@ -188,7 +228,10 @@ void TestFormsGenerate::stopKeepsBestSoFar()
     const int seen = shown.section(QStringLiteral("当前最好: "), 1).section(u' ', 0, 0).toInt();
     QVERIFY2(seen > 0, qPrintable(shown));
     QTest::mouseClick(dialog->btnStop, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isSearching(), 20000);
+    QVERIFY(dialog->lblMsg->text().contains(QStringLiteral("已填入表格")));
+    dialog->close();
+    QTRY_VERIFY(!dialog);
     const QList<WheelRow> rows = editorRows();
     QVERIFY(!rows.isEmpty());
     QVERIFY(rows.size() <= seen);
@@ -205,8 +248,12 @@ void TestFormsGenerate::escapeWhileSearchingStopsAndKeeps()
     fill(dialog, QStringLiteral("18"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("600"));
     QTest::mouseClick(dialog->btnStart, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(dialog->lblProgress->text().contains(QStringLiteral(" 注")), 20000);
+    // Escape stops the search and keeps its formula; a second Escape closes the dialog.
     QTest::keyClick(dialog, Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isSearching(), 20000);
+    QVERIFY(dialog->isVisible());
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(!dialog);
     const QList<WheelRow> rows = editorRows();
     QVERIFY(!rows.isEmpty());
     QVERIFY(verifyCovering(18, rows, 4, 4));
@@ -284,12 +331,115 @@ void TestFormsGenerate::smallerFormulaInLibraryIsNamed()
     QVERIFY(m_dir->insertFormula(QStringLiteral("小的"), 10, 4, 4, someRows(3, 10)));
     QPointer<TfrmGenerate> dialog = openGenerate();
     QVERIFY(dialog);
-    fill(dialog, QStringLiteral("10"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("2"));
-    QTest::mouseClick(dialog->btnStart, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!dialog, 30000);
+    runSearch(dialog, QStringLiteral("10"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("2"));
     QCOMPARE(editorRows().size(), 20);
     QCOMPARE(m_seam->boxes.size(), 1);
     QCOMPARE(m_seam->boxes.first().text, QStringLiteral("公式库中已有更小的公式：小的（3注），本次生成的公式为 20 注"));
+}
+
+// A fresh editor (1/1/1) offers a cell worth searching; otherwise the editor's
+// own 选/中/保. The dialog speaks in the program's font.
+void TestFormsGenerate::dialogStartsAtTheEditorsCellInTheProgramsFont()
+{
+    QPointer<TfrmGenerate> dialog = openGenerate();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->edtXuan->text(), QStringLiteral("10"));
+    QCOMPARE(dialog->edtZhong->text(), QStringLiteral("6"));
+    QCOMPARE(dialog->edtBao->text(), QStringLiteral("5"));
+    QCOMPARE(dialog->font().family(), m_editor->font().family());
+    QCOMPARE(dialog->font().pixelSize(), m_editor->font().pixelSize());
+    QCOMPARE(dialog->lblMsg->font().family(), m_editor->font().family());
+    dialog->close();
+    QTRY_VERIFY(!dialog);
+
+    putRows(22, 5, 4, {});
+    dialog = openGenerate();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->edtXuan->text(), QStringLiteral("22"));
+    QCOMPARE(dialog->edtZhong->text(), QStringLiteral("5"));
+    QCOMPARE(dialog->edtBao->text(), QStringLiteral("4"));
+    dialog->close();
+    QTRY_VERIFY(!dialog);
+}
+
+// The best published size of the cell and what it costs, following the fields; the progress says the cost too.
+void TestFormsGenerate::dialogNamesThePublishedSizeAndTheCost()
+{
+    QPointer<TfrmGenerate> dialog = openGenerate();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->lblRecord->text(), QStringLiteral("已发表的最好公式: 14 注（28 元）"));
+    QVERIFY(dialog->lblRecord->toolTip().contains(QStringLiteral("L(10,6,6,5)")));
+    fill(dialog, QStringLiteral("10"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("2"));
+    QCOMPARE(dialog->lblRecord->text(), QStringLiteral("已发表的最好公式: 20 注（40 元）"));
+    fill(dialog, QStringLiteral("40"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("2"));
+    QCOMPARE(dialog->lblRecord->text(), QString());
+    runSearch(dialog, QStringLiteral("10"), QStringLiteral("6"), QStringLiteral("5"), QStringLiteral("1"));
+    QVERIFY2(
+        dialog->lblProgress->text().contains(QStringLiteral("14 注（28 元")), qPrintable(dialog->lblProgress->text()));
+    dialog->close();
+    QTRY_VERIFY(!dialog);
+}
+
+// A second run goes on from the formula the first one left in the grid (a
+// cell the program ships nothing for), and never ends behind it.
+void TestFormsGenerate::secondRunContinuesFromTheGrid()
+{
+    QPointer<TfrmGenerate> dialog = openGenerate();
+    QVERIFY(dialog);
+    runSearch(dialog, QStringLiteral("16"), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("1"));
+    const QList<WheelRow> first = editorRows();
+    QVERIFY(!first.isEmpty());
+    QVERIFY(verifyCovering(16, first, 4, 2));
+    fill(dialog, QStringLiteral("16"), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("1"));
+    QTest::mouseClick(dialog->btnStart, Qt::LeftButton);
+    QCOMPARE(dialog->lblMsg->text(),
+        QStringLiteral("提示: 从 %1 注的公式开始生成，可随时停止（保留已找到的最好公式）").arg(first.size()));
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->isSearching(), 30000);
+    const QList<WheelRow> second = editorRows();
+    QVERIFY(second.size() <= first.size());
+    QVERIFY(verifyCovering(16, second, 4, 2));
+    dialog->close();
+    QTRY_VERIFY(!dialog);
+}
+
+// The grid already holds a valid formula as small as anything the search can
+// find (the lower bound): it is kept as the player put it, and the dialog says so.
+void TestFormsGenerate::gridFormulaAsSmallIsKept()
+{
+    QList<WheelRow> shipped;
+    for (const SeedFormula &f : shippedFormulas()) {
+        if (f.v == 10 && f.m == 4 && f.t == 4)
+            shipped = f.rows;
+    }
+    QCOMPARE(shipped.size(), 20);
+    std::reverse(shipped.begin(), shipped.end()); // an order the search would not give back
+    putRows(10, 4, 4, shipped);
+    m_editor->edtTitle->setText(QStringLiteral("我的二十注"));
+    QPointer<TfrmGenerate> dialog = openGenerate();
+    QVERIFY(dialog);
+    runSearch(dialog, QStringLiteral("10"), QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("1"));
+    QCOMPARE(dialog->lblMsg->text(), QStringLiteral("提示: 本次找到的公式也是 20 注，表格中的公式保持不变"));
+    QCOMPARE(editorRows(), shipped);
+    QCOMPARE(m_editor->edtTitle->text(), QStringLiteral("我的二十注"));
+    dialog->close();
+    QTRY_VERIFY(!dialog);
+}
+
+// A title the program made names the formula now in the grid, also after a
+// second run; stored under it, the title says how many rows it has.
+void TestFormsGenerate::programTitleFollowsTheFormula()
+{
+    m_editor->edtTitle->setText(QStringLiteral("选16 中4保2 (999注)"));
+    QPointer<TfrmGenerate> dialog = openGenerate();
+    QVERIFY(dialog);
+    runSearch(dialog, QStringLiteral("16"), QStringLiteral("4"), QStringLiteral("2"), QStringLiteral("1"));
+    dialog->close();
+    QTRY_VERIFY(!dialog);
+    const qsizetype rows = editorRows().size();
+    QCOMPARE(m_editor->edtTitle->text(), QStringLiteral("选16 中4保2 (%1注)").arg(rows));
+    QTest::mouseClick(m_editor->btnAdd, Qt::LeftButton);
+    QCOMPARE(m_dir->scalar(QStringLiteral("select title || '|' || zhu from tb_MathTitle")),
+        QStringLiteral("选16 中4保2 (%1注)|%1").arg(rows));
 }
 
 // ---- 恢复内置公式 ------------------------------------------------------------------------------

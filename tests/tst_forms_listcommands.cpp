@@ -1,6 +1,7 @@
 // The formula list's commands, driven on the real main window and editor
 // over the database of a temporary application folder.
 
+#include "RealBoxAnswerer.h"
 #include "TestSupport.h"
 
 #include "db/ADOHelper.h"
@@ -28,7 +29,8 @@ namespace {
 const QString kDeleteOne
     = QStringLiteral("此操作将删除选择的公式，删除后无法恢复！\r\r选【是】执行删除\r\r选【否】取消操作");
 const QString kDeleteAll
-    = QStringLiteral("此操作将删除所有公式，删除后无法恢复！\r\r选【是】执行删除\r\r选【否】取消操作");
+    = QStringLiteral("此操作将删除公式库中的所有公式！\r\r您自己增加或修改的公式删除后无法恢复；"
+                     "内置公式可以用【恢复内置公式】找回。\r\r选【是】执行删除\r\r选【否】取消操作");
 const QString kDeleteFailed = QStringLiteral("删除没有完成，公式库保持原样。");
 
 QString crlf(const QStringList &lines)
@@ -79,6 +81,7 @@ private slots:
     void deleteAnotherThenModify();
     void clearAll_data();
     void clearAll();
+    void enterDoesNotClearAll();
     void failedDeleteLeavesTheLibraryAsItWas_data();
     void failedDeleteLeavesTheLibraryAsItWas();
 
@@ -470,6 +473,7 @@ void TestFormsListCommands::clearAll()
     QCOMPARE(m_seam->boxes.size(), 1);
     QCOMPARE(m_seam->boxes.at(0).caption, QStringLiteral("确认"));
     QCOMPARE(m_seam->boxes.at(0).text, kDeleteAll);
+    QCOMPARE(m_seam->boxes.at(0).defaultAnswer, Seam::Answer::No);
     if (yes) {
         QCOMPARE(m_main->sgMathTitle->RowCount(), 1);
         QCOMPARE(tableDump(), QStringLiteral(" / "));
@@ -483,6 +487,19 @@ void TestFormsListCommands::clearAll()
     // The formula grid still shows the last current formula.
     QCOMPARE(m_main->FMathTitle, QStringLiteral("乙"));
     QCOMPARE(m_main->sgMathContent->RowCount(), 13);
+}
+
+// The real box, answered as a player who presses Enter: nothing is deleted.
+void TestFormsListCommands::enterDoesNotClearAll()
+{
+    m_seam.reset();
+    RealBoxAnswerer answerer;
+    QTimer::singleShot(0, m_main.get(), [this] { m_main->mniClearAll->trigger(); });
+    QTRY_COMPARE(answerer.answered.size(), 1);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(answerer.answered.at(0), kDeleteAll);
+    QCOMPARE(listTitles(), QStringLiteral("丙,乙,甲"));
+    QVERIFY(m_statements.isEmpty());
 }
 
 void TestFormsListCommands::failedDeleteLeavesTheLibraryAsItWas_data()

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <vector>
+
 namespace {
 
 // Every file and folder under dir, relative to it, sorted.
@@ -93,6 +95,48 @@ void TestToolArguments::badArgumentIsRefused_data()
         << QStringLiteral("wheeltool")
         << QStringList { QStringLiteral("check"), QStringLiteral("--examples"), QStringLiteral("x") } << 2
         << QStringLiteral("--examples 应为 0 到 1000 之间的整数，而不是 “x”");
+
+    const auto filter = [](const QStringList &extra) {
+        return QStringList { QStringLiteral("filter"), QStringLiteral("$DIR/notes.txt"), QStringLiteral("--favourites"),
+            QStringLiteral("01 02 03 04 05 06 07 08 09 10") }
+        + extra;
+    };
+    const struct
+    {
+        const char *name;
+        std::vector<const char *> args;
+        const char *message;
+    } filterRows[] = {
+        { "--sum below 21", { "--sum", "20-90" }, "--sum 应在 21 到 183 之间，而不是 “20-90”" },
+        { "--sum upside down", { "--sum", "120-90" }, "--sum 的下限 120 大于上限 90" },
+        { "--sum of a word", { "--sum", "ninety" }, "--sum 应为 21 到 183 之间的范围，如 21-183，而不是 “ninety”" },
+        { "--sum without a value", { "--sum" }, "--sum 后面缺少取值" },
+        { "--odd 7", { "--odd", "2-7" }, "--odd 应在 0 到 6 之间" },
+        { "--ac 11", { "--ac", "7-11" }, "--ac 应在 0 到 10 之间" },
+        { "--tail 5", { "--tail", "1-5" }, "--tail 应在 1 到 4 之间" },
+        { "--consecutive negative", { "--consecutive", "-1-2" }, "--consecutive 应为 0 到 5 之间的范围" },
+        { "--zones of two ranges", { "--zones", "1-3,1-3" }, "--zones 应为三个范围，如 1-3,1-3,1-3" },
+        { "--zones with a bad range", { "--zones", "1-3,1-7,1-3" }, "--zones 应在 0 到 6 之间，而不是 “1-7”" },
+        { "--repeat without --last", { "--repeat", "0-1" }, "--repeat 需要 --last：上期开奖的 6 个红球" },
+        { "--last of five reds", { "--last", "01 02 03 04 05" }, "--last 应为上期开奖的 6 个不同红球" },
+        { "--last with a red twice", { "--last", "01 02 03 04 05 05" }, "--last 应为上期开奖的 6 个不同红球" },
+        { "--last with red 34", { "--last", "01 02 03 04 05 34" }, "--last 应为上期开奖的 6 个不同红球" },
+        { "--kill 34", { "--kill", "05 34" }, "--kill：红球 34 超出 1 到 33" },
+        { "--kill twice", { "--kill", "05 5" }, "--kill：红球 5 重复" },
+        { "--kill of a word", { "--kill", "five" }, "--kill：" },
+        { "--promise 7,5", { "--promise", "7,5" }, "中7保5 不成立" },
+        { "--promise of one number", { "--promise", "5" }, "--promise 的写法是 M,T 或 中M保T" },
+        { "--examples x", { "--examples", "x" }, "--examples 应为 0 到 1000 之间的整数，而不是 “x”" },
+        { "unknown option", { "--fast" }, "未知选项 --fast" },
+        { "two files", { "$DIR/notes.txt" }, "只能给一个文件" },
+    };
+    for (const auto &row : filterRows) {
+        QStringList extra;
+        for (const char *arg : row.args)
+            extra.append(QString::fromUtf8(arg));
+        QTest::addRow("wheeltool filter %s", row.name)
+            << QStringLiteral("wheeltool") << filter(extra) << 2 << QString::fromUtf8(row.message);
+    }
 
     const auto history = [](const QStringList &extra) { return QStringList { QStringLiteral("history") } + extra; };
     QTest::newRow("wheeltool history without action")
@@ -188,6 +232,18 @@ void TestToolArguments::badArgumentIsRefused_data()
     QTest::newRow("seedtool make --cells twice the same")
         << QStringLiteral("seedtool") << make({ QStringLiteral("--cells"), QStringLiteral("14:5:5,14:5:5") }) << 2
         << QStringLiteral("--cells：14:5:5 重复");
+    QTest::newRow("seedtool exact without --cells")
+        << QStringLiteral("seedtool") << QStringList { QStringLiteral("exact") } << 2
+        << QStringLiteral("exact 需要 --cells");
+    QTest::newRow("seedtool exact --rows 0")
+        << QStringLiteral("seedtool")
+        << QStringList { QStringLiteral("exact"), QStringLiteral("--cells"), QStringLiteral("12:6:5"),
+               QStringLiteral("--rows"), QStringLiteral("0") }
+        << 2 << QStringLiteral("--rows 应为 1 到 3000 之间的整数，而不是 “0”");
+    QTest::newRow("seedtool orbits without --group")
+        << QStringLiteral("seedtool")
+        << QStringList { QStringLiteral("orbits"), QStringLiteral("--cells"), QStringLiteral("12:6:5") } << 2
+        << QStringLiteral("orbits 需要 --group");
     QTest::newRow("seedtool make --seed-file without a value")
         << QStringLiteral("seedtool") << make({ QStringLiteral("--seed-file") }) << 2
         << QStringLiteral("--seed-file 后面缺少取值");

@@ -1,10 +1,15 @@
 // seedtool's bookkeeping: every search adds its processor time to the cell,
 // under the kind of search it was, and the report says for every cell above
-// its aim how far it is and what was tried.
+// its aim how far it is and what was tried. Joining two formulas (compose)
+// and the problem the exact search hands to a SAT solver (exact).
 
 #include "TestSupport.h"
 
+#include "core/generator.h"
+#include "core/wheelseed.h"
+
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,6 +55,29 @@ QList<QByteArray> runsLine(const QString &path)
     return {};
 }
 
+// The runs line of a cell, split at its tabs.
+QList<QByteArray> runsLineOf(const QString &path, int v, int m, int t)
+{
+    const QByteArray start = QByteArray::number(v) + '\t' + QByteArray::number(m) + '\t' + QByteArray::number(t) + '\t';
+    for (const QByteArray &line : readFile(path).split('\n'))
+        if (line.startsWith(start))
+            return line.split('\t');
+    return {};
+}
+
+const SeedFormula *findFormula(const QList<SeedFormula> &formulas, int v, int m, int t)
+{
+    for (const SeedFormula &f : formulas)
+        if (f.v == v && f.m == m && f.t == t)
+            return &f;
+    return nullptr;
+}
+
+QList<SeedFormula> shippedFormulas()
+{
+    return readSeedFile(qEnvironmentVariable("WHEEL_SOURCE_DIR") + QStringLiteral("/Data/seed/formulas.txt"));
+}
+
 // A runs table as earlier sessions wrote it: no searches column.
 const QByteArray legacyRuns = "v\tm\tt\trows\tgreedy\tseconds\tnote\n9\t6\t5\t84\t84\t10.0\t\n";
 
@@ -62,6 +90,12 @@ class TestSeedTool final : public QObject
 private slots:
     void searchesAreToldApart();
     void reportNamesWhatWasTried();
+    void joinsSmallerFormulas_data();
+    void joinsSmallerFormulas();
+    void exactSearchProblem_data();
+    void exactSearchProblem();
+    void exactSearchWithSolver();
+    void orbitProgramWithSolver();
 };
 
 void TestSeedTool::searchesAreToldApart()
@@ -150,6 +184,221 @@ void TestSeedTool::reportNamesWhatWasTried()
     QVERIFY2(report.contains(QStringLiteral("| 9 | 6/5 | 84 | 7 | 7 | +77 (1100.0 %) | annealing: 84 rows, 30.0 s; "
                                             "earlier sessions: 84 rows, 10.0 s |")),
         qPrintable(report));
+}
+
+void TestSeedTool::joinsSmallerFormulas_data()
+{
+    QTest::addColumn<int>("v");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("t");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("how");
+    // One row holds any 3 drawn among its own six; the other 12 positions then hold 4 of the 6 drawn.
+    QTest::newRow("18 6/3") << 18 << 6 << 3 << 7 << QStringLiteral("选6 one row + 选12 中4保3 (6)");
+    QTest::newRow("19 6/3") << 19 << 6 << 3 << 9 << QStringLiteral("选8 中3保3 (4) + 选11 中4保3 (5)");
+}
+
+void TestSeedTool::joinsSmallerFormulas()
+{
+    QFETCH(int, v);
+    QFETCH(int, m);
+    QFETCH(int, t);
+    QFETCH(int, rows);
+    QFETCH(QString, how);
+    // The library below the cell (the parts), and for the cell itself a formula one row too large:
+    // the join plus a repeated row moved by one position.
+    QTemporaryDir dir;
+    const QString seed = dir.filePath(QStringLiteral("formulas.txt"));
+    const QString runs = dir.filePath(QStringLiteral("runs.tsv"));
+    QList<SeedFormula> library;
+    for (const SeedFormula &f : shippedFormulas())
+        if (f.v < v)
+            library.append(f);
+    QVERIFY(findFormula(library, 12, 4, 3));
+    writeFile(seed, formatSeedText(library).toUtf8());
+    writeFile(runs, "v\tm\tt\trows\tgreedy\tseconds\tnote\tsearches\n");
+    const QStringList args { QStringLiteral("compose"), QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"),
+        runs, QStringLiteral("--cells"), QStringLiteral("%1:%2:%3").arg(v).arg(m).arg(t) };
+    ToolRun run = runTool(QStringLiteral("seedtool"), args);
+    QCOMPARE(run.exitCode, 0);
+    QList<SeedFormula> after = readSeedFile(seed);
+    const SeedFormula *joined = findFormula(after, v, m, t);
+    QVERIFY2(joined, qPrintable(run.out));
+    QCOMPARE(joined->rows.size(), rows);
+    QVERIFY(verifyCovering(v, joined->rows, m, t));
+    QCOMPARE(joined->title, seedTitle(v, m, t, rows));
+    const QList<QByteArray> line = runsLineOf(runs, v, m, t);
+    QCOMPARE(line.size(), 8);
+    QCOMPARE(line[3].toInt(), rows);
+    QCOMPARE(QString::fromUtf8(line[6]), QStringLiteral("joined: ") + how);
+    QVERIFY2(line[7].startsWith(QByteArray("joining formulas: " + QByteArray::number(rows) + " rows, ")), line[7]);
+
+    // A larger formula for the cell is replaced; one as small is kept as it is.
+    SeedFormula larger = *joined;
+    WheelRow extra = larger.rows.first();
+    extra[5] = extra[5] == v ? extra[4] + 1 : extra[5] + 1;
+    if (!larger.rows.contains(extra))
+        larger.rows.append(extra);
+    else
+        larger.rows.append(WheelRow { 1, 2, 3, 4, 5, v });
+    QCOMPARE(larger.rows.size(), rows + 1);
+    library.append(larger);
+    writeFile(seed, formatSeedText(library).toUtf8());
+    QCOMPARE(runTool(QStringLiteral("seedtool"), args).exitCode, 0);
+    after = readSeedFile(seed);
+    QCOMPARE(findFormula(after, v, m, t)->rows.size(), rows);
+    const QByteArray kept = readFile(seed);
+    run = runTool(QStringLiteral("seedtool"), args);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("0 formulas made smaller")), qPrintable(run.out));
+    QCOMPARE(readFile(seed), kept);
+    // The parts are untouched.
+    QCOMPARE(findFormula(after, 12, 4, 3)->rows, findFormula(library, 12, 4, 3)->rows);
+}
+
+void TestSeedTool::exactSearchProblem_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("subsets"); // C(v, m): one clause each
+    QTest::addColumn<int>("meeting"); // rows meeting an m-subset in t or more positions
+    QTest::addColumn<int>("variables");
+    // 7 rows; at most 4: a counter of 4 over the first 6 rows.
+    QTest::newRow("7 3/3") << QStringLiteral("7:3:3") << 4 << 35 << 4 << 7 + 6 * 4;
+    // 28 rows; a 5-subset is met in 4 by C(5,4)·C(3,2) + C(3,1) = 18 rows.
+    QTest::newRow("8 5/4") << QStringLiteral("8:5:4") << 3 << 56 << 18 << 28 + 27 * 3;
+}
+
+void TestSeedTool::exactSearchProblem()
+{
+    QFETCH(QString, cell);
+    QFETCH(int, rows);
+    QFETCH(int, subsets);
+    QFETCH(int, meeting);
+    QFETCH(int, variables);
+    QTemporaryDir dir;
+    const QString cnf = dir.filePath(QStringLiteral("cell.cnf"));
+    const QString seed = dir.filePath(QStringLiteral("formulas.txt"));
+    writeFile(seed, formatSeedText(shippedFormulas()).toUtf8());
+    const ToolRun run = runTool(QStringLiteral("seedtool"),
+        { QStringLiteral("exact"), QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"),
+            dir.filePath(QStringLiteral("runs.tsv")), QStringLiteral("--cells"), cell, QStringLiteral("--rows"),
+            QString::number(rows), QStringLiteral("--solver"), QStringLiteral("none"), QStringLiteral("--cnf"), cnf });
+    QCOMPARE(run.exitCode, 0);
+    QList<QByteArray> lines = readFile(cnf).split('\n');
+    while (!lines.isEmpty() && !lines.first().startsWith("p cnf "))
+        lines.removeFirst();
+    QVERIFY(!lines.isEmpty());
+    const QList<QByteArray> header = lines.takeFirst().split(' ');
+    QCOMPARE(header[2].toInt(), variables);
+    QList<QList<int>> clauses;
+    for (const QByteArray &line : std::as_const(lines)) {
+        if (line.isEmpty())
+            continue;
+        QList<int> clause;
+        for (const QByteArray &word : line.split(' '))
+            clause.append(word.toInt());
+        QCOMPARE(clause.takeLast(), 0);
+        clauses.append(clause);
+    }
+    QCOMPARE(clauses.size(), header[3].toInt());
+    // First the m-subsets, then the first row fixed: only row variables, all positive.
+    const QStringList p = cell.split(u':');
+    const int v = p[0].toInt();
+    const int rowVariables = int(binomial(v, 6));
+    for (int i = 0; i < subsets; ++i) {
+        QCOMPARE(clauses[i].size(), meeting);
+        for (int literal : std::as_const(clauses[i]))
+            QVERIFY(literal > 0 && literal <= rowVariables);
+    }
+    QCOMPARE(clauses[subsets], QList<int> { 1 });
+    // The rest only counts: no clause of the counter asks for a row.
+    for (qsizetype i = subsets + 1; i < clauses.size(); ++i)
+        for (int literal : std::as_const(clauses[i]))
+            QVERIFY(literal < 0 || literal > rowVariables);
+    // The shipped formula meets every subset clause: variable i is the i-th row in lexicographic order.
+    const QList<SeedFormula> shipped = shippedFormulas();
+    const SeedFormula *known = findFormula(shipped, v, p[1].toInt(), p[2].toInt());
+    QVERIFY(known);
+    QList<int> chosen;
+    QList<WheelRow> all;
+    for (int a = 1; a <= v; ++a)
+        for (int b = a + 1; b <= v; ++b)
+            for (int c = b + 1; c <= v; ++c)
+                for (int d = c + 1; d <= v; ++d)
+                    for (int e = d + 1; e <= v; ++e)
+                        for (int f = e + 1; f <= v; ++f)
+                            all.append(WheelRow { a, b, c, d, e, f });
+    QCOMPARE(all.size(), rowVariables);
+    for (const WheelRow &row : known->rows)
+        chosen.append(int(all.indexOf(row)) + 1);
+    for (int i = 0; i < subsets; ++i) {
+        const bool met = std::any_of(
+            clauses[i].cbegin(), clauses[i].cend(), [&](int literal) { return chosen.contains(literal); });
+        QVERIFY2(met, qPrintable(QStringLiteral("clause %1").arg(i)));
+    }
+}
+
+void TestSeedTool::exactSearchWithSolver()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("cadical")).isEmpty())
+        QSKIP("cadical is not installed (the exact search is an offline tool)");
+    // 选7 中3保3 from a formula of 5 rows: the solver finds one of 4, then proves 3 impossible.
+    QTemporaryDir dir;
+    const QString seed = dir.filePath(QStringLiteral("formulas.txt"));
+    const QString runs = dir.filePath(QStringLiteral("runs.tsv"));
+    const QList<SeedFormula> shipped = shippedFormulas();
+    QVERIFY(findFormula(shipped, 7, 3, 3));
+    SeedFormula start = *findFormula(shipped, 7, 3, 3);
+    start.rows.append(WheelRow { 1, 2, 3, 5, 6, 7 });
+    start.title = seedTitle(7, 3, 3, 5);
+    QVERIFY(verifyCovering(7, start.rows, 3, 3));
+    writeFile(seed, formatSeedText({ start }).toUtf8());
+    writeFile(runs, "v\tm\tt\trows\tgreedy\tseconds\tnote\tsearches\n");
+    const ToolRun run = runTool(QStringLiteral("seedtool"),
+        { QStringLiteral("exact"), QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"), runs,
+            QStringLiteral("--cells"), QStringLiteral("7:3:3"), QStringLiteral("--seconds"), QStringLiteral("30") });
+    QCOMPARE(run.exitCode, 0);
+    const QList<SeedFormula> after = readSeedFile(seed);
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(after[0].rows.size(), 4);
+    QVERIFY(verifyCovering(7, after[0].rows, 3, 3));
+    const QList<QByteArray> line = runsLineOf(runs, 7, 3, 3);
+    QCOMPARE(line.size(), 8);
+    QCOMPARE(line[3], QByteArray("4"));
+    QVERIFY2(line[6].contains("exact search: no formula of 3 rows"), line[6]);
+    QVERIFY2(line[7].startsWith("exact search (SAT): 4 rows, "), line[7]);
+}
+
+void TestSeedTool::orbitProgramWithSolver()
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("cbc")).isEmpty())
+        QSKIP("cbc is not installed (the orbit program is an offline tool)");
+    // 选7 中3保3 under the 7-cycle: its one orbit of rows is all 7 rows, the best (and only) choice.
+    // 选9 中4保4 under a 7-cycle with two fixed points: smaller than all 84 rows, still a proved optimum.
+    QTemporaryDir dir;
+    const QString seed = dir.filePath(QStringLiteral("formulas.txt"));
+    const QString runs = dir.filePath(QStringLiteral("runs.tsv"));
+    const QList<SeedFormula> shipped = shippedFormulas();
+    writeFile(seed, formatSeedText({ *findFormula(shipped, 7, 3, 3), *findFormula(shipped, 9, 4, 4) }).toUtf8());
+    writeFile(runs, "v\tm\tt\trows\tgreedy\tseconds\tnote\tsearches\n");
+    const ToolRun run = runTool(QStringLiteral("seedtool"),
+        { QStringLiteral("orbits"), QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"), runs,
+            QStringLiteral("--cells"), QStringLiteral("7:3:3,9:4:4"), QStringLiteral("--group"),
+            QStringLiteral("cyclic:7"), QStringLiteral("--group-name"), QStringLiteral("Z7"),
+            QStringLiteral("--seconds"), QStringLiteral("30") });
+    QCOMPARE(run.exitCode, 0);
+    QList<QByteArray> line = runsLineOf(runs, 7, 3, 3);
+    QCOMPARE(line.size(), 8);
+    QVERIFY2(line[7].startsWith("group Z7 (0/1 program, optimal): 7 rows, "), line[7]);
+    line = runsLineOf(runs, 9, 4, 4);
+    QVERIFY2(line[7].startsWith("group Z7 (0/1 program, optimal): "), line[7]);
+    const int best = line[7].split(':').value(1).trimmed().split(' ')[0].toInt();
+    QVERIFY(best > 12 && best < 84);
+    // Neither is smaller than the shipped formula: the file keeps them.
+    const QList<SeedFormula> after = readSeedFile(seed);
+    QCOMPARE(findFormula(after, 7, 3, 3)->rows, findFormula(shipped, 7, 3, 3)->rows);
+    QCOMPARE(findFormula(after, 9, 4, 4)->rows, findFormula(shipped, 9, 4, 4)->rows);
 }
 
 QTEST_GUILESS_MAIN(TestSeedTool)

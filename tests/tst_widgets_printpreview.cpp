@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLocale>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -23,6 +25,7 @@ struct Seen
     int pages = -1;
     bool saveEnabled = false;
     bool saveFound = false;
+    int pageSize = -1; // the paper the page setup offers
 };
 
 // Opens the preview and, once it runs, reads it and closes it.
@@ -35,6 +38,7 @@ Seen showAndRead(const std::function<void(QPrinter *)> &paint)
             return;
         seen.found = true;
         seen.modal = dialog->windowModality() == Qt::ApplicationModal;
+        seen.pageSize = int(dialog->printer()->pageLayout().pageSize().id());
         seen.maximised = dialog->windowState().testFlag(Qt::WindowMaximized);
         if (auto *preview = dialog->findChild<QPrintPreviewWidget *>()) {
             seen.zoom = preview->zoomFactor();
@@ -86,6 +90,20 @@ private slots:
         QCOMPARE(seen.pages, 0);
         QVERIFY(seen.saveFound);
         QVERIFY(!seen.saveEnabled);
+    }
+
+    // The page setup starts on A4, not on the US Letter of a system without a configured printer.
+    void paperIsA4()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        const Seen seen = showAndRead([](QPrinter *) {});
+        QLocale::setDefault(QLocale::system());
+        QVERIFY(seen.found);
+        QCOMPARE(seen.pageSize, int(QPageSize::A4));
+
+        Seam::Recorder recorder;
+        Seam::showPrintPreview([](QPrinter *) {});
+        QCOMPARE(recorder.previewPageSizes, QList<int> { int(QPageSize::A4) });
     }
 };
 

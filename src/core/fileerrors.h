@@ -6,10 +6,14 @@
 
 // Why a file could not be opened or written, in the player's language.
 // Qt and the system give their reasons in English on a system without a
-// Chinese locale ("No space left on device"); the usual ones are put into
-// Chinese here, a full disk above all. A reason not known here is passed on
-// as the system gave it.
+// Chinese locale ("No space left on device", "Operation not permitted"):
+// every reason the system has a number for is put into Chinese here, a full
+// disk above all. A text already in Chinese (a Chinese system's own) is
+// passed on; any other text not known here gives the kind of failure
+// ("写入出错"), never the English.
 QString fileErrorReason(QFileDevice::FileError error, const QString &systemText);
+// The Chinese reason for a system error number (errno).
+QString systemErrorReason(int number);
 QString fileErrorReason(const QFileDevice &file);
 
 // Writes all of bytes to the open device and flushes Qt's buffer to the

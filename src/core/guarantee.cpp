@@ -142,6 +142,9 @@ public:
         }
     }
 
+    // Hands over layer k; the object is done with it.
+    std::vector<quint8> takeLayer(int k) { return std::move(m_layer[k]); }
+
     // The 1-based positions of a subset given by its mirrored positions, ascending.
     QList<int> positions(const std::array<int, kDrawnReds> &q, int k) const
     {
@@ -290,6 +293,32 @@ bool holdsGuarantee(int v, const QList<WheelRow> &rows, int m, int t)
             return false;
     }
     return countHoles(v, rows, m, t, 0).holes == 0;
+}
+
+SubsetReach subsetReach(int v, const QList<WheelRow> &rows, int maxK)
+{
+    SubsetReach result;
+    if (!validV(v))
+        return result;
+    result.v = v;
+    result.maxK = std::clamp(maxK, 0, std::min(kDrawnReds, v));
+    // The layers rank subsets by mirrored positions v - p; mirroring the rows
+    // first (p -> v + 1 - p) makes that v - (v + 1 - p) = p - 1, the plain
+    // 0-based position.
+    ReachLayers layers(v, result.maxK);
+    for (const WheelRow &row : rows) {
+        if (!badRowReason(v, row).isEmpty())
+            continue;
+        WheelRow mirrored;
+        for (int i = 0; i < kDrawnReds; ++i)
+            mirrored[i] = v + 1 - row[i];
+        layers.markRow(mirrored);
+    }
+    for (int k = 1; k <= result.maxK; ++k)
+        layers.sweep(k, [](int, const auto &) {});
+    for (int k = 0; k <= result.maxK; ++k)
+        result.layers[k] = layers.takeLayer(k);
+    return result;
 }
 
 double premiseProbability(int v, int m)

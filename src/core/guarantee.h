@@ -15,6 +15,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <vector>
 
 // One row of a formula: six ordinal positions, 1-based (1..v).
 using WheelRow = std::array<int, 6>;
@@ -73,6 +74,20 @@ GuaranteeReport checkGuarantee(int v, const QList<WheelRow> &rows, int maxExampl
 
 // True when v is in range, every row is valid and (m, t) has no hole.
 bool holdsGuarantee(int v, const QList<WheelRow> &rows, int m, int t);
+
+// The reach of every subset of the positions 1..v with up to maxK positions:
+// the most positions any valid row shares with it (bad rows are left out).
+// layers[k] holds the k-subsets, indexed by the colex rank of their 0-based
+// positions: a subset p1 < p2 < ... < pk (1-based) sits at
+// C(p1 - 1, 1) + C(p2 - 1, 2) + ... + C(pk - 1, k). Empty when v is outside
+// 1..33; maxK is clamped to 0..min(6, v).
+struct SubsetReach
+{
+    int v = 0;
+    int maxK = 0;
+    std::vector<quint8> layers[kDrawnReds + 1];
+};
+SubsetReach subsetReach(int v, const QList<WheelRow> &rows, int maxK);
 
 // Why a row cannot be checked for v positions, or an empty text when it can.
 QString badRowReason(int v, const WheelRow &row);

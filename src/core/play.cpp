@@ -1,18 +1,17 @@
 #include "play.h"
 
+#include "numbertext.h"
+
 #include <algorithm>
 
 namespace {
 
-// The one rule by which a stored or typed number is read: blanks around it
-// are allowed, anything else must be a decimal integer.
+// A stored or typed number, read by the one reader; 0 and false when it is none.
 bool readNumber(const QString &text, int &value)
 {
-    bool ok = false;
-    value = text.trimmed().toInt(&ok, 10);
-    if (!ok)
-        value = 0;
-    return ok;
+    const std::optional<int> read = readIntText(text);
+    value = read.value_or(0);
+    return read.has_value();
 }
 
 int numberOrZero(const QString &text)
@@ -79,6 +78,19 @@ Formula formulaFromTexts(
         }
         formula.rows.append(row);
     }
+    return formula;
+}
+
+Formula formulaOfRows(const QString &title, int v, int m, int t, const QList<WheelRow> &rows)
+{
+    Formula formula;
+    formula.title = title;
+    formula.v = v;
+    formula.m = m;
+    formula.t = t;
+    formula.rows.reserve(rows.size());
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        formula.rows.append(FormulaRow { int(r + 1), rows.at(r) });
     return formula;
 }
 

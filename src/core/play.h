@@ -51,12 +51,16 @@ struct Formula
     QList<WheelRow> positions() const;
 };
 
-// A formula from its stored texts: each row holds seven texts (zhu, red1 ..
-// red6). Blanks around a number are allowed; anything else that is not a
-// decimal integer reads as 0 and the first one is kept in unreadable. m and
-// t read as 0 when they are no numbers.
+// A formula from its stored or typed texts: each row holds seven texts (zhu,
+// red1 .. red6), each read by the one reader of numbers (core/numbertext.h);
+// a text that is no number reads as 0 and the first one is kept in
+// unreadable. m and t read as 0 when they are no numbers.
 Formula formulaFromTexts(
     const QString &title, int v, const QString &m, const QString &t, const QList<QStringList> &rowTexts);
+
+// A formula from its header and its rows of positions (generated, shipped),
+// the rows numbered 1, 2, 3 ...
+Formula formulaOfRows(const QString &title, int v, int m, int t, const QList<WheelRow> &rows);
 
 // One ticket: six reds and an optional blue. The reds stand in the order of
 // their formula row's positions, so they are ascending whenever the row is,

@@ -106,6 +106,12 @@ QString seedTitle(int v, int m, int t, qsizetype rows)
     return QStringLiteral("选%1 中%2保%3 (%4注)").arg(v).arg(m).arg(t).arg(rows);
 }
 
+bool isProgramTitle(const QString &title)
+{
+    static const QRegularExpression form(QStringLiteral("^选[0-9]+ 中[0-9]+保[0-9]+ \\([0-9]+注\\)$"));
+    return form.match(title.trimmed()).hasMatch();
+}
+
 QList<SeedCell> seedCells()
 {
     static const int guarantees[][2]

@@ -37,8 +37,14 @@ QList<SeedFormula> readSeedFile(const QString &path);
 // The text form of a list of formulas, ready for parseSeedText.
 QString formatSeedText(const QList<SeedFormula> &formulas, const QString &preamble = QString());
 
-// The title a player looks for: "选10 中6保5 (14注)".
+// The title a player looks for: "选10 中6保5 (14注)". The program names every
+// formula it makes (shipped or generated) so.
 QString seedTitle(int v, int m, int t, qsizetype rows);
+
+// True when the title has the form seedTitle gives, for any formula: a title
+// the program made, which follows the formula it names. Any other title is
+// the player's own and is kept.
+bool isProgramTitle(const QString &title);
 
 struct SeedCell
 {

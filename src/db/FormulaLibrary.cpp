@@ -3,6 +3,7 @@
 #include "ADOHelper.h"
 #include "SqlText.h"
 #include "core/errors.h"
+#include "core/numbertext.h"
 #include "core/play.h"
 
 namespace {
@@ -38,6 +39,9 @@ public:
             return numberText(value.toLongLong());
         return value.toString();
     }
+
+    // The i-th named field of record r as a number, read by the one reader; 0 when it is none.
+    int number(qsizetype r, qsizetype i) const { return readIntText(text(r, i)).value_or(0); }
 
 private:
     const QList<QVariantList> &m_records;
@@ -133,20 +137,46 @@ QString smallestStatement(int xuan, int zhong, int bao)
     return sql.Text();
 }
 
-std::optional<StoredTitle> smallestFormula(int xuan, int zhong, int bao)
+QString headerStatement(const Formula &formula)
+{
+    return insertTitleStatement(formula.title, SqlNumber(formula.v), SqlNumber(formula.m), SqlNumber(formula.t),
+        SqlNumber(int(formula.rows.size())));
+}
+
+QStringList rowStatements(const Formula &formula, int titleId)
+{
+    // A value that was no number when the formula was read or typed is never written as 0.
+    if (!formula.unreadable.isNone())
+        throw SqlValueError(QStringLiteral("“%1”不是数字").arg(formula.unreadable.text));
+    const QString id = SqlNumber(titleId);
+    QStringList statements;
+    statements.reserve(formula.rows.size());
+    for (const FormulaRow &row : formula.rows) {
+        QString values = SqlNumber(row.zhu);
+        for (const int position : row.positions)
+            values += u',' + SqlNumber(position);
+        statements.append(insertRowText(id, values));
+    }
+    return statements;
+}
+
+std::optional<FormulaHeader> smallestFormula(int xuan, int zhong, int bao)
 {
     Query query;
     GetQuery(query, smallestStatement(xuan, zhong, bao), kAccessKind);
     if (!query.isActive() || query.recordCount() == 0)
         return std::nullopt;
     query.first();
-    StoredTitle found;
+    FormulaHeader found;
     found.title = query.fieldAsString(QStringLiteral("title"));
-    found.zhu = query.fieldAsString(QStringLiteral("zhu"));
+    found.zhu = readIntText(query.fieldAsString(QStringLiteral("zhu"))).value_or(0);
+    found.v = xuan;
+    found.m = zhong;
+    found.t = bao;
     return found;
 }
 
-QList<StoredTitle> readTitles()
+QList<FormulaHeader> readTitles()
 {
     Query query;
     GetQuery(query, listStatement(), kAccessKind);
@@ -154,17 +184,24 @@ QList<StoredTitle> readTitles()
     const NamedFields fields(query,
         { QStringLiteral("title"), QStringLiteral("xuan"), QStringLiteral("zhong"), QStringLiteral("bao"),
             QStringLiteral("zhu"), QStringLiteral("id") });
-    QList<StoredTitle> titles;
+    QList<FormulaHeader> titles;
     titles.reserve(fields.count());
-    for (qsizetype r = 0; r < fields.count(); ++r)
-        titles.append(StoredTitle { fields.text(r, 0), fields.text(r, 1), fields.text(r, 2), fields.text(r, 3),
-            fields.text(r, 4), fields.text(r, 5) });
+    for (qsizetype r = 0; r < fields.count(); ++r) {
+        FormulaHeader header;
+        header.title = fields.text(r, 0);
+        header.v = fields.number(r, 1);
+        header.m = fields.number(r, 2);
+        header.t = fields.number(r, 3);
+        header.zhu = fields.number(r, 4);
+        header.id = fields.number(r, 5);
+        titles.append(header);
+    }
     return titles;
 }
 
-QList<QStringList> readRows(const QString &id)
+Formula readFormula(const FormulaHeader &header)
 {
-    const QString statement = rowsStatement(id); // raises before anything runs when id is no number
+    const QString statement = rowsStatement(SqlNumber(header.id));
     Query query;
     GetQuery(query, statement, kAccessKind);
     query.recordCount(); // raises when the query could not be opened
@@ -180,22 +217,39 @@ QList<QStringList> readRows(const QString &id)
             row.append(fields.text(r, c));
         rows.append(row);
     }
-    return rows;
+    Formula formula = formulaFromTexts(header.title, header.v, numberText(header.m), numberText(header.t), rows);
+    return formula;
 }
 
-bool store(const FormulaTexts &formula, QString &newId, const QString &replacedId)
+int insertFormula(const Formula &formula, const QString &kind)
+{
+    // Every value is checked before the first statement runs.
+    const QString header = headerStatement(formula);
+    rowStatements(formula, 1);
+    if (!ExecInsert(header, kind))
+        return 0;
+    // The new header is the newest one: its id is the largest. A failed read
+    // (reported by the helper) gives no id, and no row may go under a wrong one.
+    const int id = GetMaxID(QStringLiteral("tb_Mathtitle"), QStringLiteral("id"), kind);
+    if (id <= 0)
+        return 0;
+    for (const QString &row : rowStatements(formula, id)) {
+        if (!ExecInsert(row, kind))
+            return 0;
+    }
+    return id;
+}
+
+bool store(const Formula &formula, int &newId, int replacedId)
 {
     // Every statement's values are checked before the transaction starts: a
     // value that is no number raises here and nothing runs.
-    const QString header = insertTitleStatement(formula.title, formula.xuan, formula.zhong, formula.bao, formula.zhu);
-    QStringList rows;
-    rows.reserve(formula.rows.size());
-    for (const QStringList &row : formula.rows)
-        rows.append(rowValues(row));
-    const bool replacing = !replacedId.isNull();
-    const QString deleteTitle = replacing ? deleteTitleStatement(replacedId) : QString();
-    const QString deleteRows = replacing ? deleteRowsStatement(replacedId) : QString();
-    if (rows.isEmpty())
+    headerStatement(formula);
+    rowStatements(formula, 1);
+    const bool replacing = replacedId != 0;
+    const QString deleteTitle = replacing ? deleteTitleStatement(SqlNumber(replacedId)) : QString();
+    const QString deleteRows = replacing ? deleteRowsStatement(SqlNumber(replacedId)) : QString();
+    if (formula.rows.isEmpty())
         return false;
 
     TransactionGroup group(kAccessKind);
@@ -205,28 +259,19 @@ bool store(const FormulaTexts &formula, QString &newId, const QString &replacedI
         ExecDelete(deleteTitle, kAccessKind);
         ExecDelete(deleteRows, kAccessKind);
     }
-    if (group.failed() || !ExecInsert(header, kAccessKind))
+    if (group.failed())
         return false;
-    // The new header is the newest one: its id is the largest. A failed read
-    // (reported by the helper) gives no id, and no row may go under a wrong one.
-    const int id = GetMaxID(QStringLiteral("tb_Mathtitle"), QStringLiteral("id"), kAccessKind);
-    if (id <= 0)
+    const int id = insertFormula(formula, kAccessKind);
+    if (id <= 0 || !group.commit())
         return false;
-    const QString titleId = QString::number(id);
-    for (const QString &values : std::as_const(rows)) {
-        if (!ExecInsert(insertRowText(titleId, values), kAccessKind))
-            return false;
-    }
-    if (!group.commit())
-        return false;
-    newId = titleId;
+    newId = id;
     return true;
 }
 
-bool remove(const QString &id)
+bool remove(int id)
 {
-    const QString deleteTitle = deleteTitleStatement(id);
-    const QString deleteRows = deleteRowsStatement(id);
+    const QString deleteTitle = deleteTitleStatement(SqlNumber(id));
+    const QString deleteRows = deleteRowsStatement(SqlNumber(id));
     TransactionGroup group(kAccessKind);
     if (!group.isOpen())
         return false;

@@ -1,14 +1,20 @@
 #pragma once
 
-// The formula library's statements, in one place: the list of formulas, the
-// rows of one, storing one (as a new formula, or in place of a stored one),
+// The formula library's statements: the list of formulas, the rows of one,
+// writing one (for the editor, the shipped formulas and the build's database
+// tool), storing one (as a new formula, or in place of a stored one),
 // deleting one and deleting all. The windows call these and assemble no SQL.
+// The formula travels as the typed value of core/play.h, its header in ints.
+// (Restoring the shipped formulas reads the whole library in its own way,
+// db/ShippedFormulas, and the slip's scratch table is db/SlipTable.)
 //
 // The statement texts are the library's own, line for line (every line
 // followed by CR LF). Numbers are spliced in only after SqlNumber has checked
 // them (SqlValueError otherwise, before anything runs) and titles always as
 // quoted literals. Every statement goes through the database helpers, which
 // report their failures themselves.
+
+#include "core/play.h"
 
 #include <QList>
 #include <QString>
@@ -19,27 +25,16 @@
 // The database kind every window uses.
 inline const QString kAccessKind = QStringLiteral("access");
 
-// One formula of the list, its values as stored, as text.
-struct StoredTitle
+// One formula of the list: its header as stored. A stored value that is no
+// number reads as 0 (the one reader of numbers, core/numbertext.h).
+struct FormulaHeader
 {
+    int id = 0;
     QString title;
-    QString xuan;
-    QString zhong;
-    QString bao;
-    QString zhu;
-    QString id;
-};
-
-// A formula as typed: its header values and its rows of seven texts each
-// (zhu, red1 .. red6). The numbers go into the statements exactly as typed.
-struct FormulaTexts
-{
-    QString title;
-    QString xuan;
-    QString zhong;
-    QString bao;
-    QString zhu;
-    QList<QStringList> rows;
+    int v = 0; // 选
+    int m = 0; // 中
+    int t = 0; // 保
+    int zhu = 0; // 注数
 };
 
 namespace FormulaLibrary {
@@ -56,30 +51,44 @@ QString deleteTitleStatement(const QString &id = {});
 QString deleteRowsStatement(const QString &id = {});
 QString smallestStatement(int xuan, int zhong, int bao);
 
+// The one place a formula is written into the library, for the editor, the
+// shipped formulas and the build's database tool alike: the header of the
+// formula (title, 选, 中, 保 and its number of rows as 注数), then, once its
+// id is known, one statement per row (its ordinal and six positions).
+QString headerStatement(const Formula &formula);
+QStringList rowStatements(const Formula &formula, int titleId);
+
 // ---- running them -------------------------------------------------------------
 
 // The list, newest first. When it cannot be read (the helper has reported
 // why) DatabaseError is raised and the caller keeps what it shows.
-QList<StoredTitle> readTitles();
+QList<FormulaHeader> readTitles();
 
-// The rows of one formula ordered by zhu, seven texts each; raises like readTitles.
-QList<QStringList> readRows(const QString &id);
+// The formula of a list entry: its header and its rows ordered by zhu, each
+// value read by the one reader; the first stored value that is no number is
+// kept in the formula's unreadable (core/play.h). Raises like readTitles.
+Formula readFormula(const FormulaHeader &header);
 
 // The smallest stored formula of this 选/中/保 (the newest of equals), with
 // only its title and 注数 set; nothing when the library holds none or cannot
 // be read (the helper has reported why).
-std::optional<StoredTitle> smallestFormula(int xuan, int zhong, int bao);
+std::optional<FormulaHeader> smallestFormula(int xuan, int zhong, int bao);
+
+// Writes a formula into the library of that kind (headerStatement, the
+// read-back of its id, rowStatements) inside the caller's transaction group;
+// its id, or 0 when a statement failed (the helper has reported why).
+int insertFormula(const Formula &formula, const QString &kind = kAccessKind);
 
 // Stores a formula whole or not at all, in one transaction: the header, the
 // read-back of its id and every row; with replacedId, the deletes of the
 // stored formula come first in the same transaction, so a failed replacement
 // keeps it. True with newId set when everything was stored; false (nothing
 // changed) when a statement failed or there is no row.
-bool store(const FormulaTexts &formula, QString &newId, const QString &replacedId = {});
+bool store(const Formula &formula, int &newId, int replacedId = 0);
 
 // Deletes one formula (its header and its rows) in one transaction: both go,
 // or neither. True when the transaction was committed.
-bool remove(const QString &id);
+bool remove(int id);
 
 // Deletes every formula in one transaction.
 bool removeAll();

@@ -1,6 +1,7 @@
 #include "ShippedFormulas.h"
 
 #include "ADOHelper.h"
+#include "FormulaLibrary.h"
 #include "SqlText.h"
 
 #include <QFile>
@@ -84,32 +85,6 @@ std::optional<QSet<QString>> heldIdentities(const QString &kind)
     return held;
 }
 
-bool insertFormula(const SeedFormula &f, const QString &kind)
-{
-    SqlText sql;
-    sql.Add(QStringLiteral(" insert into tb_MathTitle"));
-    sql.Add(QStringLiteral("( title, xuan, zhong, bao, zhu ) values "));
-    sql.Add(QStringLiteral(" (") + QuotedStr(f.title) + u',' + SqlNumber(f.v) + u',' + SqlNumber(f.m) + u','
-        + SqlNumber(f.t) + u',' + SqlNumber(int(f.rows.size())) + QStringLiteral(" ) "));
-    if (!ExecInsert(sql.Text(), kind))
-        return false;
-    const int id = GetMaxID(QStringLiteral("tb_MathTitle"), QStringLiteral("id"), kind);
-    if (id <= 0)
-        return false;
-    for (qsizetype r = 0; r < f.rows.size(); ++r) {
-        sql.Clear();
-        sql.Add(QStringLiteral(" insert into tb_MathContent "));
-        sql.Add(QStringLiteral(" ( TitleID, zhu, red1, red2, red3, red4, red5, red6 ) values "));
-        QString values = QStringLiteral(" (") + SqlNumber(id) + u',' + SqlNumber(int(r + 1));
-        for (int p : f.rows[r])
-            values += u',' + SqlNumber(p);
-        sql.Add(values + u')');
-        if (!ExecInsert(sql.Text(), kind))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QList<SeedFormula> shippedFormulas()
@@ -138,9 +113,11 @@ RestoreOutcome restoreShippedFormulas(const QString &kind)
             missing.append(&f);
     }
     // The list shows the newest first: the last one goes in first.
-    for (auto it = missing.crbegin(); it != missing.crend(); ++it)
-        if (!insertFormula(**it, kind))
+    for (auto it = missing.crbegin(); it != missing.crend(); ++it) {
+        const SeedFormula &f = **it;
+        if (FormulaLibrary::insertFormula(formulaOfRows(f.title, f.v, f.m, f.t, f.rows), kind) <= 0)
             return outcome; // the group rolls everything back
+    }
     if (group.failed() || !group.commit())
         return outcome;
     outcome.ok = true;

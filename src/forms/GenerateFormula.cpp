@@ -1,15 +1,20 @@
 #include "GenerateFormula.h"
 
+#include "FormsResources.h"
 #include "ufrmEditMath.h"
 
+#include "core/formularules.h"
 #include "core/generationjob.h"
 #include "core/generator.h"
+#include "core/numbertext.h"
+#include "core/wheelrecords.h"
 #include "core/wheelseed.h"
 #include "db/FormulaLibrary.h"
 #include "db/ShippedFormulas.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/NumberEdit.h"
 #include "widgets/StringGrid.h"
+#include "widgets/UiFont.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -33,9 +38,32 @@ constexpr int kMaxSeconds = 3600;
 // A field's whole text as a number, or -1.
 int numberIn(const QLineEdit *edit)
 {
-    bool ok = false;
-    const int value = edit->text().trimmed().toInt(&ok);
-    return ok ? value : -1;
+    return readIntText(edit->text()).value_or(-1);
+}
+
+// A 选/中/保 the search takes.
+bool isSearchable(int v, int m, int t)
+{
+    return v >= kMinXuan && v <= kMaxXuan && m >= 1 && m <= kDrawnReds && t >= 1 && t <= m;
+}
+
+QString costText(qsizetype rows)
+{
+    return QStringLiteral("%1 元").arg(ticketPrice(rows));
+}
+
+// The best published sizes, compiled into the program from Data/wheel_records.tsv.
+const QList<WheelRecord> &publishedRecords()
+{
+    static const QList<WheelRecord> records = [] {
+        initFormsResources();
+        try {
+            return readWheelRecords(QStringLiteral(":/forms/wheel_records.tsv"));
+        } catch (...) {
+            return QList<WheelRecord> {}; // a broken build: nothing to compare with
+        }
+    }();
+    return records;
 }
 
 QLineEdit *digitField(QWidget *parent, const QString &text)
@@ -68,14 +96,23 @@ TfrmGenerate::TfrmGenerate(TfrmEditMath *editor)
     setWindowTitle(QStringLiteral("生成公式"));
     setAttribute(Qt::WA_DeleteOnClose);
 
+    // The program's font, as in the editor.
+    setFont(uiFont(16));
+    m_editor = editor;
+
     auto *form = new QFormLayout;
-    const auto fromEditor = [](const QLineEdit *edit) {
-        const int value = numberIn(edit);
-        return value > 0 ? QString::number(value) : QString();
-    };
-    edtXuan = digitField(this, fromEditor(editor->edtXuan));
-    edtZhong = digitField(this, fromEditor(editor->edtZhong));
-    edtBao = digitField(this, fromEditor(editor->edtBao));
+    // The search starts at the editor's 选/中/保; a fresh editor (1/1/1, no cell to search) offers 选10 中6保5.
+    int v = numberIn(editor->edtXuan);
+    int m = numberIn(editor->edtZhong);
+    int t = numberIn(editor->edtBao);
+    if (!isSearchable(v, m, t)) {
+        v = 10;
+        m = 6;
+        t = 5;
+    }
+    edtXuan = digitField(this, QString::number(v));
+    edtZhong = digitField(this, QString::number(m));
+    edtBao = digitField(this, QString::number(t));
     edtSeconds = digitField(this, QString::number(DefaultSeconds));
     edtXuan->setObjectName(QStringLiteral("edtXuan"));
     edtZhong->setObjectName(QStringLiteral("edtZhong"));
@@ -86,7 +123,10 @@ TfrmGenerate::TfrmGenerate(TfrmEditMath *editor)
     form->addRow(QStringLiteral("保:"), edtBao);
     form->addRow(QStringLiteral("时间(秒):"), edtSeconds);
 
+    lblRecord = new QLabel(this);
+    lblRecord->setObjectName(QStringLiteral("lblRecord"));
     lblMsg = new QLabel(QStringLiteral("提示:"), this);
+    lblMsg->setWordWrap(true);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblProgress = new QLabel(this);
     lblProgress->setObjectName(QStringLiteral("lblProgress"));
@@ -112,6 +152,7 @@ TfrmGenerate::TfrmGenerate(TfrmEditMath *editor)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(lblRecord);
     layout->addWidget(lblMsg);
     layout->addWidget(lblProgress);
     layout->addWidget(pbTime);
@@ -124,24 +165,13 @@ TfrmGenerate::TfrmGenerate(TfrmEditMath *editor)
     connect(m_job, &GenerationJob::progress, this, [this](int best, double seconds) { showProgress(best, seconds); });
     connect(m_job, &GenerationJob::failed, this, [this](const QString &message) {
         lblMsg->setText(QStringLiteral("提示: 生成失败（%1）").arg(message));
-        btnStop->setEnabled(false);
-        btnStart->setEnabled(true);
-        btnClose->setEnabled(true);
+        setSearching(false);
     });
-    connect(m_job, &GenerationJob::finished, this, [this](const GeneratorResult &result) {
-        guarded([&] {
-            btnStop->setEnabled(false);
-            // The generator hands back verified formulas only; checked once more before it reaches the grid.
-            if (!verifyCovering(m_v, result.rows, m_m, m_t)) {
-                lblMsg->setText(QStringLiteral("提示: 生成的公式未通过检查，没有填入"));
-                btnStart->setEnabled(true);
-                btnClose->setEnabled(true);
-                return;
-            }
-            emit generated(m_v, m_m, m_t, result.rows);
-            accept();
-        });
-    });
+    connect(m_job, &GenerationJob::finished, this,
+        [this](const GeneratorResult &result) { guarded([&] { finish(result); }); });
+    for (QLineEdit *edit : { edtXuan, edtZhong, edtBao })
+        connect(edit, &QLineEdit::textChanged, this, [this] { showRecord(); });
+    showRecord();
 }
 
 TfrmGenerate::~TfrmGenerate() = default;
@@ -191,18 +221,70 @@ void TfrmGenerate::btnStartClick()
     o.threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 2u));
     o.seed = QRandomGenerator::global()->generate64();
     o.targetRows = wheelLowerBound(v, m, t);
+    // The search goes on from the smallest formula at hand, so a second run never starts behind the first.
     o.startRows = shippedStart(v, m, t);
+    const QList<WheelRow> inGrid = editorFormulaRows(m_editor, v, m, t);
+    if (!inGrid.isEmpty() && (o.startRows.isEmpty() || inGrid.size() <= o.startRows.size()))
+        o.startRows = inGrid;
     if (!m_job->start(o))
         return;
-    lblMsg->setText(QStringLiteral("提示: 正在生成，可随时停止（保留已找到的最好公式）"));
+    lblMsg->setText(o.startRows.isEmpty()
+            ? QStringLiteral("提示: 正在生成，可随时停止（保留已找到的最好公式）")
+            : QStringLiteral("提示: 从 %1 注的公式开始生成，可随时停止（保留已找到的最好公式）")
+                  .arg(o.startRows.size()));
     pbTime->setRange(0, seconds * 10);
     pbTime->setValue(0);
     showProgress(0, 0);
-    btnStart->setEnabled(false);
-    btnClose->setEnabled(false);
-    btnStop->setEnabled(true);
+    setSearching(true);
+}
+
+void TfrmGenerate::setSearching(bool searching)
+{
+    btnStart->setEnabled(!searching);
+    btnClose->setEnabled(!searching);
+    btnStop->setEnabled(searching);
     for (QLineEdit *edit : { edtXuan, edtZhong, edtBao, edtSeconds })
-        edit->setEnabled(false);
+        edit->setEnabled(!searching);
+}
+
+void TfrmGenerate::finish(const GeneratorResult &result)
+{
+    setSearching(false);
+    btnClose->setText(QStringLiteral("关闭"));
+    // The generator hands back verified formulas only; checked once more before it reaches the grid.
+    if (!verifyCovering(m_v, result.rows, m_m, m_t)) {
+        lblMsg->setText(QStringLiteral("提示: 生成的公式未通过检查，没有填入"));
+        return;
+    }
+    const qsizetype found = result.rows.size();
+    // A formula in the grid at least as small is never replaced by this one.
+    const QList<WheelRow> inGrid = editorFormulaRows(m_editor, m_v, m_m, m_t);
+    if (!inGrid.isEmpty() && inGrid.size() <= found) {
+        lblMsg->setText(inGrid.size() == found
+                ? QStringLiteral("提示: 本次找到的公式也是 %1 注，表格中的公式保持不变").arg(found)
+                : QStringLiteral("提示: 本次找到的公式有 %1 注，比表格中的 %2 注多，表格中的公式保持不变")
+                      .arg(found)
+                      .arg(inGrid.size()));
+        return;
+    }
+    lblMsg->setText(QStringLiteral("提示: 已生成 %1 注的公式（%2），已填入表格").arg(found).arg(costText(found)));
+    emit generated(m_v, m_m, m_t, result.rows);
+}
+
+void TfrmGenerate::showRecord()
+{
+    const int v = numberIn(edtXuan);
+    const int m = numberIn(edtZhong);
+    const int t = numberIn(edtBao);
+    if (!isSearchable(v, m, t)) {
+        lblRecord->clear();
+        return;
+    }
+    const WheelRecord *record = bestRecord(publishedRecords(), v, m, t);
+    lblRecord->setText(record
+            ? QStringLiteral("已发表的最好公式: %1 注（%2）").arg(record->best).arg(costText(record->best))
+            : QStringLiteral("已发表的最好公式: 不详"));
+    lblRecord->setToolTip(record ? record->source : QString());
 }
 
 void TfrmGenerate::btnStopClick()
@@ -216,7 +298,10 @@ void TfrmGenerate::btnStopClick()
 
 void TfrmGenerate::showProgress(int bestRows, double seconds)
 {
-    lblProgress->setText(bestRows > 0 ? QStringLiteral("当前最好: %1 注（已用 %2 秒）").arg(bestRows).arg(int(seconds))
+    lblProgress->setText(bestRows > 0 ? QStringLiteral("当前最好: %1 注（%2，已用 %3 秒）")
+                                            .arg(bestRows)
+                                            .arg(costText(bestRows))
+                                            .arg(int(seconds))
                                       : QStringLiteral("当前最好: —（已用 %1 秒）").arg(int(seconds)));
     pbTime->setValue(std::min(pbTime->maximum(), int(seconds * 10)));
 }
@@ -230,13 +315,34 @@ void TfrmGenerate::reject()
     QDialog::reject();
 }
 
+QList<WheelRow> editorFormulaRows(const TfrmEditMath *editor, int v, int m, int t)
+{
+    if (numberIn(editor->edtXuan) != v || numberIn(editor->edtZhong) != m || numberIn(editor->edtBao) != t)
+        return {};
+    const StringGrid *grid = editor->sgMathContent;
+    QList<QStringList> texts;
+    for (int r = 1; r < grid->RowCount(); ++r) {
+        QStringList row { QString::number(r) };
+        for (int c = 1; c <= kDrawnReds; ++c)
+            row.append(grid->Cells(c, r));
+        texts.append(row);
+    }
+    const Formula formula = formulaFromTexts(QString(), v, QString::number(m), QString::number(t), texts);
+    if (!validateFormula(formula).ok())
+        return {};
+    const QList<WheelRow> rows = formula.positions();
+    return verifyCovering(v, rows, m, t) ? rows : QList<WheelRow> {};
+}
+
 void fillEditorWithFormula(TfrmEditMath *editor, int v, int m, int t, const QList<WheelRow> &rows)
 {
     const int n = int(rows.size());
     editor->edtXuan->setText(QString::number(v));
     editor->edtZhong->setText(QString::number(m));
     editor->edtBao->setText(QString::number(t));
-    if (editor->edtTitle->text().trimmed().isEmpty())
+    // A title the program made follows the formula it names; the player's own stays.
+    const QString title = editor->edtTitle->text();
+    if (title.trimmed().isEmpty() || isProgramTitle(title))
         editor->edtTitle->setText(seedTitle(v, m, t, n));
     if (editor->edtZhu->text() == QString::number(n))
         editor->edtZhuChange();
@@ -254,10 +360,10 @@ void fillEditorWithFormula(TfrmEditMath *editor, int v, int m, int t, const QLis
     editor->showMessage(QStringLiteral("提示: 已生成 %1 注的公式，核对后点【增加】保存").arg(n));
 
     // A smaller formula of the same 选/中/保 already in the library is worth knowing about.
-    const std::optional<StoredTitle> smallest = FormulaLibrary::smallestFormula(v, m, t);
+    const std::optional<FormulaHeader> smallest = FormulaLibrary::smallestFormula(v, m, t);
     if (!smallest)
         return;
-    const int size = smallest->zhu.toInt();
+    const int size = smallest->zhu;
     if (size > 0 && size < n)
         ShowNotice(QStringLiteral("公式库中已有更小的公式：%1（%2注），本次生成的公式为 %3 注")
                        .arg(smallest->title)

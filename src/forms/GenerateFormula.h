@@ -2,11 +2,16 @@
 
 // The editor's command "生成公式": a dialog that takes 选, 中, 保 and a time
 // budget, searches for a small formula off the interface thread while it
-// shows the size of the best formula found so far, and can be stopped
-// (stopping keeps that formula). The verified result goes into the editor's
-// grid; storing it is left to 增加 as usual.
+// shows the size and cost of the best formula found so far, and can be
+// stopped (stopping keeps that formula). It names the best size published
+// for the cell (Data/wheel_records.tsv) when one is known. A search starts
+// from the smallest formula at hand: the editor's grid when it holds a valid
+// formula of the same 选/中/保, or the shipped one. The verified result goes
+// into the editor's grid unless the grid already holds one as small, which
+// is kept (and the dialog says so); storing it is left to 增加 as usual. The
+// dialog stays open with its last result until the player closes it.
 
-#include "core/guarantee.h"
+#include "core/generator.h"
 
 #include <QDialog>
 #include <QList>
@@ -34,6 +39,7 @@ public:
     QLineEdit *edtZhong = nullptr;
     QLineEdit *edtBao = nullptr;
     QLineEdit *edtSeconds = nullptr;
+    QLabel *lblRecord = nullptr; // the best published size of the cell and its cost
     QLabel *lblMsg = nullptr;
     QLabel *lblProgress = nullptr;
     QProgressBar *pbTime = nullptr;
@@ -46,7 +52,7 @@ public:
     bool isSearching() const;
 
 signals:
-    // A verified formula was found (also after 停止); the dialog closes itself.
+    // A verified formula smaller than the grid's was found (also after 停止).
     void generated(int v, int m, int t, const QList<WheelRow> &rows);
 
 protected:
@@ -56,7 +62,11 @@ protected:
 private:
     bool readInput(int &v, int &m, int &t, int &seconds);
     void showProgress(int bestRows, double seconds);
+    void showRecord();
+    void finish(const GeneratorResult &result);
+    void setSearching(bool searching);
 
+    TfrmEditMath *m_editor = nullptr;
     GenerationJob *m_job = nullptr;
     int m_v = 0, m_m = 0, m_t = 0;
     int m_budget = DefaultSeconds;
@@ -65,6 +75,11 @@ private:
 // Puts the "生成公式" button on the editor (objectName btnGenerate); clicking it opens the dialog.
 void installGenerateCommand(TfrmEditMath *editor);
 
-// Fills the editor with a formula: 选/中/保, 注数, the grid, and the title when it is empty.
+// The formula the editor's grid holds, when it is a valid formula of this 选/中/保 that keeps its
+// promise; empty otherwise.
+QList<WheelRow> editorFormulaRows(const TfrmEditMath *editor, int v, int m, int t);
+
+// Fills the editor with a formula: 选/中/保, 注数, the grid, and the title when it is empty or
+// one the program made (which then names this formula); a title the player typed is kept.
 // When the library already holds a smaller formula of the same 选/中/保, says so in a box.
 void fillEditorWithFormula(TfrmEditMath *editor, int v, int m, int t, const QList<WheelRow> &rows);

@@ -4,7 +4,10 @@
 #include "GuaranteeJob.h"
 #include "GuaranteeText.h"
 #include "core/errors.h"
+#include "core/formularules.h"
 #include "core/formulatext.h"
+#include "core/numbertext.h"
+#include "core/wheelseed.h"
 #include "db/FormulaLibrary.h"
 #include "widgets/DigitCellEditor.h"
 #include "widgets/MenuIcons.h"
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 
 #include <limits>
 
@@ -33,15 +37,7 @@ namespace {
 const QString kMsgEmpty = QStringLiteral("提示: ");
 const QString kMsgOrdinalNotPositive = QStringLiteral("提示: 【序数】值不能小于或等于 0 ");
 const QString kMsgOrdinalAboveXuan = QStringLiteral("提示: 【序数】值不能大于【选】值（心水号码数量）");
-const QString kMsgXuanZero = QStringLiteral("提示: 【选】的心水红球号码数量不能为 0");
-const QString kMsgZhuZero = QStringLiteral("提示: 【注数】不能为 0");
 const QString kMsgCleared = QStringLiteral("提示: 清空成功！");
-const QString kMsgXuanRange = QStringLiteral("提示: 【选】只能是 6 到 33（双色球有 33 个红球，一注要 6 个）");
-const QString kMsgZhongAboveXuan = QStringLiteral("提示: 【中】不能大于【选】");
-const QString kMsgZhongRange = QStringLiteral("提示: 【中】只能是 1 到 6（每期开出 6 个红球）");
-const QString kMsgBaoAboveZhong = QStringLiteral("提示: 【保】不能大于【中】");
-const QString kMsgBaoZero = QStringLiteral("提示: 【保】不能为 0");
-const QString kMsgTitleNul = QStringLiteral("提示: 【公式名称】含有空字符（NUL），请删去后再保存");
 const QString kMsgStored = QStringLiteral("提示: 执行成功！");
 
 // A grid of this many ticket rows is far beyond any wheel (there are only
@@ -54,36 +50,6 @@ constexpr int kMaxTicketRows = 100000;
 constexpr int kGuaranteeDelayMs = 120;
 // It starts right of the message line's usual texts and never left of this.
 constexpr int kGuaranteeLeft = 480;
-
-// A field or cell text as a number; false when it is not one.
-bool readNumber(const QString &text, int &value)
-{
-    bool ok = false;
-    value = text.trimmed().toInt(&ok);
-    return ok;
-}
-
-// Larger than any field or ordinal can sensibly be; what a run of digits too
-// long for a number stands for.
-constexpr qint64 kHuge = std::numeric_limits<qint64>::max() / 4;
-
-// A run of digits (blanks around it allowed) as a number, digits beyond any
-// integer as kHuge; false for an empty text or anything but digits.
-bool readDigits(const QString &text, qint64 &value)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return false;
-    for (const QChar c : trimmed) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    bool ok = false;
-    value = trimmed.toLongLong(&ok, 10);
-    if (!ok || value > kHuge)
-        value = kHuge;
-    return true;
-}
 
 QFont windowFont(int pixelSize, bool bold = false)
 {
@@ -149,16 +115,21 @@ void TfrmEditMath::FormCreate()
         palette.setColor(QPalette::Text, Qt::black);
         edit->setPalette(palette);
     };
-    const auto makeNumber = [this, &styleEdit](int x, int y, NumberEdit *&edit, UpDown *&spinner) {
+    // Each field and its spinner carry the field's name for screen readers, as the main window's controls do.
+    const auto makeNumber = [this, &styleEdit](const QString &name, int x, int y, NumberEdit *&edit, UpDown *&spinner) {
         edit = new NumberEdit(this);
         edit->setGeometry(x, y, 150, 27);
         edit->setText(QStringLiteral("1"));
+        edit->setAccessibleName(name);
         styleEdit(edit);
         spinner = new UpDown(this);
         spinner->setGeometry(x + 150, y, 16, 27);
         spinner->setRange(1, 100);
         spinner->setPosition(1);
         spinner->setAssociate(edit);
+        spinner->setAccessibleName(name + QStringLiteral(" 增减"));
+        spinner->upButton()->setAccessibleName(name + QStringLiteral(" 加一"));
+        spinner->downButton()->setAccessibleName(name + QStringLiteral(" 减一"));
     };
     const auto makeButton = [this](const QString &text, int x, int y, MenuIcon icon) {
         auto *button = new QPushButton(menuIcon(icon), text, this);
@@ -170,15 +141,16 @@ void TfrmEditMath::FormCreate()
     lbl1 = makeLabel(QStringLiteral("公式名称:"), 19, 16, 70, 19);
     edtTitle = new QLineEdit(this);
     edtTitle->setGeometry(94, 12, 455, 27);
+    edtTitle->setAccessibleName(QStringLiteral("公式名称"));
     styleEdit(edtTitle);
     lbl2 = makeLabel(QStringLiteral("选:"), 67, 50, 22, 19);
-    makeNumber(94, 46, edtXuan, udXuan);
+    makeNumber(QStringLiteral("选"), 94, 46, edtXuan, udXuan);
     lbl3 = makeLabel(QStringLiteral("中:"), 359, 50, 22, 19);
-    makeNumber(384, 46, edtZhong, udZhong);
+    makeNumber(QStringLiteral("中"), 384, 46, edtZhong, udZhong);
     lbl4 = makeLabel(QStringLiteral("保:"), 67, 84, 22, 19);
-    makeNumber(94, 80, edtBao, udBao);
+    makeNumber(QStringLiteral("保"), 94, 80, edtBao, udBao);
     lbl5 = makeLabel(QStringLiteral("注数:"), 343, 84, 38, 19);
-    makeNumber(384, 80, edtZhu, udZhu);
+    makeNumber(QStringLiteral("注数"), 384, 80, edtZhu, udZhu);
 
     lblMsg = makeLabel(QStringLiteral("提示:"), 49, 123, 40, 19);
     lblMsg->setFont(windowFont(16, true));
@@ -196,6 +168,8 @@ void TfrmEditMath::FormCreate()
     installGenerateCommand(this);
 
     sgMathContent = new StringGrid(this);
+    sgMathContent->setAccessibleName(QStringLiteral("公式内容"));
+    sgMathContent->setAccessibleDescription(QStringLiteral("每行一注：六个序数，各在 1 到【选】之间"));
     m_cellEditor = new DigitCellEditor(sgMathContent);
     InitContentGrid();
     sgMathContent->setGeometry(0, 144, width(), height() - 144);
@@ -306,12 +280,9 @@ void TfrmEditMath::scheduleGuaranteeCheck()
 
 void TfrmEditMath::runGuaranteeCheck()
 {
-    int v = 0;
-    int zhong = 0;
-    int bao = 0;
-    readNumber(edtXuan->text(), v);
-    readNumber(edtZhong->text(), zhong);
-    readNumber(edtBao->text(), bao);
+    const int v = readIntText(edtXuan->text()).value_or(0);
+    const int zhong = readIntText(edtZhong->text()).value_or(0);
+    const int bao = readIntText(edtBao->text()).value_or(0);
 
     // Only rows with all six cells filled take part; the others are counted.
     QList<WheelRow> rows;
@@ -324,7 +295,9 @@ void TfrmEditMath::runGuaranteeCheck()
         for (int c = 1; c <= kDrawnReds; ++c) {
             const QString cell = sgMathContent->Cells(c, r);
             anyTyped = anyTyped || !cell.trimmed().isEmpty();
-            complete = readNumber(cell, row[c - 1]) && complete;
+            const std::optional<int> value = readIntText(cell);
+            row[c - 1] = value.value_or(0);
+            complete = value.has_value() && complete;
         }
         if (complete) {
             rows.append(row);
@@ -445,13 +418,14 @@ void TfrmEditMath::edtZhuChange()
     // Runs while 注数 is being typed: any trouble goes to the message line.
     guardedDeferred([&] {
         const QString text = edtZhu->text();
-        qint64 typed = 0;
-        if (!readDigits(text, typed)) {
+        const std::optional<qint64> read = readNumberText(text);
+        if (!read || *read < 0) {
             // An empty field: the grid keeps its rows until a number is typed.
             restartCountdown();
             setMessage(messageAskFor(QStringLiteral("注数")));
             return;
         }
+        const qint64 typed = *read;
         if (typed > kMaxTicketRows) {
             restartCountdown();
             setMessage(QStringLiteral("提示: 【注数】不能大于 %1").arg(kMaxTicketRows));
@@ -473,8 +447,8 @@ void TfrmEditMath::edtZhuChange()
 void TfrmEditMath::pasteRows()
 {
     restartCountdown();
-    int v = 0;
-    if (!readNumber(edtXuan->text(), v) || v <= 0) {
+    const int v = readIntText(edtXuan->text()).value_or(0);
+    if (v <= 0) {
         setMessage(QStringLiteral("提示: 请先填写【选】（心水号码数量），再粘贴公式"));
         return;
     }
@@ -529,23 +503,21 @@ void TfrmEditMath::sgMathContentKeyUp()
     FXuan = edtXuan->text();
     if (text.trimmed().isEmpty())
         return;
-    qint64 v = 0;
-    if (!readDigits(text, v))
-        v = 0; // no number at all: as wrong as a 0
+    const qint64 v = readNumberText(text).value_or(0); // no number at all: as wrong as a 0
     if (v <= 0) {
         restartCountdown();
         setMessage(kMsgOrdinalNotPositive);
         emptyCurrentCell();
         return;
     }
-    qint64 xuan = 0;
-    if (!readDigits(FXuan, xuan)) {
+    const std::optional<qint64> xuan = readNumberText(FXuan);
+    if (!xuan) {
         // Nothing to check the ordinal against: the cell keeps it, the save checks it again.
         restartCountdown();
         setMessage(messageAskFor(QStringLiteral("选")));
         return;
     }
-    if (xuan < v) {
+    if (*xuan < v) {
         restartCountdown();
         setMessage(kMsgOrdinalAboveXuan);
         emptyCurrentCell();
@@ -565,23 +537,6 @@ void TfrmEditMath::commitPendingEdit()
         m_cellEditor->commitEdit();
 }
 
-bool TfrmEditMath::FindEmptyCell()
-{
-    const int n = sgMathContent->RowCount() - 1;
-    for (int r = 1; r <= n; ++r) {
-        for (int c = 1; c <= 6; ++c) {
-            if (!sgMathContent->Cells(c, r).trimmed().isEmpty())
-                continue;
-            setMessage(QStringLiteral("提示: 第 ") + QString::number(r) + QStringLiteral(" 行， 第 ")
-                + QString::number(c) + QStringLiteral(" 列的序数没有填写！"));
-            sgMathContent->setRow(r);
-            sgMathContent->setCol(c);
-            return true;
-        }
-    }
-    return false;
-}
-
 // ---- storing --------------------------------------------------------------------
 
 QString TfrmEditMath::messageAskFor(const QString &field)
@@ -589,123 +544,94 @@ QString TfrmEditMath::messageAskFor(const QString &field)
     return QStringLiteral("提示: 请输入 ") + field;
 }
 
-bool TfrmEditMath::readField(const QString &text, const QString &field, qint64 &value)
-{
-    if (readDigits(text, value))
-        return true;
-    setMessage(messageAskFor(field));
-    return false;
-}
-
-bool TfrmEditMath::CheckMathTitle()
+std::optional<Formula> TfrmEditMath::editedFormula()
 {
     FXuan = edtXuan->text();
     FZhong = edtZhong->text();
     FBao = edtBao->text();
     FZhu = edtZhu->text();
-    // A NUL ends the text for the database, which then refuses the statement.
-    if (edtTitle->text().contains(QChar(u'\0'))) {
-        setMessage(kMsgTitleNul);
-        return false;
-    }
-    qint64 xuan = 0;
-    qint64 zhong = 0;
-    qint64 bao = 0;
-    qint64 zhu = 0;
-    if (!readField(FXuan, QStringLiteral("选"), xuan))
-        return false;
-    if (xuan <= 0) {
-        setMessage(kMsgXuanZero);
-        return false;
-    }
-    if (xuan < kDrawnReds || xuan > kMaxWheelPositions) {
-        setMessage(kMsgXuanRange);
-        return false;
-    }
-    if (!readField(FZhong, QStringLiteral("中"), zhong) || !readField(FBao, QStringLiteral("保"), bao)
-        || !readField(FZhu, QStringLiteral("注数"), zhu))
-        return false;
-    if (zhu <= 0) {
-        setMessage(kMsgZhuZero);
-        return false;
-    }
-    if (zhong > xuan) {
-        setMessage(kMsgZhongAboveXuan);
-        return false;
-    }
-    if (zhong < 1 || zhong > kDrawnReds) {
-        setMessage(kMsgZhongRange);
-        return false;
-    }
-    if (bao > zhong) {
-        setMessage(kMsgBaoAboveZhong);
-        return false;
-    }
-    if (bao < 1) {
-        setMessage(kMsgBaoZero);
-        return false;
-    }
-    // Every ticket row is stored under the header's 注数: they must agree.
-    if (zhu != sgMathContent->RowCount() - 1) {
-        setMessage(QStringLiteral("提示: 【注数】是 %1，公式却有 %2 行").arg(zhu).arg(sgMathContent->RowCount() - 1));
-        return false;
-    }
-    return true;
-}
-
-bool TfrmEditMath::CheckMathContent()
-{
-    const int xuan = edtXuan->text().trimmed().toInt();
-    const int n = sgMathContent->RowCount() - 1;
-    for (int r = 1; r <= n; ++r) {
-        QList<qint64> seen;
-        for (int c = 1; c <= kDrawnReds; ++c) {
-            qint64 v = 0;
-            const bool isNumber = readDigits(sgMathContent->Cells(c, r), v);
-            QString problem;
-            if (!isNumber || v <= 0 || v > xuan)
-                problem
-                    = QStringLiteral("提示: 第 %1 行， 第 %2 列的序数只能是 1 到 %3（【选】）").arg(r).arg(c).arg(xuan);
-            else if (seen.contains(v))
-                problem
-                    = QStringLiteral("提示: 第 %1 行的序数 %2 出现了两次：一注里同一个红球不能有两个").arg(r).arg(v);
-            if (!problem.isEmpty()) {
-                setMessage(problem);
-                sgMathContent->setRow(r);
-                sgMathContent->setCol(c);
-                return false;
-            }
-            seen.append(v);
+    // The fields as numbers, in their order; an empty one is asked for by name.
+    const std::pair<const QString *, QString> fields[] = { { &FXuan, QStringLiteral("选") },
+        { &FZhong, QStringLiteral("中") }, { &FBao, QStringLiteral("保") }, { &FZhu, QStringLiteral("注数") } };
+    for (const auto &[text, name] : fields) {
+        if (!readNumberText(*text)) {
+            setMessage(messageAskFor(name));
+            return std::nullopt;
         }
     }
+    const int n = sgMathContent->RowCount() - 1;
+    QList<QStringList> rows;
+    rows.reserve(n);
+    for (int r = 1; r <= n; ++r) {
+        QStringList row;
+        row.reserve(kDrawnReds + 1);
+        row.append(QString::number(r)); // the row's ordinal
+        for (int c = 1; c <= kDrawnReds; ++c)
+            row.append(sgMathContent->Cells(c, r));
+        rows.append(row);
+    }
+    // Numbers beyond any field's range read as the largest int, which the rules refuse.
+    return formulaFromTexts(edtTitle->text(), *readIntText(FXuan), FZhong, FBao, rows);
+}
+
+bool TfrmEditMath::checkFormula(const Formula &formula)
+{
+    const FormulaProblem problem = validateFormula(formula, readNumberText(FZhu));
+    if (problem.ok())
+        return true;
+    setMessage(kMsgEmpty + problem.message);
+    if (problem.row > 0) {
+        sgMathContent->setRow(problem.row);
+        sgMathContent->setCol(problem.column);
+    }
+    return false;
+}
+
+bool TfrmEditMath::confirmReplacement(const Formula &formula)
+{
+    if (!m_replacedCell)
+        return true;
+    const auto [v, m, t] = *m_replacedCell;
+    if (v == formula.v && m == formula.m && t == formula.t)
+        return true;
+    return AskConfirm(QStringLiteral("要修改的公式是 选%1 中%2保%3，现在的公式是 选%4 中%5保%6。\r\r"
+                                     "选【是】用现在的公式替换原来的公式\r\r选【否】取消操作（原来的公式保持不变）")
+                          .arg(v)
+                          .arg(m)
+                          .arg(t)
+                          .arg(formula.v)
+                          .arg(formula.m)
+                          .arg(formula.t));
+}
+
+bool TfrmEditMath::storeFormula(Formula formula, bool replacing)
+{
+    // A title the program made names the formula stored under it ("选22 中5保4 (277注)" for 277
+    // rows, whatever an earlier run was called); the player's own title, or none, is kept.
+    const bool programTitle = isProgramTitle(formula.title);
+    if (programTitle)
+        formula.title = seedTitle(formula.v, formula.m, formula.t, formula.rows.size());
+    // The library stores the formula whole or not at all; a replacement
+    // deletes the stored formula in the same transaction, so a failed one
+    // keeps it.
+    int replacedId = 0;
+    if (replacing) {
+        const std::optional<int> id = readIntText(FMathId);
+        replacedId = id.value_or(0);
+    }
+    int newId = 0;
+    if (!FormulaLibrary::store(formula, newId, replacedId))
+        return false;
+    FMathId = QString::number(newId);
+    if (programTitle)
+        edtTitle->setText(formula.title);
+    m_replacedCell = std::array<int, 3> { formula.v, formula.m, formula.t };
     return true;
 }
 
-bool TfrmEditMath::storeFormula(bool replacing)
+void TfrmEditMath::setReplacedCell(int v, int m, int t)
 {
-    // The library stores the formula whole or not at all; a replacement
-    // deletes the stored formula in the same transaction, so a failed one
-    // keeps it. The ticket numbers go in as typed (checked just before).
-    FormulaTexts formula;
-    formula.title = edtTitle->text();
-    formula.xuan = edtXuan->text();
-    formula.zhong = edtZhong->text();
-    formula.bao = edtBao->text();
-    formula.zhu = edtZhu->text();
-    const int n = sgMathContent->RowCount() - 1;
-    formula.rows.reserve(n);
-    for (int r = 1; r <= n; ++r) {
-        QStringList row;
-        row.reserve(7);
-        for (int c = 0; c <= kDrawnReds; ++c)
-            row.append(sgMathContent->Cells(c, r));
-        formula.rows.append(row);
-    }
-    QString newId;
-    if (!FormulaLibrary::store(formula, newId, replacing ? FMathId : QString()))
-        return false;
-    FMathId = newId;
-    return true;
+    m_replacedCell = std::array<int, 3> { v, m, t };
 }
 
 void TfrmEditMath::btnAddClick()
@@ -713,7 +639,8 @@ void TfrmEditMath::btnAddClick()
     guarded([&] {
         restartCountdown();
         commitPendingEdit();
-        if (FindEmptyCell() || !CheckMathTitle() || !CheckMathContent() || !storeFormula(false))
+        const std::optional<Formula> formula = editedFormula();
+        if (!formula || !checkFormula(*formula) || !storeFormula(*formula, false))
             return;
         ShowDone(kMsgStored);
         emit mathSaved();
@@ -726,7 +653,8 @@ void TfrmEditMath::btnUpdateClick()
     guarded([&] {
         restartCountdown();
         commitPendingEdit();
-        if (FindEmptyCell() || !CheckMathTitle() || !CheckMathContent() || !storeFormula(true))
+        const std::optional<Formula> formula = editedFormula();
+        if (!formula || !checkFormula(*formula) || !confirmReplacement(*formula) || !storeFormula(*formula, true))
             return;
         ShowDone(kMsgStored);
         emit mathSaved();

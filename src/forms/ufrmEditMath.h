@@ -6,8 +6,13 @@
 // stores the formula in one transaction and then tells the main window to
 // reload its list (mathSaved).
 
+#include "core/play.h"
+
 #include <QString>
 #include <QWidget>
+
+#include <array>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -60,6 +65,9 @@ public:
     // main window's modify command, replaced by the new id after a formula
     // has been stored, never cleared.
     QString FMathId;
+    // The 选/中/保 of the formula FMathId names, as the modify command found
+    // it: 修改 with others asks before it replaces that formula.
+    void setReplacedCell(int v, int m, int t);
 
     // The message line's countdown (the timer's tag): 6 at creation.
     int countdown() const { return m_countdown; }
@@ -109,18 +117,17 @@ private:
     Qt::Alignment sgMathContentGetAlignment(int row, int col) const;
 
     void InitContentGrid();
-    bool FindEmptyCell();
-    // True when the title and the four number fields make a valid header;
-    // otherwise the message line names the field.
-    bool CheckMathTitle();
-    // True when every row holds six different ordinals from 1 to 选; otherwise
-    // the message line names the row and the cell is made current.
-    bool CheckMathContent();
-    // Reads a number field; an empty one is reported on the message line by name.
-    bool readField(const QString &text, const QString &field, qint64 &value);
+    // The formula as edited: the fields and the grid read into one value. An
+    // empty field is asked for on the message line by name, and nothing comes back.
+    std::optional<Formula> editedFormula();
+    // True when the formula is one the library may hold (core's rules);
+    // otherwise the message line says why and the cell in question is made current.
+    bool checkFormula(const Formula &formula);
+    // 修改 with another 选/中/保 than the formula being modified asks first; true to go on.
+    bool confirmReplacement(const Formula &formula);
     static QString messageAskFor(const QString &field);
     // Stores the edited formula in one transaction; true when it was committed whole.
-    bool storeFormula(bool replacing);
+    bool storeFormula(Formula formula, bool replacing);
 
     void restartCountdown() { m_countdown = AutoClearMsgDelay; }
     // Empties the grid's current cell, and the text being typed into it.
@@ -141,6 +148,8 @@ private:
     GuaranteeJob *m_guaranteeJob = nullptr;
     QTimer *m_guaranteeTimer = nullptr;
     QString m_guaranteeText;
+
+    std::optional<std::array<int, 3>> m_replacedCell;
 
     QString FXuan;
     QString FZhong;

@@ -5,6 +5,7 @@
 
 #include "core/apppaths.h"
 #include "core/errors.h"
+#include "core/numbertext.h"
 #include "db/ADOHelper.h"
 #include "db/FormulaLibrary.h"
 #include "db/Query.h"
@@ -554,12 +555,13 @@ void TfrmMain::InitGrids()
 void TfrmMain::LoadMathTitles()
 {
     // A list that could not be read raises, and the list stays as it was.
-    const QList<StoredTitle> titles = FormulaLibrary::readTitles();
+    const QList<FormulaHeader> titles = FormulaLibrary::readTitles();
     StringGrid::UpdateBlock block(sgMathTitle);
     sgMathTitle->setRowCount(int(titles.size()) + 1);
     for (int r = 1; r <= titles.size(); ++r) {
-        const StoredTitle &t = titles.at(r - 1);
-        const QString cells[] = { t.title, t.xuan, t.zhong, t.bao, t.zhu, t.id };
+        const FormulaHeader &t = titles.at(r - 1);
+        const QString cells[]
+            = { t.title, numberText(t.v), numberText(t.m), numberText(t.t), numberText(t.zhu), numberText(t.id) };
         sgMathTitle->setCells(0, r, QString::number(r));
         for (int c = 1; c <= 6; ++c)
             sgMathTitle->setCells(c, r, cells[c - 1]);
@@ -584,18 +586,24 @@ void TfrmMain::sgMathTitleClick()
     const QString id = sgMathTitle->Cells(6, row);
 
     // Raises when the rows cannot be read; nothing has changed then.
-    const QList<QStringList> rows = FormulaLibrary::readRows(id);
+    FormulaHeader header;
+    header.id = toIntStrict(id);
+    header.title = title;
+    header.v = xuan;
+    header.m = readIntText(zhong).value_or(0);
+    header.t = readIntText(bao).value_or(0);
+    Formula formula = FormulaLibrary::readFormula(header);
+    const qsizetype rowCount = formula.rows.size();
 
     // Tickets belong to the formula they were computed from: another formula
     // starts with none, so export and print never write tickets of a formula
     // that is no longer on screen. Taking the shown formula again keeps them.
     const bool anotherFormula = id != FMathId;
-    Formula formula = formulaFromTexts(title, xuan, zhong, bao, rows);
     // The same formula keeps its tickets while they still fit its rows (an
     // edited formula with another number of rows starts again).
-    const qsizetype perRow = rows.isEmpty() ? 1 : std::max<qsizetype>(1, FTickets.size() / rows.size());
+    const qsizetype perRow = rowCount == 0 ? 1 : std::max<qsizetype>(1, FTickets.size() / rowCount);
     const bool keepTickets
-        = !anotherFormula && FTickets.size() == rows.size() * perRow && (perRow == 1 || ticketsCarryBlue(FTickets));
+        = !anotherFormula && FTickets.size() == rowCount * perRow && (perRow == 1 || ticketsCarryBlue(FTickets));
     FMathTitle = title;
     FXuan = xuan;
     FZhong = zhong;
@@ -607,12 +615,17 @@ void TfrmMain::sgMathTitleClick()
         FTickets = unexpandedTickets(FFormula);
     {
         StringGrid::UpdateBlock contentBlock(sgMathContent);
-        sgMathContent->setRowCount(int(rows.size()) + 1);
-        for (int r = 1; r <= rows.size(); ++r) {
-            const QStringList &row = rows.at(r - 1);
-            for (int c = 0; c < 7; ++c)
-                sgMathContent->setCells(c, r, row.at(c));
+        sgMathContent->setRowCount(int(rowCount) + 1);
+        // The formula as stored; a value that is no number shows as it was read.
+        const UnreadableValue &unreadable = FFormula.unreadable;
+        for (int r = 1; r <= FFormula.rows.size(); ++r) {
+            const FormulaRow &row = FFormula.rows.at(r - 1);
+            sgMathContent->setCells(0, r, numberText(row.zhu));
+            for (int c = 1; c <= 6; ++c)
+                sgMathContent->setCells(c, r, numberText(row.positions[std::size_t(c - 1)]));
         }
+        if (!unreadable.isNone())
+            sgMathContent->setCells(unreadable.column, unreadable.row, unreadable.text);
     }
     showTickets();
     if (anotherFormula)

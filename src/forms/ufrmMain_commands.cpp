@@ -14,6 +14,10 @@
 namespace {
 
 const QString kDeleteFailed = QStringLiteral("删除没有完成，公式库保持原样。");
+// What 清空所有公式 really loses: the player's own formulas; the shipped ones can be brought back.
+const QString kClearAllQuestion
+    = QStringLiteral("此操作将删除公式库中的所有公式！\r\r您自己增加或修改的公式删除后无法恢复；"
+                     "内置公式可以用【恢复内置公式】找回。\r\r选【是】执行删除\r\r选【否】取消操作");
 
 void showEditor(TfrmEditMath *editor)
 {
@@ -55,6 +59,7 @@ void TfrmMain::mniUpdateMathClick()
         TfrmEditMath *editor = frmEditMath;
         editor->btnUpdate->setEnabled(true);
         editor->FMathId = FMathId;
+        editor->setReplacedCell(FXuan, zhong, bao);
         editor->edtTitle->setText(FMathTitle);
         editor->edtXuan->setText(QString::number(FXuan));
         editor->edtZhong->setText(FZhong);
@@ -89,7 +94,7 @@ void TfrmMain::mniDeleteMathClick()
             return;
         FMathId = sgMathTitle->Cells(6, sgMathTitle->Row());
         // Header and rows go together or not at all (one transaction).
-        if (!FormulaLibrary::remove(FMathId))
+        if (!FormulaLibrary::remove(toIntStrict(FMathId)))
             ShowNotice(kDeleteFailed);
         LoadMathTitles();
     });
@@ -98,8 +103,8 @@ void TfrmMain::mniDeleteMathClick()
 void TfrmMain::mniClearAllClick()
 {
     guarded([&] {
-        if (!AskConfirm(
-                QStringLiteral("此操作将删除所有公式，删除后无法恢复！\r\r选【是】执行删除\r\r选【否】取消操作")))
+        // Enter must not empty the library: the default answer is No.
+        if (!AskConfirmDefaultNo(kClearAllQuestion))
             return;
         if (!FormulaLibrary::removeAll())
             ShowNotice(kDeleteFailed);

@@ -23,6 +23,13 @@ bool AskConfirm(const QString &text)
         == Seam::Answer::Yes;
 }
 
+bool AskConfirmDefaultNo(const QString &text)
+{
+    Seam::Box box { QStringLiteral("确认"), text, Seam::Icon::Question, Seam::Buttons::YesNo };
+    box.defaultAnswer = Seam::Answer::No;
+    return Seam::messageBox(box) == Seam::Answer::Yes;
+}
+
 void ShowPlainMessage(const QString &text)
 {
     Seam::messageBox({ AppPaths::applicationTitle(), text, Seam::Icon::None, Seam::Buttons::Ok });

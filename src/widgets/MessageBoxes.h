@@ -11,6 +11,8 @@
 void ShowNotice(const QString &text); // "提示", OK, information icon
 void ShowDone(const QString &text); // "完成", OK, information icon
 bool AskConfirm(const QString &text); // "确认", Yes/No, question icon; true on Yes
+// The same for what cannot be undone: Enter answers No.
+bool AskConfirmDefaultNo(const QString &text);
 void ShowPlainMessage(const QString &text); // the plain box of the database helpers
 
 // The error box of the event loop: error icon, OK, captioned with the

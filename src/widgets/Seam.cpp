@@ -13,6 +13,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPageSize>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -123,7 +124,7 @@ Answer messageBox(const Box &box)
         box.buttons == Buttons::YesNo ? (QMessageBox::Yes | QMessageBox::No) : QMessageBox::Ok, ownerWindow());
     mb.setWindowModality(Qt::ApplicationModal);
     if (box.buttons == Buttons::YesNo) {
-        mb.setDefaultButton(QMessageBox::Yes);
+        mb.setDefaultButton(box.defaultAnswer == Answer::No ? QMessageBox::No : QMessageBox::Yes);
         mb.button(QMessageBox::Yes)->setText(QStringLiteral("是(&Y)"));
         mb.button(QMessageBox::No)->setText(QStringLiteral("否(&N)"));
         // A Yes/No box has no third way out: Escape and the close box answer No.
@@ -200,10 +201,14 @@ void showPrintPreview(const std::function<void(QPrinter *)> &paint)
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        g_recorder->previewPageSizes.append(int(printer.pageLayout().pageSize().id()));
         paint(&printer);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
+    // Players here print on A4; a system without a configured printer offers US Letter.
+    printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintPreviewDialog dialog(&printer, ownerWindow());
     dialog.setWindowTitle(QStringLiteral("打印预览"));
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -265,6 +270,7 @@ void Recorder::clear()
     fileCaptions.clear();
     openedUrls.clear();
     previews = 0;
+    previewPageSizes.clear();
     lastPreview = nullptr;
 }
 

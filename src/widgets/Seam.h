@@ -27,6 +27,8 @@ struct Box
     QString text;
     Icon icon = Icon::None;
     Buttons buttons = Buttons::Ok;
+    // What Enter answers in a Yes/No box; a destructive question defaults to No.
+    Answer defaultAnswer = Answer::Yes;
 };
 
 // A modal message box owned by the active window (or the application).
@@ -50,6 +52,7 @@ QString documentsFolder();
 
 // A modal, maximised print preview at 100 % zoom. paint draws every page on
 // the printer it is given (the preview's, a real printer's, or a PDF file's).
+// The printer starts on A4 paper, whatever the system's default.
 void showPrintPreview(const std::function<void(QPrinter *)> &paint);
 
 // Opens an address in the default browser; false when it could not.
@@ -84,6 +87,8 @@ public:
     QList<QString> fileCaptions; // the caption of every file chooser asked, in order
     QList<QUrl> openedUrls;
     int previews = 0;
+    // The paper of the printer each preview was handed, before it painted.
+    QList<int> previewPageSizes; // QPageSize::PageSizeId
     // The painter of the last preview, to render again in a test.
     std::function<void(QPrinter *)> lastPreview;
     // Where previews are rendered as PDF (a temporary file by default).

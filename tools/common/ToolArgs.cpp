@@ -1,5 +1,7 @@
 #include "ToolArgs.h"
 
+#include <QRegularExpression>
+
 #include <cmath>
 
 namespace ToolArgs {
@@ -47,6 +49,31 @@ bool readSeconds(const QString &option, const QString &text, double *value, QStr
         return false;
     }
     *value = s;
+    return true;
+}
+
+bool readRange(const QString &option, const QString &text, int min, int max, int *low, int *high, QString *error)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,4})\\s*(?:[-~～–]\\s*(\\d{1,4})\\s*)?$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch()) {
+        *error = QStringLiteral("%1 应为 %2 到 %3 之间的范围，如 %2-%3，而不是 “%4”")
+                     .arg(option, QString::number(min), QString::number(max), text);
+        return false;
+    }
+    const int a = match.captured(1).toInt();
+    const int b = match.capturedLength(2) > 0 ? match.captured(2).toInt() : a;
+    if (a > b) {
+        *error = QStringLiteral("%1 的下限 %2 大于上限 %3").arg(option, QString::number(a), QString::number(b));
+        return false;
+    }
+    if (a < min || b > max) {
+        *error = QStringLiteral("%1 应在 %2 到 %3 之间，而不是 “%4”")
+                     .arg(option, QString::number(min), QString::number(max), text);
+        return false;
+    }
+    *low = a;
+    *high = b;
     return true;
 }
 

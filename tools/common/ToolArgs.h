@@ -29,4 +29,8 @@ bool readInteger(const QString &option, const QString &text, int min, int max, i
 // and negative numbers are refused).
 bool readSeconds(const QString &option, const QString &text, double *value, QString *error);
 
+// A range of whole numbers, "90-120" (also with ~, ～ or –) or one number
+// "7" for 7-7, within min..max and with low <= high.
+bool readRange(const QString &option, const QString &text, int min, int max, int *low, int *high, QString *error);
+
 } // namespace ToolArgs

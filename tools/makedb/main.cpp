@@ -18,6 +18,7 @@
 #include "core/errors.h"
 #include "core/generator.h"
 #include "core/wheelseed.h"
+#include "db/FormulaLibrary.h"
 
 #include <cstdio>
 
@@ -88,36 +89,21 @@ QList<SeedFormula> seedFormulas(const QString &dir)
 }
 
 // Inserts the formulas so that the list, newest first (id descending), shows
-// them in file order: the last one goes in first.
+// them in file order: the last one goes in first. The statements are the
+// library's own (FormulaLibrary), as the program writes a formula.
 bool insertSeed(QSqlDatabase &db, const QList<SeedFormula> &formulas, QString *error)
 {
-    QSqlQuery header(db);
-    QSqlQuery row(db);
-    if (!header.prepare(
-            QStringLiteral("insert into tb_MathTitle (title, xuan, zhong, bao, zhu) values (?, ?, ?, ?, ?)"))
-        || !row.prepare(QStringLiteral("insert into tb_MathContent (TitleID, zhu, red1, red2, red3, red4, red5, red6) "
-                                       "values (?, ?, ?, ?, ?, ?, ?, ?)"))) {
-        *error = db.lastError().text();
-        return false;
-    }
+    QSqlQuery query(db);
     for (auto it = formulas.crbegin(); it != formulas.crend(); ++it) {
-        header.addBindValue(it->title);
-        header.addBindValue(it->v);
-        header.addBindValue(it->m);
-        header.addBindValue(it->t);
-        header.addBindValue(int(it->rows.size()));
-        if (!header.exec()) {
-            *error = header.lastError().text();
+        const Formula formula = formulaOfRows(it->title, it->v, it->m, it->t, it->rows);
+        if (!query.exec(FormulaLibrary::headerStatement(formula))) {
+            *error = query.lastError().text();
             return false;
         }
-        const QVariant id = header.lastInsertId();
-        for (qsizetype r = 0; r < it->rows.size(); ++r) {
-            row.addBindValue(id);
-            row.addBindValue(int(r + 1));
-            for (int p : it->rows[r])
-                row.addBindValue(p);
-            if (!row.exec()) {
-                *error = row.lastError().text();
+        const int id = query.lastInsertId().toInt();
+        for (const QString &row : FormulaLibrary::rowStatements(formula, id)) {
+            if (!query.exec(row)) {
+                *error = query.lastError().text();
                 return false;
             }
         }

@@ -15,6 +15,20 @@
 //                    SIGTERM or SIGINT ends the search in progress, keeps its result and stops.
 //                    searches every library cell (or the ones named), starting from the formula already in
 //                    the file unless --fresh, and keeps the smaller; rewrites the file after every cell.
+//   seedtool compose [--seed-file F] [--runs T] [--cells v:m:t,...]
+//                    joins two smaller formulas into one for every cell (join.h): every split of the
+//                    positions, parts from the library, trivial parts and joins of their own; keeps a
+//                    verified join when it is smaller than the formula in the file.
+//   seedtool exact   --cells v:m:t,... [--rows B] [--seconds N] [--solver cadical] [--cnf FILE]
+//                    [--seed-file F] [--runs T]
+//                    asks a SAT solver (an external program taking "-q file", like cadical)
+//                    for a formula of B rows (default: one below the file's), then one row fewer
+//                    each time it finds one, until it proves none exists or N seconds of processor
+//                    time are spent (exact.h). --solver none only writes the problem to FILE.
+//   seedtool orbits  --cells v:m:t,... --group GROUP [--group-name N] [--seconds N] [--solver cbc]
+//                    the smallest formula invariant under the group, as a 0/1 program over the orbits
+//                    (orbits.h) solved by a MIP solver run as an external program (cbc); recorded as
+//                    "group N (0/1 program, optimal)" when the solver proves it the smallest.
 //   seedtool verify  [--seed-file F]        checks every formula against its 中 and 保; exit 1 on a failure.
 //   seedtool report  [--seed-file F] [--records R] [--runs T] [--bench B] [--output docs/wheel_quality.md]
 // Paths default to the repository layout, relative to the working directory.
@@ -26,15 +40,20 @@
 #include "core/wheelseed.h"
 
 #include "ToolArgs.h"
+#include "exact.h"
+#include "join.h"
+#include "orbits.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <atomic>
@@ -43,6 +62,8 @@
 #include <cstdio>
 #include <ctime>
 #include <tuple>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -84,13 +105,15 @@ QString formatTried(const QMap<QString, Tried> &tried)
 {
     QStringList parts;
     for (auto it = tried.begin(); it != tried.end(); ++it)
-        parts.append(QStringLiteral("%1: %2 rows, %3 s").arg(it.key()).arg(it->rows).arg(it->seconds, 0, 'f', 1));
+        parts.append(it->rows > 0
+                ? QStringLiteral("%1: %2 rows, %3 s").arg(it.key()).arg(it->rows).arg(it->seconds, 0, 'f', 1)
+                : QStringLiteral("%1: none found, %2 s").arg(it.key()).arg(it->seconds, 0, 'f', 1));
     return parts.join(QStringLiteral("; "));
 }
 
 QMap<QString, Tried> parseTried(const QString &text)
 {
-    static const QRegularExpression entry(QStringLiteral("^(.+): (\\d+) rows, ([0-9.]+) s$"));
+    static const QRegularExpression entry(QStringLiteral("^(.+): (?:(\\d+) rows|none found), ([0-9.]+) s$"));
     QMap<QString, Tried> tried;
     for (const QString &part : text.split(QStringLiteral("; "), Qt::SkipEmptyParts)) {
         const QRegularExpressionMatch m = entry.match(part);
@@ -98,6 +121,26 @@ QMap<QString, Tried> parseTried(const QString &text)
             tried.insert(m.captured(1), Tried { m.captured(2).toInt(), m.captured(3).toDouble() });
     }
     return tried;
+}
+
+// A run's note holds several remarks, "; " apart, each starting with its own prefix ("joined:",
+// "exact search:", "over 3000"). Replaces the remark with the prefix by text (none when text is empty).
+void setNote(QString *note, const QString &prefix, const QString &text)
+{
+    QStringList parts = note->split(QStringLiteral("; "), Qt::SkipEmptyParts);
+    parts.removeIf([&](const QString &p) { return p.startsWith(prefix); });
+    if (!text.isEmpty())
+        parts.append(text);
+    *note = parts.join(QStringLiteral("; "));
+}
+
+// The size an exact search has proved no formula of the cell can have, recorded in the note
+// ("exact search: no formula of 37 rows ..."); 0 when none.
+int provedImpossible(const QString &note)
+{
+    static const QRegularExpression proved(QStringLiteral("exact search: no formula of (\\d+) rows"));
+    const QRegularExpressionMatch m = proved.match(note);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
 struct Args
@@ -117,6 +160,9 @@ struct Args
     int seed = 0;
     bool processorTime = false;
     QList<Key> cells;
+    int rows = 0; // exact: the size to try first; 0: one below the shipped formula
+    QString solver; // exact: cadical; orbits: cbc
+    QString cnf; // exact: where the problem is written; a temporary file when empty
 };
 
 void writeText(const QString &path, const QString &text)
@@ -313,10 +359,293 @@ int make(const Args &a)
             tooLarge.remove(key);
             library.insert(key, found);
         }
-        run.note = size > SeedMaxRows ? QStringLiteral("over 3000, not shipped") : QString();
+        setNote(&run.note, QStringLiteral("over 3000"),
+            size > SeedMaxRows ? QStringLiteral("over 3000, not shipped") : QString());
+        if (better && size <= SeedMaxRows)
+            setNote(&run.note, QStringLiteral("joined:"), QString()); // the shipped formula is now this search's
         save();
     }
     save();
+    return 0;
+}
+
+const QString kJoining = QStringLiteral("joining formulas");
+
+int compose(const Args &a)
+{
+    const QList<SeedFormula> formulas = readSeedFile(a.seedFile);
+    QMap<Key, SeedFormula> library;
+    for (const SeedFormula &f : formulas)
+        library.insert({ f.v, f.m, f.t }, f);
+    QMap<Key, Run> runs = readRuns(a.runs);
+    FormulaJoiner joiner(formulas);
+    int improved = 0;
+    for (const SeedCell &c : seedCells()) {
+        const Key key { c.v, c.m, c.t };
+        if (!a.cells.isEmpty() && !a.cells.contains(key))
+            continue;
+        const std::clock_t cpuStart = std::clock();
+        const JoinedFormula joined = joiner.best(c.v, c.m, c.t);
+        const bool holds = !joined.rows.isEmpty() && verifyCovering(c.v, joined.rows, c.m, c.t);
+        const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        if (joined.rows.isEmpty())
+            continue;
+        if (!holds) {
+            // A join always holds; a failure here is a fault of the joining, never shipped.
+            std::fprintf(
+                stderr, "%2d %d/%d: the join %s fails the guarantee check\n", c.v, c.m, c.t, qPrintable(joined.how));
+            return 1;
+        }
+        const qsizetype size = joined.rows.size();
+        const bool had = library.contains(key);
+        const bool better = (!had || size < library[key].rows.size()) && size <= SeedMaxRows;
+        std::printf("%2d %d/%d: %lld rows (shipped %lld): %s%s\n", c.v, c.m, c.t, static_cast<long long>(size),
+            had ? static_cast<long long>(library[key].rows.size()) : 0LL, qPrintable(joined.how),
+            better ? " - kept" : "");
+        Run &run = runs[key];
+        run.seconds += cpu;
+        Tried &kind = run.tried[kJoining];
+        kind.rows = kind.rows > 0 ? std::min(kind.rows, int(size)) : int(size);
+        kind.seconds += cpu;
+        if (better) {
+            SeedFormula found;
+            found.v = c.v;
+            found.m = c.m;
+            found.t = c.t;
+            found.rows = joined.rows;
+            found.title = seedTitle(c.v, c.m, c.t, size);
+            library.insert(key, found);
+            run.rows = int(size);
+            setNote(&run.note, QStringLiteral("joined:"), QStringLiteral("joined: %1").arg(joined.how));
+            ++improved;
+        }
+    }
+    QList<SeedFormula> ordered;
+    for (const SeedCell &c : seedCells())
+        if (library.contains({ c.v, c.m, c.t }))
+            ordered.append(library.value({ c.v, c.m, c.t }));
+    writeText(a.seedFile, formatSeedText(ordered, seedPreamble));
+    writeRuns(a.runs, runs);
+    std::printf("%d formulas made smaller by joining\n", improved);
+    return 0;
+}
+
+// Processor time of the child processes that have ended, in seconds.
+double childProcessorSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+const QString kExact = QStringLiteral("exact search (SAT)");
+
+// Asks the solver for a formula one row smaller than the best so far, again and again, until it
+// proves none exists or the budget of processor time is spent.
+int exact(const Args &a)
+{
+    QMap<Key, SeedFormula> library;
+    for (const SeedFormula &f : readSeedFile(a.seedFile))
+        library.insert({ f.v, f.m, f.t }, f);
+    QMap<Key, Run> runs = readRuns(a.runs);
+    QTemporaryDir temp;
+    for (const Key &key : a.cells) {
+        const auto [v, m, t] = key;
+        if (binomial(v, kDrawnReds) > 40000) {
+            std::printf("%2d %d/%d: skipped, too many rows for the exact search\n", v, m, t);
+            continue;
+        }
+        const bool had = library.contains(key);
+        int rows = a.rows > 0 ? a.rows : had ? int(library[key].rows.size()) - 1 : 0;
+        double budget = a.seconds;
+        while (rows > 0 && budget >= 1) {
+            const CoveringCnf cnf = coveringCnf(v, m, t, rows);
+            const QString path = !a.cnf.isEmpty() ? a.cnf : temp.filePath(QStringLiteral("cell.cnf"));
+            writeText(path, QString());
+            {
+                QFile file(path);
+                if (!file.open(QIODevice::WriteOnly) || file.write(cnf.text) != cnf.text.size())
+                    throw FileError(QStringLiteral("cannot write %1").arg(path));
+            }
+            std::printf("%2d %d/%d: at most %d rows: %d variables, %lld clauses\n", v, m, t, rows, cnf.variables,
+                static_cast<long long>(cnf.clauses));
+            std::fflush(stdout);
+            if (a.solver == QStringLiteral("none"))
+                break;
+            QProcess solver;
+            solver.setProcessChannelMode(QProcess::SeparateChannels);
+            const double before = childProcessorSeconds();
+            // The budget is processor time: on a shared machine the solver gets the work it was given.
+            const rlim_t limit = rlim_t(std::ceil(budget));
+            solver.setChildProcessModifier([limit] {
+                const rlimit cpu { limit, limit + 5 };
+                setrlimit(RLIMIT_CPU, &cpu);
+            });
+            solver.start(a.solver.isEmpty() ? QStringLiteral("cadical") : a.solver, { QStringLiteral("-q"), path });
+            if (!solver.waitForStarted())
+                throw WheelError(QStringLiteral("cannot start %1: %2").arg(a.solver, solver.errorString()));
+            solver.waitForFinished(-1);
+            const double cpu = childProcessorSeconds() - before;
+            budget -= cpu;
+            const QByteArray out = solver.readAllStandardOutput();
+            Run &run = runs[key];
+            run.seconds += cpu;
+            Tried &kind = run.tried[kExact];
+            kind.seconds += cpu;
+            const int status = solver.exitStatus() == QProcess::NormalExit ? solver.exitCode() : -1;
+            if (status == 10) {
+                const QList<WheelRow> found = rowsFromModel(cnf, out);
+                if (found.isEmpty() || found.size() > rows || !verifyCovering(v, found, m, t)) {
+                    std::fprintf(stderr, "%2d %d/%d: the solver's answer does not hold\n", v, m, t);
+                    return 1;
+                }
+                QList<WheelRow> sorted = found;
+                std::sort(sorted.begin(), sorted.end());
+                const int size = int(sorted.size());
+                kind.rows = kind.rows > 0 ? std::min(kind.rows, size) : size;
+                std::printf("%2d %d/%d: found %d rows in %.1fs (processor)\n", v, m, t, size, cpu);
+                if (!had || size < library[key].rows.size()) {
+                    SeedFormula f;
+                    f.v = v;
+                    f.m = m;
+                    f.t = t;
+                    f.rows = sorted;
+                    f.title = seedTitle(v, m, t, size);
+                    library.insert(key, f);
+                    run.rows = size;
+                    setNote(&run.note, QStringLiteral("joined:"), QString());
+                }
+                rows = size - 1;
+            } else if (status == 20) {
+                std::printf(
+                    "%2d %d/%d: no formula of %d rows (first row fixed), %.1fs (processor)\n", v, m, t, rows, cpu);
+                setNote(&run.note, QStringLiteral("exact search:"),
+                    QStringLiteral("exact search: no formula of %1 rows (SAT, first row fixed)").arg(rows));
+                rows = 0;
+            } else {
+                std::printf("%2d %d/%d: no answer at %d rows in %.1fs (processor)\n", v, m, t, rows, cpu);
+                if (provedImpossible(run.note) == 0)
+                    setNote(&run.note, QStringLiteral("exact search:"),
+                        QStringLiteral("exact search: no answer at %1 rows in %2 s")
+                            .arg(rows)
+                            .arg(kind.seconds, 0, 'f', 0));
+                rows = 0;
+            }
+            std::fflush(stdout);
+            QList<SeedFormula> ordered;
+            for (const SeedCell &c : seedCells())
+                if (library.contains({ c.v, c.m, c.t }))
+                    ordered.append(library.value({ c.v, c.m, c.t }));
+            writeText(a.seedFile, formatSeedText(ordered, seedPreamble));
+            writeRuns(a.runs, runs);
+        }
+    }
+    return 0;
+}
+
+// Writes the library and the runs table.
+void saveLibrary(const Args &a, const QMap<Key, SeedFormula> &library, const QMap<Key, Run> &runs)
+{
+    QList<SeedFormula> ordered;
+    for (const SeedCell &c : seedCells())
+        if (library.contains({ c.v, c.m, c.t }))
+            ordered.append(library.value({ c.v, c.m, c.t }));
+    writeText(a.seedFile, formatSeedText(ordered, seedPreamble));
+    writeRuns(a.runs, runs);
+}
+
+// The best formula invariant under the group, from a MIP solver (cbc) on the orbit program.
+int orbits(const Args &a)
+{
+    std::signal(SIGTERM, requestStop);
+    std::signal(SIGINT, requestStop);
+    QMap<Key, SeedFormula> library;
+    for (const SeedFormula &f : readSeedFile(a.seedFile))
+        library.insert({ f.v, f.m, f.t }, f);
+    QMap<Key, Run> runs = readRuns(a.runs);
+    QTemporaryDir temp;
+    const QString name = a.groupName.isEmpty() ? a.group : a.groupName;
+    for (const Key &key : a.cells) {
+        const auto [v, m, t] = key;
+        if (stopRequested)
+            break;
+        QString error;
+        const QList<Permutation> group = groupFromText(a.group, v, &error);
+        if (group.isEmpty()) {
+            std::printf("%2d %d/%d: skipped, %s\n", v, m, t, qPrintable(error));
+            continue;
+        }
+        if (v > 20) {
+            std::printf("%2d %d/%d: skipped, more than 20 positions\n", v, m, t);
+            continue;
+        }
+        const std::clock_t cpuStart = std::clock();
+        const OrbitProgram program = orbitProgram(v, m, t, group);
+        const QString lp = temp.filePath(QStringLiteral("cell.lp"));
+        const QString solution = temp.filePath(QStringLiteral("cell.sol"));
+        QFile::remove(solution);
+        {
+            QFile file(lp);
+            if (!file.open(QIODevice::WriteOnly) || file.write(program.lp) != program.lp.size())
+                throw FileError(QStringLiteral("cannot write %1").arg(lp));
+        }
+        std::printf("%2d %d/%d: group %s: %lld orbits of rows, %lld of %d-subsets\n", v, m, t, qPrintable(name),
+            static_cast<long long>(program.rowOrbits.size()), static_cast<long long>(program.constraints), m);
+        std::fflush(stdout);
+        QProcess solver;
+        const rlim_t limit = rlim_t(std::ceil(a.seconds)) + 5;
+        solver.setChildProcessModifier([limit] {
+            const rlimit cpu { limit, limit + 5 };
+            setrlimit(RLIMIT_CPU, &cpu);
+        });
+        const double before = childProcessorSeconds();
+        solver.start(a.solver.isEmpty() ? QStringLiteral("cbc") : a.solver,
+            { lp, QStringLiteral("-sec"), QString::number(a.seconds, 'f', 0), QStringLiteral("-solve"),
+                QStringLiteral("-solu"), solution });
+        if (!solver.waitForStarted())
+            throw WheelError(QStringLiteral("cannot start the solver: %1").arg(solver.errorString()));
+        solver.waitForFinished(-1);
+        const double cpu = childProcessorSeconds() - before + double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        QFile file(solution);
+        const QByteArray answer = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        const bool optimal = answer.startsWith("Optimal");
+        const QList<WheelRow> rows = rowsFromSolution(program, answer);
+        Run &run = runs[key];
+        run.seconds += cpu;
+        const QString plain = QStringLiteral("group %1 (0/1 program)").arg(name);
+        const QString proved = QStringLiteral("group %1 (0/1 program, optimal)").arg(name);
+        Tried kind = run.tried.take(plain);
+        if (run.tried.contains(proved))
+            kind = run.tried.take(proved);
+        kind.seconds += cpu;
+        const bool holds = !rows.isEmpty() && verifyCovering(v, rows, m, t);
+        if (!rows.isEmpty() && !holds) {
+            std::fprintf(stderr, "%2d %d/%d: the solver's answer does not hold\n", v, m, t);
+            return 1;
+        }
+        if (holds)
+            kind.rows = kind.rows > 0 ? std::min(kind.rows, int(rows.size())) : int(rows.size());
+        run.tried.insert(optimal ? proved : plain, kind);
+        std::printf("%2d %d/%d: %s %lld rows in %.1fs (processor)\n", v, m, t,
+            optimal     ? "optimal:"
+                : holds ? "best found:"
+                        : "nothing found,",
+            static_cast<long long>(rows.size()), cpu);
+        std::fflush(stdout);
+        if (holds && (!library.contains(key) || rows.size() < library[key].rows.size()) && rows.size() <= SeedMaxRows) {
+            SeedFormula f;
+            f.v = v;
+            f.m = m;
+            f.t = t;
+            f.rows = rows;
+            f.title = seedTitle(v, m, t, rows.size());
+            library.insert(key, f);
+            run.rows = int(rows.size());
+            setNote(&run.note, QStringLiteral("joined:"), QString());
+        }
+        saveLibrary(a, library, runs);
+    }
     return 0;
 }
 
@@ -368,7 +697,8 @@ int report(const Args &a)
         "the cell (lotto-design and covering tables, source in `Data/wheel_records.tsv`); *ratio* is\n"
         "shipped / published. *Aim* is what the library must reach: the published size for 选7–选16,\n"
         "at most 5 % over it for 选17–选20. *Our construction* is an upper bound of our own, never a\n"
-        "published size. *Lower bound* is the published bound or the Schönheim/counting bound.\n"
+        "published size. *Lower bound* is the published bound, the Schönheim/counting bound, or one more than\n"
+        "the size an exact search proved impossible (`seedtool exact`: SAT with the first row fixed).\n"
         "*Search time* is the total time the seed searches spent on the cell on one core (processor time;\n"
         "wall time for the runs of earlier sessions, on a quiet machine).\n\n");
     int shipped = 0, equal = 0, smaller = 0, larger = 0, missing = 0, unpublished = 0;
@@ -394,6 +724,8 @@ int report(const Args &a)
             }
         const Run run = runs.value(key);
         totalSeconds += run.seconds;
+        if (const int none = provedImpossible(run.note); none > 0)
+            lower = std::max(lower, none + 1);
         const int published = rec ? rec->best : 0;
         const int aim = published > 0 ? aimFor(c.v, published) : 0;
         QString note;
@@ -434,6 +766,10 @@ int report(const Args &a)
             }
             if (ours == lower)
                 note += QStringLiteral("; optimal (meets the lower bound)");
+            QString remarks = run.note; // "over 3000" belongs to cells not shipped
+            setNote(&remarks, QStringLiteral("over 3000"), QString());
+            if (!remarks.isEmpty())
+                note += QStringLiteral("; ") + remarks;
         } else {
             ++missing;
             note = run.rows > 0 ? QStringLiteral("not shipped: our best is %1 rows, over 3000").arg(run.rows)
@@ -482,13 +818,14 @@ int report(const Args &a)
                                    .arg(overAim.size())
                                    .arg(overAim.join(QStringLiteral(", ")));
     if (!overAim.isEmpty())
-        out += QStringLiteral("## Cells above the aim\n\n"
-                              "How far each is, and what the searches tried on it: *annealing* starts from the "
-                              "shipped formula, *cyclic order g* searches formulas invariant under g-cycles of the "
-                              "positions (the rest fixed) from scratch, *group …* unions of the orbits of a "
-                              "group of permutations of the positions (`src/core/wheelgroup.h`); *earlier sessions* is "
-                              "time recorded before "
-                              "the kinds were told apart.\n\n")
+        out += QStringLiteral(
+                   "## Cells above the aim\n\n"
+                   "How far each is, and what the searches tried on it: *annealing* starts from the "
+                   "shipped formula, *cyclic order g* searches formulas invariant under g-cycles of the "
+                   "positions (the rest fixed) from scratch, *group …* unions of the orbits of a "
+                   "group of permutations of the positions (`src/core/wheelgroup.h`), *joining formulas* the "
+                   "smallest union of two formulas on a split of the positions (`seedtool compose`); "
+                   "*earlier sessions* is time recorded before the kinds were told apart.\n\n")
             + farTable + u'\n';
     out += QStringLiteral("## Shipped formulas\n\n") + table;
 
@@ -560,7 +897,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: seedtool make|verify|report ...\n");
+        std::fprintf(stderr, "usage: seedtool make|compose|exact|orbits|verify|report ...\n");
         return 2;
     }
     const QString command = args.takeFirst();
@@ -593,7 +930,14 @@ int main(int argc, char *argv[])
             a.bench = value;
         else if (s == QStringLiteral("--output"))
             a.output = value;
-        else if (s == QStringLiteral("--symmetry")) {
+        else if (s == QStringLiteral("--solver"))
+            a.solver = value;
+        else if (s == QStringLiteral("--cnf"))
+            a.cnf = value;
+        else if (s == QStringLiteral("--rows")) {
+            if (!ToolArgs::readInteger(s, value, 1, SeedMaxRows, &a.rows, &error))
+                return usageError(error);
+        } else if (s == QStringLiteral("--symmetry")) {
             if (!ToolArgs::readInteger(s, value, 1, 64, &a.symmetry, &error))
                 return usageError(error);
         } else if (s == QStringLiteral("--group")) {
@@ -618,9 +962,19 @@ int main(int argc, char *argv[])
             return usageError(QStringLiteral("未知选项 %1").arg(s));
         }
     }
+    if ((command == QStringLiteral("exact") || command == QStringLiteral("orbits")) && a.cells.isEmpty())
+        return usageError(QStringLiteral("%1 需要 --cells").arg(command));
+    if (command == QStringLiteral("orbits") && a.group.isEmpty())
+        return usageError(QStringLiteral("orbits 需要 --group"));
     try {
         if (command == QStringLiteral("make"))
             return make(a);
+        if (command == QStringLiteral("compose"))
+            return compose(a);
+        if (command == QStringLiteral("exact"))
+            return exact(a);
+        if (command == QStringLiteral("orbits"))
+            return orbits(a);
         if (command == QStringLiteral("verify"))
             return verify(a);
         if (command == QStringLiteral("report"))

@@ -17,6 +17,7 @@ class QTextStream;
 int runCheck(const QStringList &args); // check.cpp
 int runGenerate(const QStringList &args); // generate.cpp
 int runPrize(const QStringList &args); // prize.cpp
+int runFilter(const QStringList &args); // filter.cpp
 int runHistory(const QStringList &args); // history.cpp
 int runBacktest(const QStringList &args); // backtest.cpp
 

@@ -2,6 +2,7 @@
 //   wheeltool check [file|-] [--v N] [--claim M,T] [--examples K]
 //   wheeltool generate ...
 //   wheeltool prize <file|-> --draw TEXT [--favourites TEXT] [--blues TEXT] [--v N]
+//   wheeltool filter <file|-> [--favourites TEXT] [--sum A-B] ... [--promise M,T]
 //   wheeltool history import FILE... [--db PATH] | history list [--db PATH]
 //   wheeltool backtest <file|-> --history FILE|--db PATH [--from 期号] [--to 期号] ...
 
@@ -25,6 +26,8 @@ const Command kCommands[] = {
     { "check", runCheck, "check [file|-] [--v N] [--claim M,T]   what a formula really guarantees" },
     { "generate", runGenerate, "generate ...                          make a formula" },
     { "prize", runPrize, "prize <file|-> --draw TEXT ...        check a play against a draw (对奖)" },
+    { "filter", runFilter,
+        "filter <file|-> --sum 90-120 ...       filter the tickets (缩水), what they still guarantee" },
     { "history", runHistory, "history import FILE... | list        the draw history in the library" },
     { "backtest", runBacktest, "backtest <file|-> --history FILE ... check a play against past draws (历史回测)" },
 };

@@ -1,0 +1,163 @@
+#include "banker.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Banker", text);
+}
+
+// Calls visit(choice) for every k-subset of 0..n-1, ascending, in lexicographic order.
+template <typename Visit> void forEachChoice(int n, int k, Visit &&visit)
+{
+    if (k < 0 || k > n)
+        return;
+    QList<int> c(k);
+    for (int i = 0; i < k; ++i)
+        c[i] = i;
+    for (;;) {
+        visit(std::as_const(c));
+        int i = k - 1;
+        while (i >= 0 && c[i] == n - k + i)
+            --i;
+        if (i < 0)
+            return;
+        ++c[i];
+        for (int j = i + 1; j < k; ++j)
+            c[j] = c[j - 1] + 1;
+    }
+}
+
+} // namespace
+
+QString bankerProblem(const QList<int> &bankers, const QList<int> &legs)
+{
+    const qsizetype d = bankers.size();
+    if (d < 1 || d > kMaxBankers)
+        return tr("胆码应有 1 到 %1 个，而不是 %2 个").arg(kMaxBankers).arg(d);
+    QList<int> seen;
+    for (const QList<int> *group : { &bankers, &legs }) {
+        for (const int red : *group) {
+            if (red < 1 || red > kRedBalls)
+                return tr("红球 %1 超出 1 到 %2").arg(red).arg(kRedBalls);
+            if (seen.contains(red))
+                return bankers.contains(red) && legs.contains(red) ? tr("%1 不能既是胆码又是拖码").arg(red)
+                                                                   : tr("红球 %1 重复").arg(red);
+            seen.append(red);
+        }
+    }
+    if (legs.size() < kDrawnReds - d)
+        return tr("%1 个胆码至少要配 %2 个拖码，现在只有 %3 个").arg(d).arg(kDrawnReds - d).arg(legs.size());
+    return {};
+}
+
+qint64 bankerTicketCount(int d, int n)
+{
+    if (d < 1 || d > kMaxBankers)
+        return 0;
+    return qint64(binomial(n, kDrawnReds - d));
+}
+
+BankerExpansion expandBankers(const QList<int> &bankers, const QList<int> &legs)
+{
+    BankerExpansion result;
+    result.error = bankerProblem(bankers, legs);
+    if (!result.ok())
+        return result;
+    QList<int> sortedLegs = legs;
+    std::sort(sortedLegs.begin(), sortedLegs.end());
+    const int d = int(bankers.size());
+    result.tickets.reserve(bankerTicketCount(d, int(legs.size())));
+    forEachChoice(int(sortedLegs.size()), kDrawnReds - d, [&](const QList<int> &choice) {
+        QList<int> reds = bankers;
+        for (const int i : choice)
+            reds.append(sortedLegs[i]);
+        std::sort(reds.begin(), reds.end());
+        Ticket ticket;
+        ticket.zhu = int(result.tickets.size()) + 1;
+        for (int i = 0; i < kDrawnReds; ++i)
+            ticket.reds[i] = quint8(reds[i]);
+        result.tickets.append(ticket);
+    });
+    return result;
+}
+
+QList<WheelRow> bankerRows(int d, int n, const QList<QList<int>> &legRows)
+{
+    QList<WheelRow> rows;
+    if (d < 1 || d > kMaxBankers)
+        return rows;
+    for (const QList<int> &legRow : legRows) {
+        if (legRow.size() != kDrawnReds - d)
+            return {};
+        WheelRow row {};
+        for (int i = 0; i < d; ++i)
+            row[i] = i + 1;
+        for (int i = 0; i < legRow.size(); ++i) {
+            if (legRow[i] < 1 || legRow[i] > n || legRow.indexOf(legRow[i]) != i)
+                return {};
+            row[d + i] = d + legRow[i];
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<QList<int>> allLegRows(int d, int n)
+{
+    QList<QList<int>> rows;
+    forEachChoice(n, kDrawnReds - d, [&](const QList<int> &choice) {
+        QList<int> row;
+        for (const int i : choice)
+            row.append(i + 1);
+        rows.append(row);
+    });
+    return rows;
+}
+
+BankerGuarantee checkBankerGuarantee(int d, int n, const QList<WheelRow> &rows)
+{
+    BankerGuarantee result;
+    result.d = d;
+    result.n = n;
+    if (d < 1 || d > kMaxBankers || n < 0 || d + n > kMaxWheelPositions) {
+        result.error = tr("胆码 %1 个、拖码 %2 个无法检查").arg(d).arg(n);
+        return result;
+    }
+    const int v = d + n;
+    for (const WheelRow &row : rows) {
+        const QString reason = badRowReason(v, row);
+        if (!reason.isEmpty()) {
+            result.error = reason;
+            return result;
+        }
+    }
+    const int maxM = std::min(kDrawnReds, v);
+    const SubsetReach reach = subsetReach(v, rows, maxM);
+    for (int m = d + 1; m <= maxM; ++m) {
+        // The draw is the 胆 (positions 1..d, rank share C(i, i + 1) = 0) and a
+        // choice of m - d 拖; a 拖 at 0-based position p, the i-th of the draw,
+        // adds C(p, i + 1) to the rank.
+        int lowest = m;
+        quint64 draws = 0;
+        forEachChoice(n, m - d, [&](const QList<int> &choice) {
+            quint32 rank = 0;
+            for (int i = 0; i < choice.size(); ++i)
+                rank += quint32(binomial(d + choice[i], d + i + 1));
+            lowest = std::min(lowest, int(reach.layers[m][rank]));
+            ++draws;
+        });
+        result.bestT[m] = lowest;
+        result.draws[m] = draws;
+    }
+    return result;
+}
+
+QString bankerPromiseLine(int d, int m, int t)
+{
+    return tr("若 %1 个胆码全中，且拖码中 %2 个，中%3保%4").arg(d).arg(m - d).arg(m).arg(t);
+}

@@ -1,0 +1,931 @@
+#include "ticketfilter.h"
+
+#include "play.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <bit>
+#include <limits>
+#include <queue>
+#include <vector>
+
+// How the counting works
+//
+// Every one of the 1,107,568 red draws is visited once, by six nested loops
+// over ascending reds. Each loop adds one red to what the loops outside it
+// built: the mask of reds, the sum, the mask of differences between reds
+// (for AC), the count per last digit (for 同尾), and, for the guarantee, how
+// many favourites the draw holds and the colex rank of their positions. The
+// innermost loop then holds every measure ready, so a draw costs a few dozen
+// instructions and no draw is ever sampled or skipped.
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("TicketFilter", text);
+}
+
+constexpr RedMask bit(int n)
+{
+    return RedMask(1) << n;
+}
+
+constexpr RedMask rangeMask(int low, int high)
+{
+    RedMask mask = 0;
+    for (int n = low; n <= high; ++n)
+        mask |= bit(n);
+    return mask;
+}
+
+constexpr RedMask oddMask()
+{
+    RedMask mask = 0;
+    for (int n = 1; n <= kRedBalls; n += 2)
+        mask |= bit(n);
+    return mask;
+}
+
+constexpr RedMask kAllReds = rangeMask(1, kRedBalls);
+constexpr RedMask kOdd = oddMask();
+constexpr RedMask kBig = rangeMask(17, 33);
+constexpr RedMask kZones[3] = { rangeMask(1, 11), rangeMask(12, 22), rangeMask(23, 33) };
+
+int count(RedMask mask)
+{
+    return std::popcount(mask);
+}
+
+// C(n, k) for n <= 33 and k <= 6, from the one binomial of guarantee.h.
+struct SmallBinomials
+{
+    quint32 c[kMaxWheelPositions + 1][kDrawnReds + 2] = {};
+
+    SmallBinomials()
+    {
+        for (int n = 0; n <= kMaxWheelPositions; ++n) {
+            for (int k = 0; k <= kDrawnReds + 1; ++k)
+                c[n][k] = quint32(binomial(n, k));
+        }
+    }
+};
+
+const SmallBinomials &binomials()
+{
+    static const SmallBinomials table;
+    return table;
+}
+
+// What the loops have built for the reds chosen so far.
+struct DrawSoFar
+{
+    RedMask mask = 0;
+    RedMask differences = 0; // bit d: two reds differ by d
+    quint64 hitPositions = 0; // bit p: favourite p (0-based) is drawn
+    quint32 rank = 0; // colex rank of the favourite positions drawn
+    int hits = 0;
+    // The measures by FilterKind, complete once six reds are in. AC starts at
+    // -5 and counts each new difference; 同尾 is the largest tail count so far.
+    std::array<int, kRangeKinds> value {};
+    std::array<int, kDrawnReds> reds {};
+};
+
+// What each red adds to the measures that simply count or sum, and where it
+// stands among the favourites (-1: not a favourite).
+struct RedTable
+{
+    std::array<std::array<int, kRangeKinds>, kRedBalls + 1> adds {};
+    std::array<int, kRedBalls + 1> position;
+
+    RedTable(const QList<int> &sortedFavourites, RedMask lastDraw)
+    {
+        position.fill(-1);
+        for (int i = 0; i < sortedFavourites.size(); ++i)
+            position[sortedFavourites[i]] = i;
+        for (int red = 1; red <= kRedBalls; ++red) {
+            auto &add = adds[red];
+            add[int(FilterKind::Sum)] = red;
+            add[int(FilterKind::Odd)] = red % 2;
+            add[int(FilterKind::Big)] = (kBig >> red) & 1;
+            add[int(FilterKind::Zone1)] = (kZones[0] >> red) & 1;
+            add[int(FilterKind::Zone2)] = (kZones[1] >> red) & 1;
+            add[int(FilterKind::Zone3)] = (kZones[2] >> red) & 1;
+            add[int(FilterKind::Repeat)] = (lastDraw >> red) & 1;
+        }
+    }
+};
+
+template <int Depth, typename Visit>
+void walkDraws(int from, const DrawSoFar &outer, std::array<int, 10> &tails, const RedTable &table,
+    const quint32 (&c)[kMaxWheelPositions + 1][kDrawnReds + 2], Visit &visit)
+{
+    for (int red = from; red <= kRedBalls - (kDrawnReds - 1 - Depth); ++red) {
+        DrawSoFar draw = outer;
+        draw.mask |= bit(red);
+        for (int k = 0; k < kRangeKinds; ++k)
+            draw.value[k] += table.adds[red][k];
+        // Reds come in ascending order, so only red - 1 can make a new pair.
+        draw.value[int(FilterKind::Consecutive)] += int((outer.mask >> (red - 1)) & 1);
+        for (int i = 0; i < Depth; ++i) {
+            const RedMask difference = bit(red - outer.reds[i]);
+            draw.value[int(FilterKind::Ac)] += (draw.differences & difference) == 0;
+            draw.differences |= difference;
+        }
+        draw.reds[Depth] = red;
+        const int tail = ++tails[red % 10];
+        draw.value[int(FilterKind::Tail)] = std::max(outer.value[int(FilterKind::Tail)], tail);
+        const int position = table.position[red];
+        if (position >= 0) {
+            draw.rank += c[position][draw.hits + 1];
+            draw.hitPositions |= quint64(1) << position;
+            ++draw.hits;
+        }
+        if constexpr (Depth == kDrawnReds - 1)
+            visit(draw);
+        else
+            walkDraws<Depth + 1>(red + 1, draw, tails, table, c, visit);
+        --tails[red % 10];
+    }
+}
+
+// Calls visit(const DrawSoFar &) for every draw of six reds, in lexicographic order.
+template <typename Visit> void forEachDraw(const RedTable &table, Visit &&visit)
+{
+    std::array<int, 10> tails {};
+    DrawSoFar start;
+    start.value[int(FilterKind::Ac)] = -(kDrawnReds - 1);
+    walkDraws<0>(1, start, tails, table, binomials().c, visit);
+}
+
+// The conditions that are set, ready for the walk.
+struct ActiveFilters
+{
+    struct Range
+    {
+        int kind;
+        int low;
+        unsigned span; // high - low: value passes when value - low, unsigned, is at most span
+    };
+    QList<Range> ranges;
+    RedMask killed = 0;
+
+    explicit ActiveFilters(const TicketFilters &filters)
+        : killed(filters.killed)
+    {
+        for (int k = 0; k < kRangeKinds; ++k) {
+            if (filters.ranges[k])
+                ranges.append(
+                    { k, filters.ranges[k]->low, unsigned(filters.ranges[k]->high - filters.ranges[k]->low) });
+        }
+    }
+
+    static bool within(const Range &r, const DrawSoFar &draw) { return unsigned(draw.value[r.kind] - r.low) <= r.span; }
+
+    bool passes(const DrawSoFar &draw) const
+    {
+        if ((draw.mask & killed) != 0)
+            return false;
+        for (const Range &r : ranges) {
+            if (!within(r, draw))
+                return false;
+        }
+        return true;
+    }
+};
+
+QList<int> sortedFavourites(const QList<int> &favourites, QString *error)
+{
+    QList<int> sorted = favourites;
+    std::sort(sorted.begin(), sorted.end());
+    if (sorted.isEmpty() || sorted.size() > kRedBalls) {
+        *error = tr("心水号应有 1 到 33 个，而不是 %1 个").arg(sorted.size());
+        return {};
+    }
+    for (int i = 0; i < sorted.size(); ++i) {
+        if (sorted[i] < 1 || sorted[i] > kRedBalls) {
+            *error = tr("心水号 %1 超出 1 到 33").arg(sorted[i]);
+            return {};
+        }
+        if (i > 0 && sorted[i] == sorted[i - 1]) {
+            *error = tr("心水号 %1 重复").arg(sorted[i]);
+            return {};
+        }
+    }
+    return sorted;
+}
+
+RedMask ticketMask(const QList<int> &sortedFavourites, const WheelRow &row)
+{
+    RedMask mask = 0;
+    for (const int p : row)
+        mask |= bit(sortedFavourites[p - 1]);
+    return mask;
+}
+
+} // namespace
+
+RedMask redMask(const QList<int> &reds)
+{
+    RedMask mask = 0;
+    for (const int red : reds) {
+        if (red >= 1 && red <= kRedBalls)
+            mask |= bit(red);
+    }
+    return mask;
+}
+
+QList<int> redsOf(RedMask mask)
+{
+    QList<int> reds;
+    for (int n = 1; n <= kRedBalls; ++n) {
+        if (mask & bit(n))
+            reds.append(n);
+    }
+    return reds;
+}
+
+int redSum(RedMask reds)
+{
+    int sum = 0;
+    for (const int red : redsOf(reds))
+        sum += red;
+    return sum;
+}
+
+int oddCount(RedMask reds)
+{
+    return count(reds & kOdd);
+}
+
+int bigCount(RedMask reds)
+{
+    return count(reds & kBig);
+}
+
+int zoneCount(RedMask reds, int zone)
+{
+    return zone >= 0 && zone < 3 ? count(reds & kZones[zone]) : 0;
+}
+
+int consecutivePairs(RedMask reds)
+{
+    reds &= kAllReds;
+    return count(reds & (reds >> 1));
+}
+
+int acValue(RedMask reds)
+{
+    const QList<int> list = redsOf(reds);
+    if (list.isEmpty())
+        return 0;
+    RedMask differences = 0;
+    for (int i = 0; i < list.size(); ++i) {
+        for (int j = 0; j < i; ++j)
+            differences |= bit(list[i] - list[j]);
+    }
+    return count(differences) - int(list.size() - 1);
+}
+
+int sameTailLargest(RedMask reds)
+{
+    int tails[10] = {};
+    int largest = 0;
+    for (const int red : redsOf(reds))
+        largest = std::max(largest, ++tails[red % 10]);
+    return largest;
+}
+
+int repeatCount(RedMask reds, RedMask lastDraw)
+{
+    return count(reds & lastDraw & kAllReds);
+}
+
+QString filterName(FilterKind kind)
+{
+    switch (kind) {
+    case FilterKind::Sum:
+        return tr("和值");
+    case FilterKind::Odd:
+        return tr("奇数个数");
+    case FilterKind::Big:
+        return tr("大号个数");
+    case FilterKind::Zone1:
+        return tr("一区个数");
+    case FilterKind::Zone2:
+        return tr("二区个数");
+    case FilterKind::Zone3:
+        return tr("三区个数");
+    case FilterKind::Consecutive:
+        return tr("连号");
+    case FilterKind::Ac:
+        return tr("AC 值");
+    case FilterKind::Tail:
+        return tr("同尾");
+    case FilterKind::Repeat:
+        return tr("重号");
+    case FilterKind::Kill:
+        return tr("杀号");
+    }
+    return {};
+}
+
+QString filterDefinition(FilterKind kind)
+{
+    switch (kind) {
+    case FilterKind::Sum:
+        return tr("六个红球之和（21 到 183）");
+    case FilterKind::Odd:
+        return tr("六个红球中奇数的个数（0 到 6）");
+    case FilterKind::Big:
+        return tr("六个红球中大号（17 到 33）的个数（0 到 6）");
+    case FilterKind::Zone1:
+        return tr("六个红球中落在一区（01 到 11）的个数");
+    case FilterKind::Zone2:
+        return tr("六个红球中落在二区（12 到 22）的个数");
+    case FilterKind::Zone3:
+        return tr("六个红球中落在三区（23 到 33）的个数");
+    case FilterKind::Consecutive:
+        return tr("相邻两数 n、n+1 都在其中的对数（0 到 5）");
+    case FilterKind::Ac:
+        return tr("六个红球两两之差（正数）有多少种不同的值，再减 5（0 到 10）");
+    case FilterKind::Tail:
+        return tr("尾数相同的红球最多有几个（1 到 4）");
+    case FilterKind::Repeat:
+        return tr("与上期开奖相同的红球个数（0 到 6）");
+    case FilterKind::Kill:
+        return tr("任何一注都不含这些红球");
+    }
+    return {};
+}
+
+IntRange filterPossibleRange(FilterKind kind)
+{
+    switch (kind) {
+    case FilterKind::Sum:
+        return { 21, 183 };
+    case FilterKind::Consecutive:
+        return { 0, 5 };
+    case FilterKind::Ac:
+        return { 0, 10 };
+    case FilterKind::Tail:
+        return { 1, 4 };
+    case FilterKind::Kill:
+        return { 0, kRedBalls };
+    default:
+        return { 0, kDrawnReds };
+    }
+}
+
+bool TicketFilters::isSet(FilterKind kind) const
+{
+    if (kind == FilterKind::Kill)
+        return killed != 0;
+    return ranges[static_cast<int>(kind)].has_value();
+}
+
+bool TicketFilters::isEmpty() const
+{
+    return setKinds().isEmpty();
+}
+
+QList<FilterKind> TicketFilters::setKinds() const
+{
+    QList<FilterKind> kinds;
+    for (int k = 0; k < kFilterKinds; ++k) {
+        if (isSet(FilterKind(k)))
+            kinds.append(FilterKind(k));
+    }
+    return kinds;
+}
+
+QString TicketFilters::problem() const
+{
+    for (int k = 0; k < kRangeKinds; ++k) {
+        if (!ranges[k])
+            continue;
+        const IntRange range = *ranges[k];
+        const IntRange possible = filterPossibleRange(FilterKind(k));
+        if (range.low > range.high)
+            return tr("%1 的范围 %2-%3 上限小于下限")
+                .arg(filterName(FilterKind(k)), QString::number(range.low), QString::number(range.high));
+        if (range.low < possible.low || range.high > possible.high)
+            return tr("%1 的范围 %2-%3 超出它能取的 %4 到 %5")
+                .arg(filterName(FilterKind(k)), QString::number(range.low), QString::number(range.high),
+                    QString::number(possible.low), QString::number(possible.high));
+    }
+    if (isSet(FilterKind::Repeat) && count(lastDraw & kAllReds) != kDrawnReds)
+        return tr("重号需要上期开奖的 6 个红球");
+    if ((killed & ~kAllReds) != 0 || (lastDraw & ~kAllReds) != 0)
+        return tr("红球应在 1 到 33 之间");
+    return {};
+}
+
+int TicketFilters::measure(FilterKind kind, RedMask reds) const
+{
+    switch (kind) {
+    case FilterKind::Sum:
+        return redSum(reds);
+    case FilterKind::Odd:
+        return oddCount(reds);
+    case FilterKind::Big:
+        return bigCount(reds);
+    case FilterKind::Zone1:
+        return zoneCount(reds, 0);
+    case FilterKind::Zone2:
+        return zoneCount(reds, 1);
+    case FilterKind::Zone3:
+        return zoneCount(reds, 2);
+    case FilterKind::Consecutive:
+        return consecutivePairs(reds);
+    case FilterKind::Ac:
+        return acValue(reds);
+    case FilterKind::Tail:
+        return sameTailLargest(reds);
+    case FilterKind::Repeat:
+        return repeatCount(reds, lastDraw);
+    case FilterKind::Kill:
+        return count(reds & killed);
+    }
+    return 0;
+}
+
+bool TicketFilters::passes(RedMask reds) const
+{
+    if ((reds & killed) != 0)
+        return false;
+    for (int k = 0; k < kRangeKinds; ++k) {
+        if (ranges[k] && !ranges[k]->contains(measure(FilterKind(k), reds)))
+            return false;
+    }
+    return true;
+}
+
+FilterCounts countPassingDraws(const TicketFilters &filters)
+{
+    FilterCounts counts;
+    const ActiveFilters active(filters);
+    std::array<quint64, kFilterKinds> passing {};
+    quint64 all = 0;
+    forEachDraw(RedTable({}, filters.lastDraw), [&](const DrawSoFar &draw) {
+        bool every = (draw.mask & active.killed) == 0;
+        passing[int(FilterKind::Kill)] += every;
+        for (const ActiveFilters::Range &r : active.ranges) {
+            const bool pass = ActiveFilters::within(r, draw);
+            passing[size_t(r.kind)] += pass;
+            every = every && pass;
+        }
+        all += every;
+    });
+    for (int k = 0; k < kFilterKinds; ++k)
+        counts.passing[k] = filters.isSet(FilterKind(k)) ? passing[k] : kAllRedDraws;
+    counts.passingAll = all;
+    return counts;
+}
+
+QString groupedNumber(quint64 n)
+{
+    QString digits = QString::number(n);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u',');
+    return digits;
+}
+
+QString passingDrawsLine(quint64 passing)
+{
+    return tr("满足全部条件的开奖：%1 / %2").arg(groupedNumber(passing), groupedNumber(kAllRedDraws));
+}
+
+quint64 FilteredGuarantee::holes(int m, int t) const
+{
+    if (m < 1 || m > maxM || t <= 0)
+        return 0;
+    quint64 sum = 0;
+    for (int j = m; j <= maxM; ++j) {
+        for (int r = 0; r < t && r <= j; ++r)
+            sum += byHits[j][r];
+    }
+    return sum;
+}
+
+QList<RedMask> FilteredGuarantee::holeExamples(int m, int t) const
+{
+    QList<RedMask> merged;
+    if (m < 1 || m > maxM || t <= 0)
+        return merged;
+    for (int j = m; j <= maxM; ++j) {
+        for (int r = 0; r < t && r <= j; ++r)
+            merged += firstByHits[j][r];
+    }
+    // Draws as masks: lexicographic order of the reds is the order of the
+    // masks with their bits reversed.
+    std::sort(merged.begin(), merged.end(), [](RedMask a, RedMask b) { return redsOf(a) < redsOf(b); });
+    if (merged.size() > examplesKept)
+        merged.resize(examplesKept);
+    return merged;
+}
+
+FilteredGuarantee checkFilteredGuarantee(
+    const QList<int> &favourites, const QList<WheelRow> &rows, const TicketFilters &filters, int maxExamples)
+{
+    FilteredGuarantee result;
+    result.examplesKept = std::max(0, maxExamples);
+    const QList<int> sorted = sortedFavourites(favourites, &result.error);
+    if (!result.isValid())
+        return result;
+    result.error = filters.problem();
+    if (!result.isValid())
+        return result;
+    const int v = int(sorted.size());
+    result.v = v;
+    result.maxM = std::min(kDrawnReds, v);
+
+    const SubsetReach reach = subsetReach(v, rows, result.maxM);
+    const ActiveFilters active(filters);
+    forEachDraw(RedTable(sorted, filters.lastDraw), [&](const DrawSoFar &draw) {
+        if (!active.passes(draw))
+            return;
+        ++result.passingDraws;
+        if (draw.hits == 0)
+            return;
+        const int r = reach.layers[draw.hits][draw.rank];
+        ++result.byHits[draw.hits][r];
+        QList<RedMask> &first = result.firstByHits[draw.hits][r];
+        if (first.size() < result.examplesKept)
+            first.append(draw.mask);
+    });
+
+    for (int m = result.maxM; m >= 1; --m) {
+        int lowest = m;
+        quint64 draws = 0;
+        for (int j = m; j <= result.maxM; ++j) {
+            for (int r = 0; r <= j; ++r) {
+                if (result.byHits[j][r] == 0)
+                    continue;
+                draws += result.byHits[j][r];
+                lowest = std::min(lowest, r);
+            }
+        }
+        result.draws[m] = draws;
+        result.bestT[m] = lowest;
+    }
+    return result;
+}
+
+QList<int> passingRows(const QList<int> &favourites, const QList<WheelRow> &rows, const TicketFilters &filters)
+{
+    QList<int> kept;
+    QString error;
+    const QList<int> sorted = sortedFavourites(favourites, &error);
+    if (!error.isEmpty())
+        return kept;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (badRowReason(int(sorted.size()), rows[i]).isEmpty() && filters.passes(ticketMask(sorted, rows[i])))
+            kept.append(i);
+    }
+    return kept;
+}
+
+namespace {
+
+// Lazy greedy cover: take the ticket that serves the most hit sets still
+// unserved; a ticket's count only falls as others are taken, so a stale count
+// that still tops the queue after refreshing is the true best.
+QList<int> greedyCover(const std::vector<quint64> &candidates, const std::vector<quint64> &targets,
+    const std::vector<quint8> &need, std::vector<char> &served)
+{
+    const auto gain = [&](int c) {
+        quint32 g = 0;
+        for (size_t s = 0; s < targets.size(); ++s)
+            g += !served[s] && std::popcount(candidates[size_t(c)] & targets[s]) >= need[s];
+        return g;
+    };
+    using Entry = std::pair<quint32, int>; // gain, -index: ties go to the lower index
+    std::priority_queue<Entry> queue;
+    for (int c = 0; c < int(candidates.size()); ++c)
+        queue.push({ gain(c), -c });
+
+    QList<int> chosen;
+    while (!queue.empty()) {
+        const auto [stale, negIndex] = queue.top();
+        if (stale == 0)
+            break;
+        queue.pop();
+        const int c = -negIndex;
+        const quint32 fresh = gain(c);
+        if (!queue.empty() && fresh < queue.top().first) {
+            queue.push({ fresh, negIndex });
+            continue;
+        }
+        if (fresh == 0)
+            break;
+        chosen.append(c);
+        for (size_t s = 0; s < targets.size(); ++s) {
+            if (std::popcount(candidates[size_t(c)] & targets[s]) >= need[s])
+                served[s] = 1;
+        }
+    }
+    return chosen;
+}
+
+// Drops every chosen ticket whose hit sets are all served by another, the
+// latest picked first (the greedy's last picks serve the fewest).
+void dropRedundant(QList<int> &chosen, const std::vector<quint64> &candidates, const std::vector<quint64> &targets,
+    const std::vector<quint8> &need)
+{
+    std::vector<quint32> servedBy(targets.size(), 0);
+    const auto serves = [&](int c, size_t s) { return std::popcount(candidates[size_t(c)] & targets[s]) >= need[s]; };
+    for (const int c : std::as_const(chosen)) {
+        for (size_t s = 0; s < targets.size(); ++s)
+            servedBy[s] += serves(c, s);
+    }
+    for (qsizetype i = chosen.size(); i-- > 0;) {
+        const int c = chosen[i];
+        bool needed = false;
+        for (size_t s = 0; s < targets.size() && !needed; ++s)
+            needed = servedBy[s] == 1 && serves(c, s);
+        if (needed)
+            continue;
+        for (size_t s = 0; s < targets.size(); ++s)
+            servedBy[s] -= serves(c, s);
+        chosen.removeAt(i);
+    }
+}
+
+// Looks for a cover one ticket smaller than the one it is given, again and
+// again, by a walk on covers that leave some hit sets unserved: each step takes
+// an unserved hit set, tries a few tickets that would serve it, and swaps the
+// best of them in for the chosen ticket whose loss hurts least (a ticket just
+// swapped in may not leave at once). The cost is the number of unserved hit
+// sets; a walk that reaches 0 has found a smaller cover. Deterministic: its
+// random choices come from a fixed seed.
+class CoverWalk final
+{
+public:
+    CoverWalk(const std::vector<quint64> &candidates, const std::vector<quint64> &targets,
+        const std::vector<quint8> &need, const std::vector<char> &skip)
+        : m_coverers(targets.size())
+        , m_covers(candidates.size())
+        , m_count(targets.size(), 0)
+        , m_xor(targets.size(), 0)
+        , m_at(targets.size(), -1)
+        , m_unique(candidates.size(), 0)
+        , m_chosenAt(candidates.size(), -1)
+        , m_tabuUntil(candidates.size(), 0)
+    {
+        for (size_t c = 0; c < candidates.size(); ++c) {
+            for (size_t s = 0; s < targets.size(); ++s) {
+                if (!skip[s] && std::popcount(candidates[c] & targets[s]) >= need[s]) {
+                    m_covers[c].push_back(int(s));
+                    m_coverers[s].push_back(int(c));
+                }
+            }
+        }
+        for (size_t s = 0; s < targets.size(); ++s) {
+            if (!skip[s])
+                markUnserved(int(s));
+        }
+    }
+
+    // The smallest cover found, starting from a full cover.
+    QList<int> improve(const QList<int> &start, quint64 work)
+    {
+        for (const int c : start)
+            add(c);
+        QList<int> best = start;
+        std::vector<int> shared(m_covers.size(), 0);
+        quint64 spent = 0;
+        while (spent < work && !m_chosen.empty()) {
+            if (m_unserved.empty()) {
+                best = QList<int>(m_chosen.begin(), m_chosen.end());
+                // Drop the ticket that leaves the fewest hit sets unserved.
+                int weakest = m_chosen.front();
+                for (const int c : m_chosen) {
+                    if (m_unique[size_t(c)] < m_unique[size_t(weakest)])
+                        weakest = c;
+                }
+                spent += remove(weakest);
+                continue;
+            }
+            ++m_step;
+            const int s = m_unserved[size_t(next() % m_unserved.size())];
+            const std::vector<int> &coverers = m_coverers[size_t(s)];
+            int bestIn = -1;
+            int bestOut = -1;
+            qint64 bestCost = std::numeric_limits<qint64>::max();
+            for (int tries = 0; tries < 4; ++tries) {
+                const int c = coverers[size_t(next() % coverers.size())];
+                if (m_chosenAt[size_t(c)] >= 0)
+                    continue;
+                // Served by c and now by a single chosen ticket: losing that one costs nothing there.
+                qint64 gain = 0;
+                for (const int t : m_covers[size_t(c)]) {
+                    if (m_count[size_t(t)] == 0)
+                        ++gain;
+                    else if (m_count[size_t(t)] == 1)
+                        ++shared[size_t(m_xor[size_t(t)])];
+                }
+                spent += m_covers[size_t(c)].size();
+                for (const int r : m_chosen) {
+                    if (m_tabuUntil[size_t(r)] > m_step)
+                        continue;
+                    const qint64 cost = qint64(m_unique[size_t(r)]) - shared[size_t(r)] - gain;
+                    if (cost < bestCost || (cost == bestCost && next() % 2 == 0)) {
+                        bestCost = cost;
+                        bestIn = c;
+                        bestOut = r;
+                    }
+                }
+                for (const int t : m_covers[size_t(c)]) {
+                    if (m_count[size_t(t)] == 1)
+                        shared[size_t(m_xor[size_t(t)])] = 0;
+                }
+            }
+            if (bestIn < 0)
+                continue;
+            spent += add(bestIn) + remove(bestOut);
+            m_tabuUntil[size_t(bestIn)] = m_step + 3;
+        }
+        return best;
+    }
+
+private:
+    quint64 next()
+    {
+        // xorshift64*: enough for picking, and the same walk every time.
+        m_random ^= m_random >> 12;
+        m_random ^= m_random << 25;
+        m_random ^= m_random >> 27;
+        return m_random * 2685821657736338717ULL;
+    }
+
+    void markUnserved(int s)
+    {
+        m_at[size_t(s)] = int(m_unserved.size());
+        m_unserved.push_back(s);
+    }
+
+    void markServed(int s)
+    {
+        const int at = m_at[size_t(s)];
+        const int last = m_unserved.back();
+        m_unserved[size_t(at)] = last;
+        m_at[size_t(last)] = at;
+        m_unserved.pop_back();
+        m_at[size_t(s)] = -1;
+    }
+
+    quint64 add(int c)
+    {
+        m_chosenAt[size_t(c)] = int(m_chosen.size());
+        m_chosen.push_back(c);
+        for (const int t : m_covers[size_t(c)]) {
+            const int before = m_count[size_t(t)]++;
+            if (before == 0) {
+                markServed(t);
+                ++m_unique[size_t(c)];
+            } else if (before == 1) {
+                --m_unique[size_t(m_xor[size_t(t)])];
+            }
+            m_xor[size_t(t)] ^= c;
+        }
+        return m_covers[size_t(c)].size();
+    }
+
+    quint64 remove(int c)
+    {
+        const int at = m_chosenAt[size_t(c)];
+        const int last = m_chosen.back();
+        m_chosen[size_t(at)] = last;
+        m_chosenAt[size_t(last)] = at;
+        m_chosen.pop_back();
+        m_chosenAt[size_t(c)] = -1;
+        for (const int t : m_covers[size_t(c)]) {
+            m_xor[size_t(t)] ^= c;
+            const int after = --m_count[size_t(t)];
+            if (after == 0) {
+                markUnserved(t);
+                --m_unique[size_t(c)];
+            } else if (after == 1) {
+                ++m_unique[size_t(m_xor[size_t(t)])];
+            }
+        }
+        return m_covers[size_t(c)].size();
+    }
+
+    std::vector<std::vector<int>> m_coverers; // by hit set: the tickets serving it
+    std::vector<std::vector<int>> m_covers; // by ticket: the hit sets it serves
+    std::vector<int> m_count; // by hit set: chosen tickets serving it
+    std::vector<int> m_xor; // by hit set: the XOR of those tickets, which is the one when count is 1
+    std::vector<int> m_at; // by hit set: its place in m_unserved, or -1
+    std::vector<int> m_unserved;
+    std::vector<int> m_unique; // by ticket: hit sets only it serves (while chosen)
+    std::vector<int> m_chosen;
+    std::vector<int> m_chosenAt; // by ticket: its place in m_chosen, or -1
+    std::vector<quint64> m_tabuUntil; // by ticket: the step before which it may not leave
+    quint64 m_step = 0;
+    quint64 m_random = 0x9E3779B97F4A7C15ULL;
+};
+
+// The largest incidence (ticket, hit set it serves) the walk keeps in memory,
+// and the work it may spend looking for smaller covers.
+constexpr quint64 kMaxWalkIncidences = 8000000;
+constexpr quint64 kWalkWork = 300000000;
+
+} // namespace
+
+FilteredRotation rotateFiltered(
+    const QList<int> &favourites, const TicketFilters &filters, const std::array<int, kDrawnReds + 1> &need)
+{
+    FilteredRotation result;
+    const QList<int> sorted = sortedFavourites(favourites, &result.error);
+    if (!result.ok())
+        return result;
+    result.error = filters.problem();
+    if (!result.ok())
+        return result;
+    const int v = int(sorted.size());
+    if (v < kDrawnReds) {
+        result.error = tr("心水号少于 6 个，组不成一注");
+        return result;
+    }
+    // A draw of j hits must get the most any m <= j asks for.
+    std::array<int, kDrawnReds + 1> needByHits {};
+    for (int j = 1; j <= kDrawnReds; ++j)
+        needByHits[j] = std::max(needByHits[j - 1], std::clamp(need[j], 0, j));
+
+    // The hit sets of the passing draws that ask for something, each once.
+    std::vector<quint64> targets;
+    std::vector<quint8> targetNeed;
+    std::vector<std::vector<bool>> seen(kDrawnReds + 1);
+    for (int j = 1; j <= std::min(kDrawnReds, v); ++j)
+        seen[j].assign(binomials().c[v][j], false);
+    const ActiveFilters active(filters);
+    forEachDraw(RedTable(sorted, filters.lastDraw), [&](const DrawSoFar &draw) {
+        if (draw.hits == 0 || needByHits[draw.hits] == 0 || seen[draw.hits][draw.rank] || !active.passes(draw))
+            return;
+        seen[draw.hits][draw.rank] = true;
+        targets.push_back(draw.hitPositions);
+        targetNeed.push_back(quint8(needByHits[draw.hits]));
+    });
+
+    // The tickets that may be played: every 6-subset of the favourites that passes.
+    std::vector<quint64> candidates;
+    std::array<int, kDrawnReds> c { 0, 1, 2, 3, 4, 5 };
+    for (;;) {
+        RedMask reds = 0;
+        quint64 positions = 0;
+        for (const int p : c) {
+            reds |= bit(sorted[p]);
+            positions |= quint64(1) << p;
+        }
+        if (filters.passes(reds))
+            candidates.push_back(positions);
+        int i = kDrawnReds - 1;
+        while (i >= 0 && c[i] == v - kDrawnReds + i)
+            --i;
+        if (i < 0)
+            break;
+        ++c[i];
+        for (int j = i + 1; j < kDrawnReds; ++j)
+            c[j] = c[j - 1] + 1;
+    }
+    result.candidates = candidates.size();
+    if (quint64(candidates.size()) * quint64(targets.size()) > kMaxRotationWork) {
+        result.error = tr("条件旋转太大：可选 %1 注，要照顾 %2 种中奖组合；请减少心水号或加严条件")
+                           .arg(groupedNumber(candidates.size()), groupedNumber(targets.size()));
+        return result;
+    }
+
+    // Hit sets no passing ticket can serve are counted and set aside.
+    std::vector<char> served(targets.size(), 0);
+    quint64 incidences = 0;
+    for (size_t s = 0; s < targets.size(); ++s) {
+        quint64 servers = 0;
+        for (size_t k = 0; k < candidates.size(); ++k)
+            servers += std::popcount(candidates[k] & targets[s]) >= targetNeed[s];
+        incidences += servers;
+        if (servers == 0) {
+            served[s] = 1;
+            ++result.unreachable;
+        }
+    }
+
+    const std::vector<char> unreachable = served;
+    QList<int> chosen = greedyCover(candidates, targets, targetNeed, served);
+    dropRedundant(chosen, candidates, targets, targetNeed);
+    if (!chosen.isEmpty() && incidences <= kMaxWalkIncidences)
+        chosen = CoverWalk(candidates, targets, targetNeed, unreachable).improve(chosen, kWalkWork);
+    std::sort(chosen.begin(), chosen.end());
+    for (const int k : std::as_const(chosen)) {
+        WheelRow row {};
+        int at = 0;
+        for (int p = 0; p < v; ++p) {
+            if (candidates[size_t(k)] & (quint64(1) << p))
+                row[at++] = p + 1;
+        }
+        result.rows.append(row);
+    }
+    return result;
+}

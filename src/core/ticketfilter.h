@@ -1,0 +1,182 @@
+#pragma once
+
+// Filters that shrink a ticket set (缩水), and what a formula still
+// guarantees once its tickets are filtered.
+//
+// A filter is a condition on the six reds of a ticket or a draw, each a range
+// of one measure:
+//   和值      the sum of the six reds (21..183)
+//   奇数个数  how many of them are odd (0..6)
+//   大号个数  how many are 大, 17..33 (0..6)
+//   一区/二区/三区个数  how many lie in 1..11, 12..22, 23..33 (0..6 each)
+//   连号      the number of pairs n, n + 1 both among them (0..5)
+//   AC 值     the number of distinct positive differences between two of
+//             them, minus 5 (0..10)
+//   同尾      the size of the largest group with the same last digit (1..6)
+//   重号      how many of them the last draw also holds (0..6)
+// and 杀号, reds that no ticket may hold. A ticket passes when every filter
+// that is set holds for it; the same test applied to the draws gives the
+// exact share of all C(33, 6) = 1,107,568 red draws a filter lets through.
+// That share is the plain chance of a random draw: a filter predicts nothing.
+//
+// The guarantee that remains after filtering is measured over the draws that
+// pass the filters: see FilteredGuarantee below.
+
+#include "guarantee.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// All red draws: C(33, 6).
+inline constexpr quint64 kAllRedDraws = 1107568;
+
+// A set of reds 1..33 as bits 1..33 of a word.
+using RedMask = quint64;
+
+RedMask redMask(const QList<int> &reds);
+QList<int> redsOf(RedMask mask);
+
+// The measures of a set of reds (defined above); reds is a mask of bits 1..33.
+int redSum(RedMask reds);
+int oddCount(RedMask reds);
+int bigCount(RedMask reds);
+int zoneCount(RedMask reds, int zone); // zone 0: 1..11, 1: 12..22, 2: 23..33
+int consecutivePairs(RedMask reds);
+int acValue(RedMask reds); // defined for six reds; fewer give distinct differences - (count - 1)
+int sameTailLargest(RedMask reds);
+int repeatCount(RedMask reds, RedMask lastDraw);
+
+// The conditions, in the order they are shown. 杀号 is a set, not a range.
+enum class FilterKind {
+    Sum,
+    Odd,
+    Big,
+    Zone1,
+    Zone2,
+    Zone3,
+    Consecutive,
+    Ac,
+    Tail,
+    Repeat,
+    Kill,
+};
+inline constexpr int kFilterKinds = 11;
+inline constexpr int kRangeKinds = 10; // every kind but Kill
+
+struct IntRange
+{
+    int low = 0;
+    int high = 0;
+
+    bool contains(int value) const { return value >= low && value <= high; }
+    bool operator==(const IntRange &) const = default;
+};
+
+// The name shown for a condition ("和值"), its definition as one sentence,
+// and the values its measure can take on six reds.
+QString filterName(FilterKind kind);
+QString filterDefinition(FilterKind kind);
+IntRange filterPossibleRange(FilterKind kind);
+
+struct TicketFilters
+{
+    std::array<std::optional<IntRange>, kRangeKinds> ranges; // indexed by FilterKind
+    RedMask lastDraw = 0; // the reds 重号 compares with
+    RedMask killed = 0; // 杀号
+
+    bool isSet(FilterKind kind) const;
+    bool isEmpty() const;
+    void setRange(FilterKind kind, IntRange range) { ranges[static_cast<int>(kind)] = range; }
+    // The kinds that are set, in order.
+    QList<FilterKind> setKinds() const;
+    // Why the filters cannot be used, or an empty text: a range outside the
+    // values its measure takes or upside down, 重号 without a last draw of
+    // six reds, a killed red outside 1..33.
+    QString problem() const;
+    // True when the six reds pass every condition that is set.
+    bool passes(RedMask reds) const;
+    // The measure of one condition (not Kill) on the six reds.
+    int measure(FilterKind kind, RedMask reds) const;
+};
+
+// How many of all 1,107,568 red draws pass each condition that is set, and
+// all of them together; counted exactly, draw by draw.
+struct FilterCounts
+{
+    std::array<quint64, kFilterKinds> passing {}; // by FilterKind; kAllRedDraws for a kind not set
+    quint64 passingAll = 0;
+};
+FilterCounts countPassingDraws(const TicketFilters &filters);
+
+// "1,107,568": digits grouped by three.
+QString groupedNumber(quint64 n);
+// "满足全部条件的开奖：N / 1,107,568"
+QString passingDrawsLine(quint64 passing);
+
+// The guarantee of tickets over the draws that pass the filters.
+//
+// The tickets are rows of positions among v favourite reds. For a draw D (six
+// of 33 reds) let hits(D) be the favourites it holds and reach(D) the most
+// reds any ticket shares with D (the tickets hold favourites only, so that is
+// the most of hits(D) one ticket holds). Over the draws that pass every
+// filter, 中m保t holds when every passing draw with at least m hits has reach
+// at least t; bestT[m] is the largest such t (the smallest reach of those
+// draws), and holes of (m, t) are the passing draws with at least m hits and
+// reach below t. Draws with more than m hits count too: a player who hits
+// more than m must get at least what m promises. With no filter set this is
+// the ordinary check (the same bestT as checkGuarantee).
+struct FilteredGuarantee
+{
+    QString error; // set when nothing could be checked
+    int v = 0;
+    int maxM = 0;
+    int bestT[kDrawnReds + 1] = {}; // bestT[m]; meaningful when draws[m] > 0
+    // draws[m]: passing draws with at least m hits.
+    quint64 draws[kDrawnReds + 1] = {};
+    // byHits[j][r]: passing draws with exactly j hits whose reach is r.
+    quint64 byHits[kDrawnReds + 1][kDrawnReds + 1] = {};
+    // The first draws of each (j, r), lexicographic, examplesKept at most.
+    QList<RedMask> firstByHits[kDrawnReds + 1][kDrawnReds + 1];
+    int examplesKept = 0;
+    quint64 passingDraws = 0; // all draws passing the filters, whatever their hits
+
+    bool isValid() const { return error.isEmpty(); }
+    quint64 holes(int m, int t) const;
+    // The first holes of (m, t) as draws, lexicographic.
+    QList<RedMask> holeExamples(int m, int t) const;
+    bool holds(int m, int t) const { return isValid() && m >= 1 && m <= maxM && holes(m, t) == 0; }
+};
+
+// favourites: v distinct reds (any order; position k stands for the k-th
+// smallest); rows: positions 1..v. Bad rows take no part.
+FilteredGuarantee checkFilteredGuarantee(
+    const QList<int> &favourites, const QList<WheelRow> &rows, const TicketFilters &filters, int maxExamples = 5);
+
+// The rows whose tickets (the rows over the favourites) pass the filters, in
+// order, as indexes into rows.
+QList<int> passingRows(const QList<int> &favourites, const QList<WheelRow> &rows, const TicketFilters &filters);
+
+// 条件旋转: a small set of tickets, each passing the filters, such that over
+// the passing draws every m with need[m] > 0 keeps 中m保need[m]. The tickets
+// are chosen among all 6-subsets of the favourites that pass: a greedy cover
+// of the passing draws' hit sets, tickets no hit set needs dropped, then a
+// walk over swaps that looks for a cover one ticket smaller, again and again
+// (the same result every time).
+struct FilteredRotation
+{
+    QString error; // nothing was searched (too large, bad input)
+    QList<WheelRow> rows; // positions 1..v, ascending within a row
+    quint64 candidates = 0; // 6-subsets of the favourites that pass
+    quint64 unreachable = 0; // hit sets no passing ticket can serve; 0 when the promise is kept
+
+    bool ok() const { return error.isEmpty(); }
+};
+
+// The largest search the rotation takes: candidate tickets × hit sets.
+inline constexpr quint64 kMaxRotationWork = 4000000000ULL;
+
+FilteredRotation rotateFiltered(
+    const QList<int> &favourites, const TicketFilters &filters, const std::array<int, kDrawnReds + 1> &need);

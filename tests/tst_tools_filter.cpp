@@ -1,0 +1,184 @@
+// wheeltool filter, run as players run it: the shipped 选12 中5保4 filtered
+// down, the same play from an export, and the refusals of bad input.
+
+#include "TestSupport.h"
+#include "core/formulatext.h"
+#include "core/prize.h"
+#include "core/ticketfilter.h"
+#include "core/tickettable.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The shipped 选12 中5保4 (Data/seed/formulas.txt).
+const char kTwelve[] = "1 2 3 5 8 9\n1 2 3 6 10 12\n1 2 4 5 6 7\n1 3 4 8 11 12\n1 4 5 6 9 10\n"
+                       "1 5 7 8 10 11\n1 6 7 9 11 12\n2 3 7 9 10 11\n2 4 5 9 11 12\n2 4 6 8 10 11\n"
+                       "2 7 8 9 10 12\n3 4 5 7 10 12\n3 4 6 7 8 9\n3 5 6 8 11 12\n";
+const QString kFavourites = QStringLiteral("02 05 07 11 14 16 19 22 25 27 30 33");
+
+QStringList exampleFilters()
+{
+    return { QStringLiteral("--sum"), QStringLiteral("90-120"), QStringLiteral("--odd"), QStringLiteral("2-4"),
+        QStringLiteral("--big"), QStringLiteral("2-4"), QStringLiteral("--ac"), QStringLiteral("7-10") };
+}
+
+ToolRun wheeltool(const QStringList &args, const QByteArray &input = {})
+{
+    return runTool(QStringLiteral("wheeltool"), args, input, 120000);
+}
+
+// The output from the line that starts with `from` up to the line that starts with `to`.
+QString section(const QString &out, const QString &from, const QString &to)
+{
+    const qsizetype start = out.indexOf(from);
+    const qsizetype end = out.indexOf(to, start + 1);
+    return start < 0 || end < 0 ? QString() : out.mid(start, end - start);
+}
+
+} // namespace
+
+class TestFilterTool final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shippedTwelveFilteredDown();
+    void anExportFiltersAlike();
+    void withoutConditionsEverythingStays();
+    void refusals_data();
+    void refusals();
+};
+
+void TestFilterTool::shippedTwelveFilteredDown()
+{
+    const ToolRun run
+        = wheeltool(QStringList { QStringLiteral("filter"), QStringLiteral("-"), QStringLiteral("--favourites"),
+                        kFavourites, QStringLiteral("--promise"), QStringLiteral("中5保4") }
+                + exampleFilters(),
+            kTwelve);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    const QString &out = run.out;
+    QVERIFY2(out.contains(QStringLiteral("满足全部条件的开奖：349,661 / 1,107,568")), qPrintable(out));
+    QVERIFY(out.contains(QStringLiteral("  和值 90-120：572,326（51.67%）")));
+    QVERIFY(out.contains(QStringLiteral("保留 3 注（原 14 注）：\n"
+                                        "  第 2 注 02 05 07 16 27 33\n"
+                                        "  第 4 注 02 07 11 22 30 33\n"
+                                        "  第 9 注 05 11 14 25 30 33\n")));
+    // Before, over all draws, over the passing draws.
+    QVERIFY(out.contains(QStringLiteral("  中5保4 | 中5保2 | 中5保2（6,199 种开奖）\n")));
+    QVERIFY(out.contains(
+        QStringLiteral("若开奖号码满足全部条件，中5保4 的漏洞共 3,764 种，前 5 种：\n  01 02 05 19 30 33\n")));
+
+    // 条件旋转: its tickets pass, and keep 中5保4 for every passing draw.
+    const QString rotation = out.mid(out.indexOf(QStringLiteral("条件旋转")));
+    static const QRegularExpression size(
+        QStringLiteral("仍保 中5保4）：(\\d+) 注，从满足条件的 303 注中选出；缩水后 3 注，原公式 14 注"));
+    const QRegularExpressionMatch match = size.match(rotation);
+    QVERIFY2(match.hasMatch(), qPrintable(rotation));
+    QList<int> favourites;
+    QString error;
+    QVERIFY(parseNumberList(kFavourites, favourites, error));
+    QList<WheelRow> rows;
+    static const QRegularExpression ticket(QStringLiteral("  第 \\d+ 注 ((?:\\d\\d ?){6})\n"));
+    for (auto it = ticket.globalMatch(rotation); it.hasNext();) {
+        QList<int> reds;
+        QVERIFY(parseNumberList(it.next().captured(1), reds, error));
+        WheelRow row {};
+        for (int i = 0; i < 6; ++i)
+            row[i] = int(favourites.indexOf(reds[i])) + 1;
+        rows.append(row);
+    }
+    QCOMPARE(rows.size(), match.captured(1).toInt());
+    TicketFilters filters;
+    filters.setRange(FilterKind::Sum, { 90, 120 });
+    filters.setRange(FilterKind::Odd, { 2, 4 });
+    filters.setRange(FilterKind::Big, { 2, 4 });
+    filters.setRange(FilterKind::Ac, { 7, 10 });
+    QCOMPARE(passingRows(favourites, rows, filters).size(), rows.size());
+    QVERIFY(checkFilteredGuarantee(favourites, rows, filters).holds(5, 4));
+}
+
+void TestFilterTool::anExportFiltersAlike()
+{
+    QList<int> favourites;
+    QString error;
+    QVERIFY(parseNumberList(kFavourites, favourites, error));
+    Formula formula;
+    formula.v = 12;
+    const FormulaParse parse = parseFormulaText(QString::fromLatin1(kTwelve));
+    for (qsizetype i = 0; i < parse.rows.size(); ++i)
+        formula.rows.append(FormulaRow { int(i) + 1, parse.rows.at(i) });
+    const Expansion expansion = expandFormula(formula, favourites);
+    QVERIFY(expansion.ok());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("双色球[14注].txt"));
+    QFile tickets(file);
+    QVERIFY(tickets.open(QIODevice::WriteOnly));
+    QVERIFY(tickets.write(ticketFileBytes(expansion.tickets)) > 0);
+    tickets.close();
+
+    const QStringList filters = exampleFilters() + QStringList { QStringLiteral("--kill"), QStringLiteral("16") };
+    const ToolRun fromFormula = wheeltool(
+        QStringList { QStringLiteral("filter"), QStringLiteral("--favourites"), kFavourites } + filters, kTwelve);
+    const ToolRun fromExport = wheeltool(QStringList { QStringLiteral("filter"), file } + filters);
+    QCOMPARE(fromExport.err, QString());
+    QCOMPARE(fromExport.exitCode, 0);
+    QCOMPARE(fromExport.out, fromFormula.out);
+    QVERIFY(fromExport.out.contains(QStringLiteral("  杀号 16：")));
+    QVERIFY(fromExport.out.contains(QStringLiteral("保留 2 注（原 14 注）")));
+    QVERIFY(!section(fromExport.out, QStringLiteral("保留"), QStringLiteral("保证")).contains(QStringLiteral(" 16 ")));
+}
+
+void TestFilterTool::withoutConditionsEverythingStays()
+{
+    const ToolRun run = wheeltool({ QStringLiteral("filter"), QStringLiteral("--favourites"), kFavourites,
+                                      QStringLiteral("--promise"), QStringLiteral("5,4") },
+        kTwelve);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.out.contains(QStringLiteral("满足全部条件的开奖：1,107,568 / 1,107,568")));
+    QVERIFY(run.out.contains(QStringLiteral("保留 14 注（原 14 注）")));
+    QVERIFY(run.out.contains(QStringLiteral("  中5保4 | 中5保4 | 中5保4（")));
+    QVERIFY(!run.out.contains(QStringLiteral("的漏洞")));
+}
+
+void TestFilterTool::refusals_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+
+    const QString filter = QStringLiteral("filter");
+    QTest::newRow("formula without favourites")
+        << QStringList { filter } << QByteArray(kTwelve) << 2 << QStringLiteral("公式需要 --favourites：心水号");
+    QTest::newRow("eleven favourites for 选12")
+        << QStringList { filter, QStringLiteral("--favourites"), QStringLiteral("02 05 07 11 14 16 19 22 25 27 30") }
+        << QByteArray(kTwelve) << 1 << QStringLiteral("请继续选择: 1 个红球");
+    QTest::newRow("a favourite that is no number")
+        << QStringList { filter, QStringLiteral("--favourites"), QStringLiteral("02 x5") } << QByteArray(kTwelve) << 1
+        << QStringLiteral("--favourites：");
+    QTest::newRow("malformed formula") << QStringList { filter, QStringLiteral("--favourites"), kFavourites }
+                                       << QByteArray("1 2 3 4 5\n") << 1 << QStringLiteral("无法读取，未缩水");
+    QTest::newRow("no rows") << QStringList { filter, QStringLiteral("--favourites"), kFavourites } << QByteArray("\n")
+                             << 1 << QStringLiteral("没有读到任何公式行");
+}
+
+void TestFilterTool::refusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const ToolRun run = wheeltool(args, input);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, QString());
+}
+
+QTEST_GUILESS_MAIN(TestFilterTool)
+#include "tst_tools_filter.moc"

@@ -1,0 +1,442 @@
+// wheeltool filter: 缩水 on the command line. Reads a formula with its
+// favourites, or the ticket file of an export, keeps the tickets that pass the
+// conditions, counts how many of all red draws pass them, and prints what the
+// kept tickets still guarantee: over all draws and over the draws that pass.
+// Then 条件旋转: the fewest passing tickets that keep the formula's promise
+// for every passing draw.
+
+#include "commands.h"
+
+#include "core/formulatext.h"
+#include "core/prize.h"
+#include "core/ticketfilter.h"
+#include "core/tickettable.h"
+
+#include "ToolArgs.h"
+
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitBadInput = 1;
+constexpr int kExitUsage = 2;
+
+const char kUsage[] = "usage: wheeltool filter <file|-> [--favourites \"...\"] [--sum 90-120] [--odd 2-4] [--big 2-4]\n"
+                      "         [--zones 1-3,1-3,1-3] [--consecutive 0-1] [--ac 7-10] [--tail 1-2] [--repeat 0-1]\n"
+                      "         [--last \"...\"] [--kill \"...\"] [--promise M,T] [--examples K] [--v N]";
+
+const char kHelp[] = "\n"
+                     "缩水: keeps the tickets whose six reds pass every condition given, counts the\n"
+                     "red draws (of all 1,107,568) that pass, and prints the guarantee before, of\n"
+                     "the kept tickets over all draws, and over the draws that pass the conditions,\n"
+                     "with the first passing draws that lose the promise. Then 条件旋转: the fewest\n"
+                     "passing tickets that keep the promise for every passing draw.\n"
+                     "\n"
+                     "The file is a formula, one row of six 1-based positions a line (it needs\n"
+                     "--favourites, exactly v reds), or the ticket file of an export (its first\n"
+                     "line begins with 注数; the favourites default to the reds its tickets use).\n"
+                     "\n"
+                     "Each condition is a range a-b (or one number) on the six reds:\n"
+                     "  --sum A-B          和值: the sum of the six reds (21..183)\n"
+                     "  --odd A-B          奇数个数: how many are odd (0..6)\n"
+                     "  --big A-B          大号个数: how many are 17..33 (0..6)\n"
+                     "  --zones A-B,C-D,E-F  how many lie in 1..11, 12..22 and 23..33 (0..6 each)\n"
+                     "  --consecutive A-B  连号: pairs n, n+1 both among them (0..5)\n"
+                     "  --ac A-B           AC 值: distinct positive differences between them, minus 5 (0..10)\n"
+                     "  --tail A-B         同尾: the largest group with the same last digit (1..4)\n"
+                     "  --repeat A-B       重号: reds shared with the last draw (0..6; needs --last)\n"
+                     "  --last TEXT        the last draw's six reds (a blue after + is ignored)\n"
+                     "  --kill TEXT        杀号: reds no ticket may hold\n"
+                     "  --promise M,T      the promise 条件旋转 keeps (also 中M保T); default: every\n"
+                     "                     level the tickets guarantee before filtering\n"
+                     "  --examples K       how many losing draws to list (default 5, 0..1000)\n"
+                     "  --v N              the formula's 选; default: the largest position seen\n"
+                     "\n"
+                     "Exit: 0 done, 1 bad input (formula, tickets or numbers), 2 bad usage or\n"
+                     "unreadable file.\n";
+
+int usageError(const QString &message)
+{
+    ToolIo::err() << "wheeltool filter: " << message << '\n' << kUsage << "  (--help for more)\n";
+    return kExitUsage;
+}
+
+int badInput(const QString &message)
+{
+    ToolIo::err() << "wheeltool filter: " << message << '\n';
+    return kExitBadInput;
+}
+
+QString two(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+QString redsText(const QList<int> &reds)
+{
+    QStringList parts;
+    for (const int red : reds)
+        parts.append(two(red));
+    return parts.join(u' ');
+}
+
+QString share(quint64 n)
+{
+    return QString::number(double(n) * 100.0 / double(kAllRedDraws), 'f', 2) + u'%';
+}
+
+QString ticketLine(const Ticket &ticket)
+{
+    QList<int> reds;
+    for (const quint8 red : ticket.reds)
+        reds.append(red);
+    QString text = QStringLiteral("第 %1 注 ").arg(ticket.zhu) + redsText(reds);
+    if (ticket.hasBlue())
+        text += QStringLiteral(" + ") + two(ticket.blue);
+    return text;
+}
+
+QString rangeText(const IntRange &range)
+{
+    return range.low == range.high ? QString::number(range.low)
+                                   : QStringLiteral("%1-%2").arg(range.low).arg(range.high);
+}
+
+QString promiseText(int m, int t)
+{
+    return t > 0 ? QStringLiteral("中%1保%2").arg(m).arg(t) : QStringLiteral("中%1 不保").arg(m);
+}
+
+// Six distinct reds, "01 05 12 19 25 33" or a whole draw with its blue.
+bool readLastDraw(const QString &text, RedMask *mask, QString *error)
+{
+    QList<int> reds;
+    if (text.contains(u'+') || text.contains(u'|') || text.contains(u':')) {
+        const DrawParse draw = parseDraw(text);
+        if (!draw.ok()) {
+            *error = QStringLiteral("--last：") + draw.error;
+            return false;
+        }
+        reds = QList<int>(draw.draw.reds.begin(), draw.draw.reds.end());
+    } else if (!parseNumberList(text, reds, *error)) {
+        *error = QStringLiteral("--last：") + *error;
+        return false;
+    }
+    *mask = redMask(reds);
+    if (reds.size() != kDrawnReds || std::popcount(*mask) != kDrawnReds
+        || std::any_of(reds.begin(), reds.end(), [](int red) { return red < 1 || red > kRedBalls; })) {
+        *error = QStringLiteral("--last 应为上期开奖的 6 个不同红球（1 到 33），而不是 “%1”").arg(text);
+        return false;
+    }
+    return true;
+}
+
+bool readKill(const QString &text, RedMask *mask, QString *error)
+{
+    QList<int> reds;
+    if (!parseNumberList(text, reds, *error)) {
+        *error = QStringLiteral("--kill：") + *error;
+        return false;
+    }
+    *mask = 0;
+    for (const int red : std::as_const(reds)) {
+        if (red < 1 || red > kRedBalls) {
+            *error = QStringLiteral("--kill：红球 %1 超出 1 到 33").arg(red);
+            return false;
+        }
+        if (*mask & redMask({ red })) {
+            *error = QStringLiteral("--kill：红球 %1 重复").arg(red);
+            return false;
+        }
+        *mask |= redMask({ red });
+    }
+    if (*mask == 0) {
+        *error = QStringLiteral("--kill 后面没有红球");
+        return false;
+    }
+    return true;
+}
+
+struct Play
+{
+    QList<int> favourites; // ascending
+    QList<WheelRow> rows; // positions among the favourites
+    QList<Ticket> tickets; // one a row
+};
+
+// The play from a formula (with its favourites) or from an exported ticket file.
+int readPlay(const QString &text, const QList<int> &givenFavourites, int v, Play &play)
+{
+    play.favourites = givenFavourites;
+    std::sort(play.favourites.begin(), play.favourites.end());
+    if (text.trimmed().startsWith(QStringLiteral("注数")) || text.startsWith(QStringLiteral("\uFEFF注数"))) {
+        if (v > 0)
+            return usageError(QStringLiteral("注单文件已含号码：--v 只用于公式"));
+        const TicketFileParse parse = parseTicketFile(text);
+        if (!parse.ok())
+            return badInput(parse.error);
+        play.tickets = parse.tickets;
+        if (play.favourites.isEmpty()) {
+            for (const Ticket &ticket : std::as_const(play.tickets)) {
+                for (const quint8 red : ticket.reds) {
+                    if (!play.favourites.contains(red))
+                        play.favourites.append(red);
+                }
+            }
+            std::sort(play.favourites.begin(), play.favourites.end());
+        }
+        for (const Ticket &ticket : std::as_const(play.tickets)) {
+            WheelRow row {};
+            for (int i = 0; i < kDrawnReds; ++i) {
+                const qsizetype at = play.favourites.indexOf(ticket.reds[i]);
+                if (at < 0)
+                    return badInput(
+                        QStringLiteral("第 %1 注的红球 %2 不在 --favourites 之中").arg(ticket.zhu).arg(ticket.reds[i]));
+                row[i] = int(at) + 1;
+            }
+            play.rows.append(row);
+        }
+        if (play.tickets.isEmpty())
+            return badInput(QStringLiteral("注单文件里没有任何一注"));
+        return kExitDone;
+    }
+
+    const FormulaParse parse = parseFormulaText(text, v);
+    if (!parse.isClean()) {
+        for (const auto &lineError : parse.errors)
+            ToolIo::err() << lineError.second << '\n';
+        return badInput(QStringLiteral("公式文本有 %1 行无法读取，未缩水").arg(parse.errors.size()));
+    }
+    if (parse.rows.isEmpty())
+        return badInput(QStringLiteral("没有读到任何公式行，未缩水"));
+    if (play.favourites.isEmpty())
+        return usageError(QStringLiteral("公式需要 --favourites：心水号"));
+    Formula formula;
+    formula.v = v > 0 ? v : parse.largestPosition();
+    for (qsizetype i = 0; i < parse.rows.size(); ++i)
+        formula.rows.append(FormulaRow { int(i) + 1, parse.rows.at(i) });
+    const Expansion expansion = expandFormula(formula, play.favourites);
+    if (!expansion.ok())
+        return badInput(expansion.message);
+    play.tickets = expansion.tickets;
+    play.rows = parse.rows;
+    return kExitDone;
+}
+
+void printHoles(QTextStream &out, const FilteredGuarantee &filtered, int m, int t)
+{
+    const QList<RedMask> examples = filtered.holeExamples(m, t);
+    if (examples.isEmpty())
+        return;
+    out << QStringLiteral("若开奖号码满足全部条件，%1 的漏洞共 %2 种，前 %3 种：\n")
+               .arg(promiseText(m, t), groupedNumber(filtered.holes(m, t)), QString::number(examples.size()));
+    for (const RedMask draw : examples)
+        out << "  " << redsText(redsOf(draw)) << '\n';
+}
+
+} // namespace
+
+int runFilter(const QStringList &args)
+{
+    struct RangeOption
+    {
+        const char *name;
+        FilterKind kind;
+    };
+    static const RangeOption rangeOptions[] = { { "--sum", FilterKind::Sum }, { "--odd", FilterKind::Odd },
+        { "--big", FilterKind::Big }, { "--consecutive", FilterKind::Consecutive }, { "--ac", FilterKind::Ac },
+        { "--tail", FilterKind::Tail }, { "--repeat", FilterKind::Repeat } };
+
+    TicketFilters filters;
+    QStringList files;
+    QString favouritesText;
+    bool lastGiven = false;
+    int v = 0;
+    int examples = 5;
+    int promiseM = 0;
+    int promiseT = 0;
+    QString error;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        QString value;
+        bool ok = true;
+        if (a == u"--help" || a == u"-h") {
+            ToolIo::out() << kUsage << '\n' << kHelp;
+            return kExitDone;
+        }
+        const auto range = std::find_if(std::begin(rangeOptions), std::end(rangeOptions),
+            [&](const RangeOption &option) { return a == QLatin1StringView(option.name); });
+        if (range != std::end(rangeOptions)) {
+            const IntRange possible = filterPossibleRange(range->kind);
+            IntRange r;
+            ok = ToolArgs::takeValue(args, i, &value, &error)
+                && ToolArgs::readRange(a, value, possible.low, possible.high, &r.low, &r.high, &error);
+            if (ok)
+                filters.setRange(range->kind, r);
+        } else if (a == u"--zones") {
+            ok = ToolArgs::takeValue(args, i, &value, &error);
+            const QStringList parts = value.split(QRegularExpression(QStringLiteral("[,，]")));
+            if (ok && parts.size() != 3) {
+                error = QStringLiteral("--zones 应为三个范围，如 1-3,1-3,1-3，而不是 “%1”").arg(value);
+                ok = false;
+            }
+            for (int zone = 0; ok && zone < 3; ++zone) {
+                IntRange r;
+                ok = ToolArgs::readRange(a, parts[zone], 0, kDrawnReds, &r.low, &r.high, &error);
+                if (ok)
+                    filters.setRange(FilterKind(int(FilterKind::Zone1) + zone), r);
+            }
+        } else if (a == u"--last") {
+            ok = ToolArgs::takeValue(args, i, &value, &error) && readLastDraw(value, &filters.lastDraw, &error);
+            lastGiven = ok;
+        } else if (a == u"--kill") {
+            ok = ToolArgs::takeValue(args, i, &value, &error) && readKill(value, &filters.killed, &error);
+        } else if (a == u"--favourites") {
+            ok = ToolArgs::takeValue(args, i, &favouritesText, &error);
+        } else if (a == u"--v") {
+            ok = ToolArgs::takeValue(args, i, &value, &error)
+                && ToolArgs::readInteger(a, value, 1, kMaxWheelPositions, &v, &error);
+        } else if (a == u"--examples") {
+            ok = ToolArgs::takeValue(args, i, &value, &error)
+                && ToolArgs::readInteger(a, value, 0, 1000, &examples, &error);
+        } else if (a == u"--promise") {
+            ok = ToolArgs::takeValue(args, i, &value, &error);
+            static const QRegularExpression promiseForm(QStringLiteral("^中?(\\d{1,2})(?:[,:，]|保)(\\d{1,2})$"));
+            const QRegularExpressionMatch match = promiseForm.match(value.trimmed());
+            if (ok && !match.hasMatch()) {
+                error = QStringLiteral("--promise 的写法是 M,T 或 中M保T，而不是 “%1”").arg(value);
+                ok = false;
+            } else if (ok) {
+                promiseM = match.captured(1).toInt();
+                promiseT = match.captured(2).toInt();
+                if (promiseM < 1 || promiseM > kDrawnReds || promiseT < 1 || promiseT > promiseM) {
+                    error = QStringLiteral("中%1保%2 不成立：中 应在 1 到 6 之间，保 在 1 到 中 之间")
+                                .arg(QString::number(promiseM), QString::number(promiseT));
+                    ok = false;
+                }
+            }
+        } else if (a.startsWith(u"--")) {
+            return usageError(QStringLiteral("未知选项 %1").arg(a));
+        } else {
+            files.append(a);
+        }
+        if (!ok)
+            return usageError(error);
+    }
+    if (files.size() > 1)
+        return usageError(QStringLiteral("只能给一个文件"));
+    if (filters.isSet(FilterKind::Repeat) && !lastGiven)
+        return usageError(QStringLiteral("--repeat 需要 --last：上期开奖的 6 个红球"));
+    const QString problem = filters.problem();
+    if (!problem.isEmpty())
+        return usageError(problem);
+
+    QList<int> favourites;
+    if (!parseNumberList(favouritesText, favourites, error))
+        return badInput(QStringLiteral("--favourites：") + error);
+
+    QString text;
+    if (!ToolIo::readText(files.value(0), text, error)) {
+        ToolIo::err() << "wheeltool filter: " << error << '\n';
+        return kExitUsage;
+    }
+    Play play;
+    if (const int code = readPlay(text, favourites, v, play); code != kExitDone)
+        return code;
+    v = int(play.favourites.size());
+    if (v > kMaxWheelPositions)
+        return badInput(QStringLiteral("心水号多于 33 个"));
+    if (promiseM > std::min(kDrawnReds, v))
+        return usageError(QStringLiteral("中%1 大于 选 %2").arg(QString::number(promiseM), QString::number(v)));
+
+    // Everything below is counted from the tickets and the conditions as given.
+    const FilterCounts counts = countPassingDraws(filters);
+    const QList<int> kept = passingRows(play.favourites, play.rows, filters);
+    QList<WheelRow> keptRows;
+    for (const int i : kept)
+        keptRows.append(play.rows[i]);
+    const GuaranteeReport before = checkGuarantee(v, play.rows, 0);
+    const GuaranteeReport after = checkGuarantee(v, keptRows, 0);
+    const FilteredGuarantee filtered = checkFilteredGuarantee(play.favourites, keptRows, filters, examples);
+    if (!before.isValid() || !before.badRows.isEmpty() || !filtered.isValid())
+        return badInput(!filtered.isValid() ? filtered.error : QStringLiteral("公式有无法检查的行"));
+
+    QTextStream &out = ToolIo::out();
+    out << QStringLiteral("选 %1，共 %2 注；心水号 %3\n")
+               .arg(QString::number(v), QString::number(play.rows.size()), redsText(play.favourites));
+    out << QStringLiteral("条件（单独满足的开奖 / 全部 %1）：\n").arg(groupedNumber(kAllRedDraws));
+    const QList<FilterKind> kinds = filters.setKinds();
+    if (kinds.isEmpty())
+        out << QStringLiteral("  （没有条件）\n");
+    for (const FilterKind kind : kinds) {
+        const int k = int(kind);
+        const QString setting
+            = kind == FilterKind::Kill ? redsText(redsOf(filters.killed)) : rangeText(*filters.ranges[k]);
+        out << "  " << filterName(kind) << ' ' << setting << QStringLiteral("：") << groupedNumber(counts.passing[k])
+            << QStringLiteral("（%1）").arg(share(counts.passing[k])) << QStringLiteral("  ") << filterDefinition(kind)
+            << '\n';
+    }
+    if (filters.isSet(FilterKind::Repeat))
+        out << QStringLiteral("  上期开奖 %1\n").arg(redsText(redsOf(filters.lastDraw)));
+    out << passingDrawsLine(counts.passingAll) << QStringLiteral("（%1）\n").arg(share(counts.passingAll));
+    out << QStringLiteral("这是随机开奖落在条件之内的机会，不是预测。\n");
+
+    out << QStringLiteral("保留 %1 注（原 %2 注）：\n").arg(kept.size()).arg(play.rows.size());
+    for (const int i : kept)
+        out << "  " << ticketLine(play.tickets[i]) << '\n';
+
+    out << QStringLiteral("保证：缩水前 | 缩水后，全部开奖 | 缩水后，若开奖号码满足全部条件\n");
+    for (int m = 1; m <= before.maxM; ++m) {
+        out << "  " << promiseText(m, before.bestT[m]) << " | " << promiseText(m, after.bestT[m]) << " | ";
+        if (filtered.draws[m] == 0)
+            out << QStringLiteral("没有满足条件且中%1的开奖").arg(m);
+        else
+            out << promiseText(m, filtered.bestT[m])
+                << QStringLiteral("（%1 种开奖）").arg(groupedNumber(filtered.draws[m]));
+        out << '\n';
+    }
+    // The first passing draws that lose what the tickets promised before.
+    for (int m = 1; m <= before.maxM; ++m) {
+        if (before.bestT[m] > 0 && filtered.draws[m] > 0 && filtered.bestT[m] < before.bestT[m])
+            printHoles(out, filtered, m, before.bestT[m]);
+    }
+
+    std::array<int, kDrawnReds + 1> need {};
+    QString keptPromise;
+    if (promiseM > 0) {
+        need[promiseM] = promiseT;
+        keptPromise = promiseText(promiseM, promiseT);
+    } else {
+        QStringList levels;
+        for (int m = 1; m <= before.maxM; ++m) {
+            need[m] = before.bestT[m];
+            if (need[m] > 0)
+                levels.append(promiseText(m, need[m]));
+        }
+        keptPromise = levels.join(u' ');
+    }
+    const FilteredRotation rotation = rotateFiltered(play.favourites, filters, need);
+    out << QStringLiteral("条件旋转（若开奖号码满足全部条件，仍保 %1）：").arg(keptPromise);
+    if (!rotation.ok()) {
+        out << rotation.error << '\n';
+        return kExitDone;
+    }
+    out << QStringLiteral("%1 注，从满足条件的 %2 注中选出；缩水后 %3 注，原公式 %4 注\n")
+               .arg(QString::number(rotation.rows.size()), groupedNumber(rotation.candidates),
+                   QString::number(kept.size()), QString::number(play.rows.size()));
+    if (rotation.unreachable > 0)
+        out << QStringLiteral("  有 %1 种中奖组合，满足条件的注无论怎样组合都保不到，已略过\n")
+                   .arg(groupedNumber(rotation.unreachable));
+    for (qsizetype i = 0; i < rotation.rows.size(); ++i) {
+        QList<int> reds;
+        for (const int p : rotation.rows[i])
+            reds.append(play.favourites[p - 1]);
+        out << QStringLiteral("  第 %1 注 ").arg(i + 1) << redsText(reds) << '\n';
+    }
+    return kExitDone;
+}
