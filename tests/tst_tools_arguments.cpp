@@ -199,7 +199,7 @@ void TestToolArguments::badArgumentIsRefused_data()
         << backtest(fromFile + QStringList { QStringLiteral("--blues"), QStringLiteral("x") }) << 1
         << QStringLiteral("--blues：“x” 不是数字");
     QTest::newRow("wheeltool backtest a file with no formula")
-        << QStringLiteral("wheeltool") << backtest(fromFile) << 1 << QStringLiteral("没有读到任何公式行");
+        << QStringLiteral("wheeltool") << backtest(fromFile) << 1 << QStringLiteral("公式文本有 1 行无法读取");
     QTest::newRow("wheeltool backtest unknown option")
         << QStringLiteral("wheeltool") << backtest({ QStringLiteral("--fast") }) << 2
         << QStringLiteral("未知选项 --fast");

@@ -71,8 +71,6 @@ private:
     QHash<int, Seen> m_index;
 };
 
-// A date as players write it: 2024-03-28, 2024/3/28 or 2024.03.28,
-// optionally followed by the weekday in brackets: "2024-03-28(四)".
 bool readDate(const QString &text, QDate &date, QString &reason)
 {
     static const QRegularExpression shape(
@@ -256,6 +254,11 @@ bool readJsonDocument(const QString &text, Collector &collector, DrawFileParse &
 }
 
 } // namespace
+
+bool parseDrawDate(const QString &text, QDate &date, QString &reason)
+{
+    return readDate(text, date, reason);
+}
 
 QString issueText(int issue)
 {

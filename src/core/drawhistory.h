@@ -32,6 +32,10 @@ QString issueText(int issue);
 // ("24036" = 2024036). 0 with a reason when the text is no 期号.
 int parseIssue(const QString &text, QString *reason = nullptr);
 
+// A date as players write it: 2024-03-28, 2024/3/28 or 2024.03.28, the
+// weekday in brackets allowed after it ("2024-03-28(四)"). False with a reason.
+bool parseDrawDate(const QString &text, QDate &date, QString &reason);
+
 // "2024036 2024-03-28 01 05 12 19 25 33 + 07" (the date left out when unknown).
 QString historyDrawText(const HistoryDraw &draw);
 

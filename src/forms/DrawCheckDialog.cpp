@@ -4,6 +4,7 @@
 #include "widgets/MessageBoxes.h"
 #include "widgets/UiFont.h"
 
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,11 @@ DrawCheckDialog::DrawCheckDialog(QWidget *parent)
     setModal(false);
 
     auto *layout = new QVBoxLayout(this);
+    cbHistoryDraw = new QComboBox(this);
+    cbHistoryDraw->setObjectName(QStringLiteral("cbHistoryDraw"));
+    cbHistoryDraw->setAccessibleName(QStringLiteral("开奖数据中的一期"));
+    cbHistoryDraw->addItem(QStringLiteral("手工输入开奖号码"));
+    layout->addWidget(cbHistoryDraw);
     lblDraw = new QLabel(QStringLiteral("开奖号码（6 个红球 + 1 个蓝球）:"), this);
     lblDraw->setObjectName(QStringLiteral("lblDraw"));
     layout->addWidget(lblDraw);
@@ -62,6 +68,36 @@ DrawCheckDialog::DrawCheckDialog(QWidget *parent)
 
     connect(btnCheck, &QPushButton::clicked, this, [this] { guarded([&] { btnCheckClick(); }); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
+    connect(cbHistoryDraw, &QComboBox::activated, this, [this] { cbHistoryDrawChange(); });
+    connect(edtDraw, &QLineEdit::textEdited, this, [this] { cbHistoryDraw->setCurrentIndex(0); });
+}
+
+void DrawCheckDialog::setHistory(const QList<StoredDraw> &draws)
+{
+    m_history = draws;
+    cbHistoryDraw->clear();
+    cbHistoryDraw->addItem(QStringLiteral("手工输入开奖号码"));
+    for (const StoredDraw &draw : draws)
+        cbHistoryDraw->addItem(QStringLiteral("第 %1 期").arg(historyDrawText(draw.draw)));
+    if (!draws.isEmpty()) {
+        cbHistoryDraw->setCurrentIndex(1);
+        cbHistoryDrawChange();
+    }
+}
+
+void DrawCheckDialog::cbHistoryDrawChange()
+{
+    const int at = cbHistoryDraw->currentIndex() - 1;
+    if (at < 0 || at >= m_history.size())
+        return;
+    edtDraw->setText(drawText(m_history.at(at).draw.draw));
+    showMessage(QString());
+}
+
+HistoryDraw DrawCheckDialog::chosenDraw() const
+{
+    const int at = cbHistoryDraw->currentIndex() - 1;
+    return at >= 0 && at < m_history.size() ? m_history.at(at).draw : HistoryDraw();
 }
 
 void DrawCheckDialog::btnCheckClick()

@@ -4,10 +4,14 @@
 // print it; the main window checks its tickets against it and shows the
 // summary here. Bad input is named on the message line and changes nothing.
 
+#include "core/drawhistory.h"
 #include "core/prize.h"
+
+#include <QList>
 
 #include <QDialog>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,6 +24,10 @@ class DrawCheckDialog final : public QDialog
 public:
     explicit DrawCheckDialog(QWidget *parent = nullptr);
 
+    // The draws of the history, newest first, after "手工输入开奖号码"; the
+    // latest is chosen when the dialog gets them. Choosing one writes it into
+    // edtDraw; typing there goes back to the first entry.
+    QComboBox *cbHistoryDraw = nullptr;
     QLabel *lblDraw = nullptr;
     QLineEdit *edtDraw = nullptr;
     QPushButton *btnCheck = nullptr;
@@ -32,7 +40,16 @@ public:
     // Shows "提示: " + text on the message line; an empty text clears it.
     void showMessage(const QString &text);
     void showSummary(const QStringList &lines);
+    // Offers the history's draws (newest first) and chooses the latest.
+    void setHistory(const QList<StoredDraw> &draws);
+    // The draw of the history that edtDraw holds; issue 0 for a typed one.
+    HistoryDraw chosenDraw() const;
 
 signals:
     void drawEntered(const Draw &draw);
+
+private:
+    void cbHistoryDrawChange();
+
+    QList<StoredDraw> m_history;
 };

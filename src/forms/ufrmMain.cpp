@@ -123,6 +123,7 @@ void TfrmMain::createMenus()
 {
     mm1 = menuBar();
     mm1->setObjectName(QStringLiteral("mm1"));
+    createPlayMenus();
     mniAboutMatrix = mm1->addAction(QStringLiteral("什么是旋转矩阵"));
     mniAboutMatrix->setObjectName(QStringLiteral("mniAboutMatrix"));
     mniHomePage = mm1->addAction(QStringLiteral("官方网站"));
@@ -758,6 +759,7 @@ void TfrmMain::ResetBalls()
 void TfrmMain::showTickets()
 {
     FPrizes.clear(); // a check belongs to the tickets it was made for
+    FCheckedDraws.clear();
     const bool withBlue = ticketsCarryBlue(FTickets);
     StringGrid::UpdateBlock block(sgResult);
     sgResult->setRowCount(1); // drops every earlier ticket

@@ -3,7 +3,9 @@
 // The main window: step 1 the formula list, step 2 the ball board, step 3
 // the formula rows, the computation and the output of the tickets.
 
+#include "core/drawhistory.h"
 #include "core/play.h"
+#include "core/playfile.h"
 #include "core/prize.h"
 
 #include <QList>
@@ -22,8 +24,10 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QWidget;
+class BacktestWindow;
 class BallPicture;
 class DrawCheckDialog;
+class DrawHistoryWindow;
 class GuaranteeJob;
 class StringGrid;
 
@@ -82,6 +86,18 @@ public:
     QAction *mniN1 = nullptr; // the separator
     QAction *mniClearAll = nullptr;
     QAction *mniRestoreShipped = nullptr; // "恢复内置公式"
+    // The menus of plays and draws (ufrmMain_plays.cpp).
+    QMenu *mnuPlay = nullptr; // "方案"
+    QAction *mniSavePlay = nullptr; // "保存方案"
+    QAction *mniOpenPlay = nullptr; // "打开方案"
+    QMenu *mnuRecentPlays = nullptr; // "最近的方案"
+    QMenu *mnuDraws = nullptr; // "开奖数据"
+    QAction *mniImportDraws = nullptr; // "导入开奖数据"
+    QAction *mniAddDraw = nullptr; // "手工添加一期"
+    QAction *mniDrawList = nullptr; // "开奖数据列表"
+    QAction *mniBacktest = nullptr; // "历史回测"
+    DrawHistoryWindow *frmDrawHistory = nullptr; // made when first opened
+    BacktestWindow *frmBacktest = nullptr; // made when first opened
     // A line under the formula grid saying what the current formula really guarantees.
     QLabel *lblGuarantee = nullptr;
 
@@ -102,6 +118,8 @@ public:
     // Each ticket's hits and prize for the draw checked last; empty until a
     // draw is checked, and again whenever the tickets change.
     QList<TicketPrize> FPrizes;
+    // The draws the tickets were checked against, oldest first; a saved play keeps them.
+    QList<HistoryDraw> FCheckedDraws;
 
     // ---- handlers (public so that tests and the other windows can reach them) ----
     void sgMathTitleClick();
@@ -121,6 +139,22 @@ public:
     void mniDeleteMathClick();
     void mniClearAllClick();
     void mniRestoreShippedClick(); // ufrmMain_restore.cpp
+    // Plays and draws (ufrmMain_plays.cpp).
+    void mniSavePlayClick();
+    void mniOpenPlayClick();
+    // Opens a play file (or an export's ticket file): the screen changes only
+    // when the whole file is read; otherwise the message line says why.
+    void openPlayFile(const QString &fileName);
+    void mniImportDrawsClick();
+    void mniAddDrawClick();
+    void mniDrawListClick();
+    void mniBacktestClick();
+    // The play on screen as a value: the formula, the favourites and blues the
+    // tickets were computed from (the picks, before any computation), the
+    // tickets and the draws checked.
+    SavedPlay currentPlay() const;
+    // The plays opened or saved last, newest first.
+    QStringList recentPlays() const;
     void mniAboutMatrixClick();
     void mniHomePageClick();
     // Both answer centred, horizontally and vertically, for every cell.
@@ -142,6 +176,11 @@ protected:
 private:
     // Building the window (ufrmMain.cpp).
     void createMenus();
+    void createPlayMenus(); // ufrmMain_plays.cpp
+    void showPlay(const SavedPlay &play, bool ticketsOnly);
+    void rememberPlay(const QString &fileName);
+    void fillRecentPlays();
+    DrawHistoryWindow *drawHistoryWindow();
     void createControls();
     QWidget *createBallBoard();
     QWidget *createResultPanel();

@@ -2,12 +2,15 @@
 #include "ufrmMain.h"
 
 #include "DrawCheckDialog.h"
+#include "db/DrawHistory.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/StringGrid.h"
 
 #include <QColor>
+
 #include <QLabel>
 #include <QTabWidget>
+#include <algorithm>
 
 void TfrmMain::btnDrawCheckClick()
 {
@@ -21,6 +24,9 @@ void TfrmMain::btnDrawCheckClick()
         connect(dlgDrawCheck, &DrawCheckDialog::drawEntered, this,
             [this](const Draw &draw) { guarded([&] { checkDraw(draw); }); });
     }
+    // The history's draws are offered, the latest chosen; a library whose
+    // history cannot be read leaves the dialog to typed draws.
+    guarded([&] { dlgDrawCheck->setHistory(DrawHistory::readAll()); });
     dlgDrawCheck->show();
     dlgDrawCheck->raise();
     dlgDrawCheck->activateWindow();
@@ -36,6 +42,16 @@ void TfrmMain::checkDraw(const Draw &draw)
     }
     const PrizeCheck check = checkPlay(FTickets, draw, FTicketReds, m_guaranteeReport);
     FPrizes = check.prizes;
+    // The play keeps the draws it was checked against (a saved play stores them).
+    HistoryDraw checked = dlgDrawCheck ? dlgDrawCheck->chosenDraw() : HistoryDraw();
+    if (checked.issue == 0 || !(checked.draw.reds == draw.reds && checked.draw.blue == draw.blue)) {
+        checked = HistoryDraw();
+        checked.draw = draw;
+    }
+    const bool known = std::any_of(FCheckedDraws.cbegin(), FCheckedDraws.cend(),
+        [&](const HistoryDraw &d) { return d.issue == checked.issue && d.sameNumbers(checked); });
+    if (!known)
+        FCheckedDraws.append(checked);
     pgResult->setCurrentWidget(stbshtResult);
     sgResult->refreshRows();
     if (dlgDrawCheck)

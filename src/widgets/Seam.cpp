@@ -162,6 +162,38 @@ QString chooseFolder(const QString &caption)
     return QDir::toNativeSeparators(dir);
 }
 
+namespace {
+
+QStringList answerFiles(const QString &caption)
+{
+    g_recorder->fileCaptions.append(caption);
+    return g_recorder->files.isEmpty() ? QStringList() : g_recorder->files.takeFirst();
+}
+
+} // namespace
+
+QString chooseOpenFile(const QString &caption, const QString &filter, const QString &start)
+{
+    if (g_recorder)
+        return answerFiles(caption).value(0);
+    return QFileDialog::getOpenFileName(ownerWindow(), caption, start.isEmpty() ? documentsFolder() : start, filter);
+}
+
+QStringList chooseOpenFiles(const QString &caption, const QString &filter, const QString &start)
+{
+    if (g_recorder)
+        return answerFiles(caption);
+    return QFileDialog::getOpenFileNames(ownerWindow(), caption, start.isEmpty() ? documentsFolder() : start, filter);
+}
+
+QString chooseSaveFile(const QString &caption, const QString &filter, const QString &suggested)
+{
+    if (g_recorder)
+        return answerFiles(caption).value(0);
+    const QString start = QDir::isAbsolutePath(suggested) ? suggested : documentsFolder() + u'/' + suggested;
+    return QFileDialog::getSaveFileName(ownerWindow(), caption, start, filter);
+}
+
 void showPrintPreview(const std::function<void(QPrinter *)> &paint)
 {
     if (g_recorder) {
@@ -247,6 +279,8 @@ void Recorder::clear()
     folders.clear();
     folderCaptions.clear();
     folderStarts.clear();
+    files.clear();
+    fileCaptions.clear();
     openedUrls.clear();
     previews = 0;
     previewPageSizes.clear();

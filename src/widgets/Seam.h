@@ -38,6 +38,14 @@ Answer messageBox(const Box &box);
 // text when cancelled.
 QString chooseFolder(const QString &caption);
 
+// The file choosers: one file to open, several to open, or a file to save
+// (the suggested name in the start folder; the chooser asks before replacing
+// a file). filter is in the dialog's form, "方案文件 (*.ssq);;所有文件 (*)".
+// Empty (or an empty list) when cancelled. start empty: the documents folder.
+QString chooseOpenFile(const QString &caption, const QString &filter, const QString &start = {});
+QStringList chooseOpenFiles(const QString &caption, const QString &filter, const QString &start = {});
+QString chooseSaveFile(const QString &caption, const QString &filter, const QString &suggested);
+
 // Where the folder chooser and the PDF save dialog start: the player's
 // documents folder, or the home folder when there is none.
 QString documentsFolder();
@@ -70,12 +78,18 @@ public:
 
     void queueAnswer(Answer answer) { answers.append(answer); }
     void queueFolder(const QString &folder) { folders.append(folder); }
+    // The file choosers answer from this queue in order (an empty list or
+    // text when exhausted: cancelled); chooseOpenFile and chooseSaveFile take
+    // the first name of an entry.
+    void queueFiles(const QStringList &names) { files.append(names); }
 
     QList<Box> boxes;
     QList<Answer> answers;
     QList<QString> folders;
     QList<QString> folderCaptions;
     QList<QString> folderStarts; // the folder each chooser would have started in
+    QList<QStringList> files;
+    QList<QString> fileCaptions; // the caption of every file chooser asked, in order
     QList<QUrl> openedUrls;
     int previews = 0;
     // The paper of the printer each preview was handed, before it painted.
