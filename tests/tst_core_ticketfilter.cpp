@@ -402,6 +402,19 @@ void TestTicketFilter::shippedTwelveLosesItsPromise()
     QCOMPARE(overPassing.draws[5], quint64(6199));
     QVERIFY(overPassing.holes(5, 3) > 0);
     QCOMPARE(countPassingDraws(filters).passingAll, quint64(349661));
+
+    // The same three columns in one call, as a filter run shows them.
+    const FilterOutcome outcome = filterTickets(kFavourites, rows, filters);
+    QVERIFY(outcome.ok());
+    QCOMPARE(outcome.kept, kept);
+    QCOMPARE(outcome.counts.passingAll, quint64(349661));
+    QCOMPARE(outcome.before.bestT[5], 4);
+    QCOMPARE(outcome.after.bestT[5], 2);
+    QCOMPARE(outcome.filtered.bestT[5], 2);
+    QCOMPARE(outcome.filtered.draws[5], quint64(6199));
+    TicketFilters upsideDown = filters;
+    upsideDown.setRange(FilterKind::Sum, { 120, 90 });
+    QVERIFY(filterTickets(kFavourites, rows, upsideDown).error.contains(QStringLiteral("上限小于下限")));
 }
 
 void TestTicketFilter::rotationKeepsThePromiseOverPassingDraws_data()

@@ -587,6 +587,26 @@ QList<int> passingRows(const QList<int> &favourites, const QList<WheelRow> &rows
     return kept;
 }
 
+FilterOutcome filterTickets(
+    const QList<int> &favourites, const QList<WheelRow> &rows, const TicketFilters &filters, int maxExamples)
+{
+    FilterOutcome outcome;
+    sortedFavourites(favourites, &outcome.error);
+    if (outcome.ok())
+        outcome.error = filters.problem();
+    if (!outcome.ok())
+        return outcome;
+    outcome.kept = passingRows(favourites, rows, filters);
+    for (const int i : std::as_const(outcome.kept))
+        outcome.keptRows.append(rows[i]);
+    outcome.filtered = checkFilteredGuarantee(favourites, outcome.keptRows, filters, maxExamples);
+    const int v = int(favourites.size());
+    outcome.before = checkGuarantee(v, rows, maxExamples);
+    outcome.after = checkGuarantee(v, outcome.keptRows, maxExamples);
+    outcome.counts = countPassingDraws(filters);
+    return outcome;
+}
+
 namespace {
 
 // Lazy greedy cover: take the ticket that serves the most hit sets still

@@ -159,6 +159,24 @@ FilteredGuarantee checkFilteredGuarantee(
 // order, as indexes into rows.
 QList<int> passingRows(const QList<int> &favourites, const QList<WheelRow> &rows, const TicketFilters &filters);
 
+// Everything a filter run shows, computed at once from the tickets and the
+// filters: the pass counts, the rows kept, and the guarantee before, of the
+// kept rows over all draws, and of the kept rows over the passing draws.
+struct FilterOutcome
+{
+    QString error; // set when nothing was computed (bad favourites or filters)
+    FilterCounts counts;
+    QList<int> kept; // indexes into the rows
+    QList<WheelRow> keptRows;
+    GuaranteeReport before;
+    GuaranteeReport after;
+    FilteredGuarantee filtered;
+
+    bool ok() const { return error.isEmpty(); }
+};
+FilterOutcome filterTickets(
+    const QList<int> &favourites, const QList<WheelRow> &rows, const TicketFilters &filters, int maxExamples = 5);
+
 // 条件旋转: a small set of tickets, each passing the filters, such that over
 // the passing draws every m with need[m] > 0 keeps 中m保need[m]. The tickets
 // are chosen among all 6-subsets of the favourites that pass: a greedy cover

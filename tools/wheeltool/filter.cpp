@@ -355,16 +355,16 @@ int runFilter(const QStringList &args)
         return usageError(QStringLiteral("中%1 大于 选 %2").arg(QString::number(promiseM), QString::number(v)));
 
     // Everything below is counted from the tickets and the conditions as given.
-    const FilterCounts counts = countPassingDraws(filters);
-    const QList<int> kept = passingRows(play.favourites, play.rows, filters);
-    QList<WheelRow> keptRows;
-    for (const int i : kept)
-        keptRows.append(play.rows[i]);
-    const GuaranteeReport before = checkGuarantee(v, play.rows, 0);
-    const GuaranteeReport after = checkGuarantee(v, keptRows, 0);
-    const FilteredGuarantee filtered = checkFilteredGuarantee(play.favourites, keptRows, filters, examples);
-    if (!before.isValid() || !before.badRows.isEmpty() || !filtered.isValid())
-        return badInput(!filtered.isValid() ? filtered.error : QStringLiteral("公式有无法检查的行"));
+    const FilterOutcome outcome = filterTickets(play.favourites, play.rows, filters, examples);
+    if (!outcome.ok())
+        return badInput(outcome.error);
+    if (!outcome.before.isValid() || !outcome.before.badRows.isEmpty())
+        return badInput(QStringLiteral("公式有无法检查的行"));
+    const FilterCounts &counts = outcome.counts;
+    const QList<int> &kept = outcome.kept;
+    const GuaranteeReport &before = outcome.before;
+    const GuaranteeReport &after = outcome.after;
+    const FilteredGuarantee &filtered = outcome.filtered;
 
     QTextStream &out = ToolIo::out();
     out << QStringLiteral("选 %1，共 %2 注；心水号 %3\n")
