@@ -48,6 +48,7 @@ private slots:
     void countAndPrice_data();
     void countAndPrice();
     void storedTextsAreReadOnce();
+    void ordinalThatIsNoNumberStopsNothing();
     void tableCarriesTheBlueOnlyWhenPicked();
     void fileIsTheTableOfTheCells();
     void exportedTicketsReadBack();
@@ -187,6 +188,23 @@ void TestPlay::storedTextsAreReadOnce()
     const QList<Ticket> blank = unexpandedTickets(f);
     QCOMPARE(blank.size(), 2);
     QCOMPARE(ticketCells(blank.at(1), false), (QStringList { QStringLiteral("2"), {}, {}, {}, {}, {}, {} }));
+}
+
+// The ordinal only numbers its row: one that is no number stops nothing and
+// its row is numbered by its place.
+void TestPlay::ordinalThatIsNoNumberStopsNothing()
+{
+    const Formula f = formulaFromTexts(QStringLiteral("t"), 6, QStringLiteral("6"), QStringLiteral("6"),
+        { { QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+              QStringLiteral("5"), QStringLiteral("6") },
+            { QStringLiteral("x"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                QStringLiteral("5"), QStringLiteral("6") } });
+    QVERIFY(f.unreadable.isNone());
+    QCOMPARE(f.rows.at(1).zhu, 2);
+    const Expansion e = expandFormula(f, { 3, 8, 13, 20, 27, 33 });
+    QVERIFY2(e.ok(), qPrintable(e.message));
+    QCOMPARE(e.tickets.size(), 2);
+    QCOMPARE(e.tickets.at(1).zhu, 2);
 }
 
 void TestPlay::tableCarriesTheBlueOnlyWhenPicked()

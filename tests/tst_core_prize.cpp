@@ -67,8 +67,6 @@ private slots:
     void summaryWithoutAPrize();
     void promiseForTheDraw_data();
     void promiseForTheDraw();
-    void leastPrizeBeforeAnyDraw_data();
-    void leastPrizeBeforeAnyDraw();
 };
 
 void TestPrize::prizeTable_data()
@@ -294,43 +292,6 @@ void TestPrize::promiseForTheDraw()
     QFETCH(QString, line);
     const QList<int> favourites { 2, 4, 6, 8, 10, 12, 14 };
     QCOMPARE(promiseLine(report(7, allSixOfSeven()), favourites, draw(drawText), best), line);
-}
-
-void TestPrize::leastPrizeBeforeAnyDraw_data()
-{
-    QTest::addColumn<int>("v");
-    QTest::addColumn<QList<WheelRow>>("rows");
-    QTest::addColumn<int>("blues");
-    QTest::addColumn<QString>("line");
-
-    // 中6保5 over 7: one row misses the seventh number.
-    const QList<WheelRow> sixFive { { 1, 2, 3, 4, 5, 6 }, { 2, 3, 4, 5, 6, 7 } };
-    QTest::newRow("中6保5 with two blues")
-        << 7 << sixFive << 2
-        << QStringLiteral("若 6 个开奖红球都在您的号码中且蓝球在所选之中：至少一注三等奖（3,000 "
-                          "元）；蓝球不中：至少一注四等奖（200 元）");
-    QTest::newRow("中6保5 without blue") << 7 << sixFive << 0
-                                         << QStringLiteral(
-                                                "若 6 个开奖红球都在您的号码中：至少一注四等奖（200 "
-                                                "元）；未选蓝球，另填的蓝球若中：至少一注三等奖（3,000 元）");
-    QTest::newRow("中6保6 with every blue")
-        << 7 << allSixOfSeven() << 16
-        << QStringLiteral("若 6 个开奖红球都在您的号码中（蓝球全选，必中）：至少一注一等奖（浮动）");
-    QTest::newRow("from the measure, not the label: one row of 12 holds only 3")
-        << 12 << QList<WheelRow> { { 1, 2, 3, 4, 5, 6 }, { 7, 8, 9, 10, 11, 12 } } << 1
-        << QStringLiteral(
-               "若 6 个开奖红球都在您的号码中且蓝球在所选之中：至少一注五等奖（10 元）；蓝球不中：不保证中奖");
-    QTest::newRow("fewer than six favourites") << 5 << QList<WheelRow> {} << 1 << QString();
-    QTest::newRow("a bad row says nothing") << 7 << QList<WheelRow> { { 1, 2, 3, 4, 5, 9 } } << 1 << QString();
-}
-
-void TestPrize::leastPrizeBeforeAnyDraw()
-{
-    QFETCH(int, v);
-    QFETCH(QList<WheelRow>, rows);
-    QFETCH(int, blues);
-    QFETCH(QString, line);
-    QCOMPARE(guaranteedPrizeLine(report(v, rows), blues), line);
 }
 
 QTEST_GUILESS_MAIN(TestPrize)

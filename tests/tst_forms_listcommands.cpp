@@ -7,6 +7,8 @@
 #include "db/ADOHelper.h"
 #include "forms/ufrmEditMath.h"
 #include "forms/ufrmMain.h"
+#include "widgets/BallPicture.h"
+#include "widgets/LabelText.h"
 #include "widgets/NumberEdit.h"
 #include "widgets/Seam.h"
 #include "widgets/StringGrid.h"
@@ -85,8 +87,8 @@ private slots:
     void failedDeleteLeavesTheLibraryAsItWas_data();
     void failedDeleteLeavesTheLibraryAsItWas();
 
-    void rightClickTakesTheRowFirst_data();
-    void rightClickTakesTheRowFirst();
+    void rightClickActsOnTheRowUnderThePointer_data();
+    void rightClickActsOnTheRowUnderThePointer();
     void rightClickOutsideAFormulaTakesNothing_data();
     void rightClickOutsideAFormulaTakesNothing();
 
@@ -415,11 +417,11 @@ void TestFormsListCommands::deleteOne()
         QCOMPARE(m_statements.mid(0, 2),
             (QStringList { crlf({ QStringLiteral(" delete from tb_MathTitle "), QStringLiteral(" where id = 2") }),
                 crlf({ QStringLiteral(" delete from tb_MathContent "), QStringLiteral(" where TitleID = 2") }) }));
-        QCOMPARE(m_main->FMathId, QStringLiteral("2"));
     } else {
         QVERIFY(m_statements.isEmpty());
-        QCOMPARE(m_main->FMathId, QString());
     }
+    // No formula was taken, and deleting one takes none.
+    QCOMPARE(m_main->FMathId, QString());
 }
 
 void TestFormsListCommands::deleteCurrentKeepsItsRows()
@@ -439,21 +441,20 @@ void TestFormsListCommands::deleteAnotherThenModify()
     m_main->sgMathTitle->setRow(3); // 甲, id 1, without taking it
     m_main->mniDeleteMathClick();
     QCOMPARE(listTitles(), QStringLiteral("丙,乙"));
-    // The current formula's id is now that of the deleted one; the rest stays 丙.
-    QCOMPARE(m_main->FMathId, QStringLiteral("1"));
+    // Deleting another formula leaves the current one whole, its id included.
+    QCOMPARE(m_main->FMathId, QStringLiteral("3"));
     QCOMPARE(m_main->FMathTitle, QStringLiteral("丙"));
     QCOMPARE(m_main->sgMathContent->RowCount(), 3);
 
     m_main->sgMathTitle->setRow(1);
     m_main->mniUpdateMathClick();
-    QCOMPARE(m_editor->FMathId, QStringLiteral("1"));
+    QCOMPARE(m_editor->FMathId, QStringLiteral("3"));
     QCOMPARE(m_editor->edtTitle->text(), QStringLiteral("丙"));
     m_editor->edtTitle->setText(QStringLiteral("丙二"));
     QTest::mouseClick(m_editor->btnUpdate, Qt::LeftButton);
-    // Nothing to delete under that id: the edited formula is stored as a new
-    // one, next to the unchanged 丙.
-    QCOMPARE(listTitles(), QStringLiteral("丙二,丙,乙"));
-    QCOMPARE(tableDump().section(QStringLiteral(" / "), 0, 0), QStringLiteral("2|乙|8|12;3|丙|7|2;4|丙二|7|2"));
+    // The edited formula replaces 丙.
+    QCOMPARE(listTitles(), QStringLiteral("丙二,乙"));
+    QCOMPARE(tableDump().section(QStringLiteral(" / "), 0, 0), QStringLiteral("2|乙|8|12;4|丙二|7|2"));
 }
 
 void TestFormsListCommands::clearAll_data()
@@ -556,41 +557,70 @@ void TestFormsListCommands::failedDeleteLeavesTheLibraryAsItWas()
         m_dir->scalar(QStringLiteral("select count(*) from tb_MathContent where TitleID = 2")), QStringLiteral("0"));
 }
 
-void TestFormsListCommands::rightClickTakesTheRowFirst_data()
+void TestFormsListCommands::rightClickActsOnTheRowUnderThePointer_data()
 {
-    QTest::addColumn<bool>("modify");
-    QTest::newRow("修改公式") << true;
-    QTest::newRow("删除公式") << false;
+    QTest::addColumn<QString>("command");
+    QTest::newRow("修改公式") << QStringLiteral("modify");
+    QTest::newRow("删除公式") << QStringLiteral("delete");
+    QTest::newRow("增加公式 below the rows") << QStringLiteral("add");
 }
 
-// The menu's commands act on the row the player right-clicked, which is the
-// formula shown: modify edits it, delete deletes it.
-void TestFormsListCommands::rightClickTakesTheRowFirst()
+// A right-click takes nothing: the menu's 修改 and 删除 act on the row under
+// the pointer, 增加 on none, and the formula taken with its computed tickets
+// stays as it was.
+void TestFormsListCommands::rightClickActsOnTheRowUnderThePointer()
 {
-    QFETCH(bool, modify);
-    takeFormula(3); // 甲 is the current formula
-    StringGrid *list = m_main->sgMathTitle;
-    rightClickList(list->cellRect(1, 2).center()); // 乙
-    QTRY_VERIFY(m_main->pmMath->isVisible());
-    QCOMPARE(list->Row(), 2);
-    QCOMPARE(m_main->FMathTitle, QStringLiteral("乙"));
-    QCOMPARE(m_main->FMathId, QStringLiteral("2"));
-    QCOMPARE(m_main->sgMathContent->RowCount(), 13);
-    QCOMPARE(m_main->pgResult->currentWidget(), m_main->stbshtMathContent);
-    m_main->pmMath->hide();
+    QFETCH(QString, command);
+    takeFormula(3); // 甲, six positions: the six reds 1..6 give its three tickets
+    for (int n = 1; n <= 6; ++n)
+        QTest::mouseClick(m_main->imgRed.at(n - 1), Qt::LeftButton);
+    QTest::mouseClick(m_main->btnCompute, Qt::LeftButton);
+    QCOMPARE(m_main->FTickets.size(), 3);
+    QVERIFY(m_main->FTickets.first().isExpanded());
+    const QString totals = labelText(m_main->lblMsg);
+    QVERIFY(totals.startsWith(QStringLiteral("计算成功 ")));
 
-    if (modify) {
+    StringGrid *list = m_main->sgMathTitle;
+    const QPoint at = command == QStringLiteral("add")
+        ? QPoint(list->cellRect(1, 3).center().x(), list->cellRect(1, 3).bottom() + 20)
+        : list->cellRect(1, 2).center(); // 乙
+    rightClickList(at);
+    QTRY_VERIFY(m_main->pmMath->isVisible());
+    QCOMPARE(m_main->mniUpdateMath->isEnabled(), command != QStringLiteral("add"));
+    QCOMPARE(m_main->mniDeleteMath->isEnabled(), command != QStringLiteral("add"));
+    QVERIFY(m_main->mniAddMath->isEnabled());
+    m_main->pmMath->hide();
+    const auto takenStaysWhole = [&] {
+        QCOMPARE(m_main->FMathTitle, QStringLiteral("甲"));
+        QCOMPARE(m_main->FMathId, QStringLiteral("1"));
+        QCOMPARE(m_main->sgMathContent->RowCount(), 4);
+        QCOMPARE(m_main->FTickets.size(), 3);
+        QVERIFY(m_main->FTickets.first().isExpanded());
+        QCOMPARE(m_main->sgResult->Cells(1, 1), QStringLiteral("1"));
+        QCOMPARE(labelText(m_main->lblMsg), totals);
+        QCOMPARE(m_main->pgResult->currentWidget(), m_main->stbshtResult);
+    };
+    takenStaysWhole();
+
+    if (command == QStringLiteral("modify")) {
         m_main->mniUpdateMath->trigger();
         QVERIFY(m_editor->isVisible());
+        QCOMPARE(m_editor->windowTitle(), QStringLiteral("修改旋转矩阵公式"));
         QCOMPARE(m_editor->FMathId, QStringLiteral("2"));
         QCOMPARE(m_editor->edtTitle->text(), QStringLiteral("乙"));
+        QCOMPARE(m_editor->edtXuan->text(), QStringLiteral("8"));
         QCOMPARE(m_editor->sgMathContent->RowCount(), 13);
-    } else {
+        QCOMPARE(m_editor->sgMathContent->Cells(1, 12), QStringLiteral("4"));
+    } else if (command == QStringLiteral("delete")) {
         m_seam->queueAnswer(Seam::Answer::Yes);
         m_main->mniDeleteMath->trigger();
         QCOMPARE(listTitles(), QStringLiteral("丙,甲"));
-        QCOMPARE(m_main->FMathTitle, QStringLiteral("乙")); // what was deleted is what was shown
+    } else {
+        m_main->mniAddMath->trigger();
+        QVERIFY(m_editor->isVisible());
+        QCOMPARE(m_editor->windowTitle(), QStringLiteral("增加旋转矩阵公式"));
     }
+    takenStaysWhole();
     QVERIFY(m_seam->textsCaptioned(QStringLiteral("提示")).isEmpty());
 }
 

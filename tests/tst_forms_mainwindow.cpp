@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTest>
@@ -906,6 +907,38 @@ private slots:
         QVERIFY(f.notices().isEmpty());
         QCOMPARE(column(w.sgResult, 1), (QStringList { {}, {}, {}, {} }));
         QCOMPARE(labelText(w.lblMsg), QStringLiteral("共计 0 注，金额 0 元"));
+    }
+
+    void storedOrdinalThatIsNoNumber_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a letter") << QStringLiteral("'x'");
+        QTest::newRow("empty") << QStringLiteral("''");
+        QTest::newRow("null") << QStringLiteral("NULL");
+    }
+
+    // The ordinal column is only shown and numbers the tickets: a stored
+    // ordinal that is no number stops neither the computation nor the
+    // guarantee check, and its ticket is numbered by its row.
+    void storedOrdinalThatIsNoNumber()
+    {
+        QFETCH(QString, stored);
+        Fixture f;
+        addFormula(f.dir, 1, QStringLiteral("A"), 8, someRows(4, 8));
+        QVERIFY(f.dir.exec(QStringLiteral("UPDATE tb_MathContent SET zhu = %1 WHERE zhu = 2").arg(stored)));
+        TfrmMain &w = f.open();
+        QSignalSpy shown(&w, &TfrmMain::guaranteeShown);
+        f.clickListRow(1);
+        QTRY_VERIFY(shown.count() >= 1);
+        QVERIFY2(!w.lblGuarantee->text().contains(QStringLiteral("不是数字")), qPrintable(w.lblGuarantee->text()));
+        f.clickBalls({ 1, 2, 3, 4, 5, 6, 7, 8 });
+        f.compute();
+        QVERIFY(f.boxes.boxes.isEmpty());
+        QCOMPARE(w.FTickets.size(), 4);
+        QVERIFY(w.FTickets.at(1).isExpanded());
+        QCOMPARE(column(w.sgResult, 0).size(), 4);
+        QVERIFY(!column(w.sgResult, 0).contains(QStringLiteral("0")));
+        QVERIFY(labelText(w.lblMsg).startsWith(QStringLiteral("计算成功 ")));
     }
 
     // ---- blue numbers ------------------------------------------------------------

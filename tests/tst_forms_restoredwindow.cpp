@@ -1,9 +1,11 @@
 // The main window restored (not maximised) on a screen of a known size: the
 // three steps get their widths, and the totals line wraps only between words.
-// The program gets its own offscreen screen of 1920 x 1080 (see main below).
+// The program gets its own offscreen screens of 1920 x 1080 and, beside it,
+// 1366 x 768 (see main below).
 
 #include "TestSupport.h"
 
+#include "forms/DrawCheckDialog.h"
 #include "forms/ufrmMain.h"
 #include "widgets/BallPicture.h"
 #include "widgets/LabelText.h"
@@ -14,7 +16,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
@@ -22,11 +26,34 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 const QSize kScreen(1920, 1080);
+const QSize kSmallScreen(1366, 768);
+
+// The phrases of a totals or promise text that must never come apart.
+QStringList wholePhrases(const QString &text)
+{
+    static const QRegularExpression phrase(
+        QStringLiteral("共计 \\d+ 注|蓝球 \\d+ 个|= \\d+ 注|金额 \\d+ 元|计算成功 [\\d:]+|蓝球|红球|号码"));
+    QStringList found;
+    for (auto it = phrase.globalMatch(text); it.hasNext();)
+        found.append(it.next().captured());
+    return found;
+}
+
+// Every phrase that must stay whole stands whole on one of the label's lines.
+void checkPhrasesStayWhole(const WordWrapLabel *label)
+{
+    const QStringList lines = label->shownLines();
+    for (const QString &whole : wholePhrases(label->text())) {
+        QVERIFY2(std::any_of(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.contains(whole); }),
+            qPrintable(QStringLiteral("“%1” is split in: %2").arg(whole, lines.join(u'/'))));
+    }
+}
 
 // Every column of the grid is in view without sideways scrolling.
 bool showsEveryColumn(const StringGrid *grid)
@@ -95,9 +122,9 @@ private slots:
         // On the screen, centred, and no smaller than it used to be.
         const QRect screen = w.screen()->availableGeometry();
         QVERIFY(screen.contains(w.geometry()));
-        QVERIFY(qAbs(w.geometry().center().x() - screen.center().x()) <= 1);
         // The frame the platform adds once the window is shown moves the client
-        // area by its margin: with an odd height that is two pixels off centre.
+        // area by its margin: with an odd width or height that is two pixels off centre.
+        QVERIFY(qAbs(w.geometry().center().x() - screen.center().x()) <= 2);
         QVERIFY(qAbs(w.geometry().center().y() - screen.center().y()) <= 2);
         QVERIFY(w.centralWidget()->width() >= 984);
         QVERIFY(w.centralWidget()->height() >= 532);
@@ -125,11 +152,11 @@ private slots:
         QTRY_VERIFY(w.sgResult->verticalScrollBar()->isVisible());
         QVERIFY(showsEveryColumn(w.sgResult));
 
-        // The totals: their two lines as written, beside the buttons.
+        // The totals: their two lines as written, under the buttons.
         auto *totals = qobject_cast<WordWrapLabel *>(w.lblMsg);
         QVERIFY(totals);
         QTRY_COMPARE(totals->shownLines(), labelText(w.lblMsg).split(u'\r'));
-        QVERIFY(totals->x() > w.btnExport->x() + w.btnExport->width());
+        QVERIFY(totals->mapTo(&w, QPoint(0, 0)).y() >= w.btnExport->mapTo(&w, QPoint(0, w.btnExport->height())).y());
         checkNoWordIsSplit(totals);
     }
 
@@ -166,6 +193,92 @@ private slots:
             QVERIFY2(totals->width() >= fm.horizontalAdvance(word), qPrintable(word));
     }
 
+    void totalsFitTwoLines_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::newRow("1920 x 1080") << 0;
+        QTest::newRow("1366 x 768") << 1;
+    }
+
+    // With blues picked the totals keep to two lines, on the restored window
+    // and on a small screen, breaking between whole phrases only; the promise
+    // line never breaks inside a word either. The 开奖对奖 dialog stays off
+    // the grid it colours.
+    void totalsFitTwoLines()
+    {
+        QFETCH(int, screen);
+        QCOMPARE(QGuiApplication::screens().size(), 2);
+        QScreen *target = QGuiApplication::screens().at(screen);
+        // A formula the guarantee check can measure: 20 rows of six neighbours among ten.
+        QList<QList<int>> rows;
+        for (int i = 0; i < 20; ++i) {
+            QList<int> row;
+            for (int j = 0; j < 6; ++j)
+                row.append((i + j) % 10 + 1);
+            std::sort(row.begin(), row.end());
+            rows.append(row);
+        }
+        QCOMPARE(m_dir->insertFormula(QStringLiteral("十选 二十注"), 10, 6, 5, rows, 200), 200);
+        TfrmMain w;
+        w.setScreen(target);
+        w.placeRestoredWindow();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(target->availableGeometry().contains(w.frameGeometry()));
+
+        StringGrid *list = w.sgMathTitle;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->cellRect(1, 1).center());
+        QCOMPARE(w.FXuan, 10);
+        for (int n = 1; n <= 10; ++n)
+            QTest::mouseClick(w.imgRed.at(n * 3 - 1), Qt::LeftButton);
+        QTest::mouseClick(w.imgBlue.at(0), Qt::LeftButton);
+        QTest::mouseClick(w.imgBlue.at(15), Qt::LeftButton);
+        QTest::mouseClick(w.btnCompute, Qt::LeftButton);
+        QVERIFY(m_seam->boxes.isEmpty());
+        QVERIFY(labelText(w.lblMsg).endsWith(QStringLiteral("共计 20 注 × 蓝球 2 个 = 40 注|金额 80 元")));
+
+        auto *totals = qobject_cast<WordWrapLabel *>(w.lblMsg);
+        QVERIFY(totals);
+        const auto checkTotals = [&] {
+            QTRY_VERIFY(totals->shownLines().size() <= 2);
+            checkNoWordIsSplit(totals);
+            checkPhrasesStayWhole(totals);
+        };
+        checkTotals();
+        // The picks changed: the same two lines with the word of it.
+        QTest::mouseClick(w.imgBlue.at(7), Qt::LeftButton);
+        QVERIFY(labelText(w.lblMsg).startsWith(QStringLiteral("号码已改动，请重新计算\r")));
+        checkTotals();
+        QTest::mouseClick(w.imgBlue.at(7), Qt::LeftButton);
+
+        auto *promise = qobject_cast<WordWrapLabel *>(w.lblPrizeGuarantee);
+        QVERIFY(promise);
+        QTRY_VERIFY(promise->isVisible());
+        checkNoWordIsSplit(promise);
+        checkPhrasesStayWhole(promise);
+
+        QTest::mouseClick(w.btnDrawCheck, Qt::LeftButton);
+        QVERIFY(w.dlgDrawCheck && w.dlgDrawCheck->isVisible());
+        QTest::keyClicks(w.dlgDrawCheck->edtDraw, QStringLiteral("03 06 09 12 15 18 + 01"));
+        QTest::mouseClick(w.dlgDrawCheck->btnCheck, Qt::LeftButton);
+        QVERIFY(w.sgResult->rowColour(1).isValid());
+        const QRect grid(w.sgResult->mapToGlobal(QPoint(0, 0)), w.sgResult->size());
+        QTRY_VERIFY2(!w.dlgDrawCheck->frameGeometry().intersects(grid),
+            qPrintable(QStringLiteral("dialog %1,%2 %3x%4 over grid %5,%6 %7x%8")
+                           .arg(w.dlgDrawCheck->frameGeometry().x())
+                           .arg(w.dlgDrawCheck->frameGeometry().y())
+                           .arg(w.dlgDrawCheck->frameGeometry().width())
+                           .arg(w.dlgDrawCheck->frameGeometry().height())
+                           .arg(grid.x())
+                           .arg(grid.y())
+                           .arg(grid.width())
+                           .arg(grid.height())));
+        QVERIFY(target->availableGeometry().contains(w.dlgDrawCheck->frameGeometry()));
+        // The 奖级 column is in view beside the numbers.
+        QTRY_VERIFY(showsEveryColumn(w.sgResult));
+        w.dlgDrawCheck->close();
+    }
+
 private:
     std::unique_ptr<TempAppDir> m_dir;
     std::unique_ptr<Seam::Recorder> m_seam;
@@ -179,9 +292,12 @@ int main(int argc, char **argv)
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly)
         || file.write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, "height": %2, )"
-                                     R"("logicalDpi": 96}]})")
+                                     R"("logicalDpi": 96}, {"name": "small", "x": %1, "y": 0, "width": %3, )"
+                                     R"("height": %4, "logicalDpi": 96}]})")
                           .arg(kScreen.width())
                           .arg(kScreen.height())
+                          .arg(kSmallScreen.width())
+                          .arg(kSmallScreen.height())
                           .toUtf8())
             < 0) {
         qCritical("cannot write %s", qPrintable(config));

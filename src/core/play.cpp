@@ -66,15 +66,16 @@ Formula formulaFromTexts(
     for (qsizetype r = 0; r < rowTexts.size(); ++r) {
         const QStringList &texts = rowTexts.at(r);
         FormulaRow row;
-        for (int c = 0; c <= kDrawnReds; ++c) {
+        // The ordinal is only shown and numbers the row's ticket: one that is
+        // no number gives the row's place instead and stops nothing.
+        if (!readNumber(texts.value(0), row.zhu))
+            row.zhu = int(r) + 1;
+        for (int c = 1; c <= kDrawnReds; ++c) {
             const QString text = texts.value(c);
             int value = 0;
             if (!readNumber(text, value) && formula.unreadable.isNone())
                 formula.unreadable = UnreadableValue { int(r) + 1, c, text };
-            if (c == 0)
-                row.zhu = value;
-            else
-                row.positions[c - 1] = value;
+            row.positions[c - 1] = value;
         }
         formula.rows.append(row);
     }

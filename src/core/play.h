@@ -17,8 +17,8 @@ inline constexpr int kRedBalls = 33; // reds run from 1 to 33
 inline constexpr int kBlueBalls = 16; // blues run from 1 to 16
 inline constexpr int kTicketPrice = 2; // yuan a ticket
 
-// A stored value that is not a number: row 1-based (0 = none), column 0 for
-// the ordinal zhu and 1..6 for the positions.
+// A stored position that is not a number: row 1-based (0 = none), column
+// 1..6. The ordinal is never one: it only numbers the row.
 struct UnreadableValue
 {
     int row = 0;
@@ -53,8 +53,9 @@ struct Formula
 
 // A formula from its stored or typed texts: each row holds seven texts (zhu,
 // red1 .. red6), each read by the one reader of numbers (core/numbertext.h);
-// a text that is no number reads as 0 and the first one is kept in
-// unreadable. m and t read as 0 when they are no numbers.
+// a position that is no number reads as 0 and the first one is kept in
+// unreadable; an ordinal that is none numbers its row by its place (1-based).
+// m and t read as 0 when they are no numbers.
 Formula formulaFromTexts(
     const QString &title, int v, const QString &m, const QString &t, const QList<QStringList> &rowTexts);
 

@@ -153,15 +153,6 @@ qsizetype drawPreambleLength(const QString &text)
     return match.hasMatch() ? match.capturedLength() : 0;
 }
 
-// "至少一注三等奖（3,000 元）", or "不保证中奖" for no prize.
-QString leastPrizeText(int level)
-{
-    if (!validLevel(level))
-        return QStringLiteral("不保证中奖");
-    return QStringLiteral("至少一注") + prizeName(level) + QStringLiteral("（") + prizeAmountText(level)
-        + QStringLiteral("）");
-}
-
 } // namespace
 
 // ---- the prize table ----------------------------------------------------------
@@ -449,25 +440,6 @@ QString promiseLine(const GuaranteeReport &report, const QList<int> &favourites,
     if (bestRedHits < promised)
         line += QStringLiteral("，未达到保证");
     return line;
-}
-
-QString guaranteedPrizeLine(const GuaranteeReport &report, int blues)
-{
-    if (!report.isValid() || !report.badRows.isEmpty() || report.checkedRows == 0 || report.maxM < 1)
-        return {};
-    const int m = report.maxM;
-    const int t = report.bestT[m];
-    if (t <= 0)
-        return {};
-    const QString premise = m == kDrawnReds ? QStringLiteral("若 6 个开奖红球都在您的号码中")
-                                            : QStringLiteral("若您的 %1 个号码都是开奖红球").arg(m);
-    const QString hit = leastPrizeText(prizeLevel(t, true));
-    const QString missed = leastPrizeText(prizeLevel(t, false));
-    if (blues >= kBlueBalls)
-        return premise + QStringLiteral("（蓝球全选，必中）：") + hit;
-    if (blues >= 1)
-        return premise + QStringLiteral("且蓝球在所选之中：") + hit + QStringLiteral("；蓝球不中：") + missed;
-    return premise + QStringLiteral("：") + missed + QStringLiteral("；未选蓝球，另填的蓝球若中：") + hit;
 }
 
 PrizeCheck checkPlay(

@@ -110,13 +110,6 @@ PrizeCheck checkPlay(
 // "红球中 4 个，蓝球 中" / "红球中 4 个，蓝球 未中" / "红球中 4 个" (no blue).
 QString hitsText(const Ticket &ticket, const TicketPrize &prize);
 
-// Before any draw: the least prize the formula guarantees when all drawn
-// reds (or all favourites, for fewer than six) are among the favourites,
-// from the measured guarantee and the number of blues picked, e.g.
-// "若 6 个开奖红球都在您的号码中且蓝球在所选之中：至少一注三等奖（3,000 元）；蓝球不中：至少一注四等奖（200 元）".
-// Empty when the report has nothing to say.
-QString guaranteedPrizeLine(const GuaranteeReport &report, int blues);
-
 // Numbers in a line as players type them (blanks, commas, "、", tabs,
 // leading zeros); false with a message naming the first text that is no number.
 bool parseNumberList(const QString &text, QList<int> &numbers, QString &error);

@@ -105,6 +105,7 @@ void DrawCheckDialog::btnCheckClick()
     const DrawParse parse = parseDraw(edtDraw->text());
     if (!parse.ok()) {
         showMessage(parse.error);
+        emit drawRefused();
         return;
     }
     showMessage(QString());

@@ -35,7 +35,7 @@ public:
     QLabel *lblMsg = nullptr; // the message line: "提示: …"
     QLabel *lblSummary = nullptr;
 
-    // Reads the draw; a good one goes to drawEntered, a bad one to the message line.
+    // Reads the draw; a good one goes to drawEntered, a bad one to the message line and drawRefused.
     void btnCheckClick();
     // Shows "提示: " + text on the message line; an empty text clears it.
     void showMessage(const QString &text);
@@ -47,6 +47,8 @@ public:
 
 signals:
     void drawEntered(const Draw &draw);
+    // A text that is no draw was entered: nothing of the previous draw may stay on screen.
+    void drawRefused();
 
 private:
     void cbHistoryDrawChange();

@@ -41,21 +41,6 @@ QString premiseText(int v, int m)
 
 } // namespace
 
-QString percentText(double probability)
-{
-    const double percent = probability * 100.0;
-    if (percent <= 0.0)
-        return QStringLiteral("0");
-    if (percent >= 100.0)
-        return QStringLiteral("100");
-    if (percent >= 10.0)
-        return QString::number(percent, 'f', 1);
-    if (percent >= 1.0)
-        return QString::number(percent, 'f', 2);
-    const int decimals = int(std::ceil(-std::log10(percent))) + 1;
-    return QString::number(percent, 'f', decimals);
-}
-
 QString badRowsText(const GuaranteeReport &report, const QList<int> &rowNumbers)
 {
     if (report.badRows.isEmpty())

@@ -3,12 +3,9 @@
 // The words the windows use for what a formula really guarantees.
 
 #include "core/guarantee.h"
+#include "core/promise.h" // percentText
 
 #include <QString>
-
-// A probability as a percentage with two significant digits below 1 %
-// ("0.083"), without the percent sign.
-QString percentText(double probability);
 
 // The main window's line for a checked formula: the stored 中/保 checked
 // (only when it fails), the measured guarantee for each 中, the chance of the

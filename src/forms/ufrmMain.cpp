@@ -9,6 +9,7 @@
 #include "db/ADOHelper.h"
 #include "db/FormulaLibrary.h"
 #include "db/Query.h"
+#include "forms/DrawCheckDialog.h"
 #include "forms/StartupCheck.h"
 #include "widgets/BallPicture.h"
 #include "widgets/DrawnIcons.h"
@@ -308,13 +309,17 @@ QWidget *TfrmMain::createResultPanel()
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
 
-    // The button panel: 50 pixels high, taller only when the two-line totals
-    // need it with the fonts found on this machine.
+    // The button panel: the four buttons in a row, the totals under them
+    // across the whole width, so that their two lines fit even a 1366 x 768
+    // screen without wrapping again.
     spnl1 = new QWidget(grp3);
     spnl1->setObjectName(QStringLiteral("spnl1"));
     spnl1->setMinimumHeight(50);
-    auto *buttons = new QHBoxLayout(spnl1);
-    buttons->setContentsMargins(5, 3, 5, 3);
+    auto *panel = new QVBoxLayout(spnl1);
+    panel->setContentsMargins(5, 3, 5, 3);
+    panel->setSpacing(3);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(5);
     btnCompute = stepButton(QStringLiteral("开始计算"), DrawnIcons::compute(), spnl1);
     btnCompute->setObjectName(QStringLiteral("btnCompute"));
@@ -322,35 +327,33 @@ QWidget *TfrmMain::createResultPanel()
     btnPrintResult->setObjectName(QStringLiteral("btnPrintResult"));
     btnExport = stepButton(QStringLiteral("导出结果"), DrawnIcons::exportText(), spnl1);
     btnExport->setObjectName(QStringLiteral("btnExport"));
+    btnDrawCheck = stepButton(QStringLiteral("开奖对奖"), DrawnIcons::compute(), spnl1);
+    btnDrawCheck->setObjectName(QStringLiteral("btnDrawCheck"));
+    btnDrawCheck->setToolTip(QStringLiteral("输入开奖号码，核对每一注的中奖情况"));
     buttons->addWidget(btnCompute);
     buttons->addWidget(btnPrintResult);
     buttons->addWidget(btnExport);
-    buttons->addSpacing(10 - buttons->spacing());
-    // The totals take the room the buttons leave and, when it is short, wrap
-    // between words only ("金额" never comes apart).
+    buttons->addWidget(btnDrawCheck);
+    buttons->addStretch(1);
+    panel->addLayout(buttons);
+    // The totals wrap, when they must, between phrases only ("金额" and "40 注" never come apart).
     lblMsg = new WordWrapLabel(spnl1);
     lblMsg->setObjectName(QStringLiteral("lblMsg"));
     lblMsg->setFont(uiFont(19, true));
     lblMsg->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setLabelText(lblMsg, kNoTotals);
-    buttons->addWidget(lblMsg, 1);
+    panel->addWidget(lblMsg);
     layout->addWidget(spnl1);
 
-    // Under the buttons: the check against a draw.
+    // Under the totals: what the computed tickets promise.
     pnlDraw = new QWidget(grp3);
     pnlDraw->setObjectName(QStringLiteral("pnlDraw"));
     auto *drawRow = new QHBoxLayout(pnlDraw);
     drawRow->setContentsMargins(5, 0, 5, 3);
     drawRow->setSpacing(10);
-    btnDrawCheck = stepButton(QStringLiteral("开奖对奖"), DrawnIcons::compute(), pnlDraw);
-    btnDrawCheck->setObjectName(QStringLiteral("btnDrawCheck"));
-    btnDrawCheck->setToolTip(QStringLiteral("输入开奖号码，核对每一注的中奖情况"));
-    drawRow->addWidget(btnDrawCheck, 0, Qt::AlignTop);
-    lblPrizeGuarantee = new QLabel(pnlDraw);
+    lblPrizeGuarantee = new WordWrapLabel(pnlDraw);
     lblPrizeGuarantee->setObjectName(QStringLiteral("lblPrizeGuarantee"));
-    lblPrizeGuarantee->setTextFormat(Qt::PlainText);
-    lblPrizeGuarantee->setWordWrap(true);
-    lblPrizeGuarantee->hide(); // shown once the guarantee check has something to say
+    lblPrizeGuarantee->hide(); // shown once there are tickets and their formula is measured
     drawRow->addWidget(lblPrizeGuarantee, 1);
     layout->addWidget(pnlDraw);
 
@@ -385,6 +388,7 @@ QWidget *TfrmMain::createResultPanel()
     sgResult->setAlignmentCallback([this](int row, int col) { return sgResultGetAlignment(row, col); });
     sgResult->setAccessibleName(QStringLiteral("缩水计算结果"));
     sgResult->setRowColourCallback([this](int row) { return resultRowColour(row); });
+    sgResult->setCellLookCallback([this](int row, int col) { return resultCellLook(row, col); });
     resultLayout->addWidget(sgResult);
     pgResult->addTab(stbshtResult, QStringLiteral("缩水计算结果"));
     stbshtResult->setAccessibleName(pgResult->tabText(1));
@@ -403,7 +407,7 @@ void TfrmMain::connectHandlers()
     connect(sgMathTitle, &StringGrid::gridDoubleClicked, this, on(&TfrmMain::mniUpdateMathClick));
     // The menu key opens the menu here; a right-click is seen first by eventFilter.
     connect(sgMathTitle, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint &pos) { pmMath->popup(sgMathTitle->viewport()->mapToGlobal(pos)); });
+        [this](const QPoint &pos) { popupFormulaMenu(sgMathTitle->Row(), sgMathTitle->viewport()->mapToGlobal(pos)); });
     sgMathTitle->viewport()->installEventFilter(this);
     connect(mniAddMath, &QAction::triggered, this, on(&TfrmMain::mniAddMathClick));
     connect(mniUpdateMath, &QAction::triggered, this, on(&TfrmMain::mniUpdateMathClick));
@@ -433,8 +437,9 @@ void TfrmMain::placeRestoredWindow()
 {
     // Restored, the window is wide enough for the three steps at their own
     // widths: the whole formula list in step 1, the ball board, and in step 3
-    // every column of the formula grid beside nothing but its scroll bar and
-    // the buttons with the two lines of the totals beside them. It is never
+    // every column of the formula grid (and of the result grid after a draw
+    // check) beside nothing but its scroll bar and
+    // the buttons with the two lines of the totals under them. It is never
     // smaller than 984 x 532 (the client area it had before it grew to fit)
     // and never larger than the screen; it stands centred on the desktop.
     const int menuHeight = mm1 ? mm1->sizeHint().height() : 0;
@@ -458,17 +463,22 @@ QSize TfrmMain::restoredClientSize() const
     // The formula grid shown whole: its columns, its frame and a vertical scroll bar.
     int gridWidth = 2 * sgMathContent->frameWidth()
         + sgMathContent->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sgMathContent);
+    int columns = 0;
     for (int c = 0; c < sgMathContent->ColCount(); ++c)
-        gridWidth += sgMathContent->ColWidths(c);
+        columns += sgMathContent->ColWidths(c);
+    // The result grid after a check, with its blue and 奖级 columns, fits too.
+    gridWidth += std::max(columns, checkedResultWidth());
     // What the tab pages and the group box add around their contents.
     const int tabFrame = std::max(0, pgResult->sizeHint().width() - stbshtMathContent->sizeHint().width());
     const int boxFrame
         = std::max(0, grp3->sizeHint().width() - std::max(pgResult->sizeHint().width(), spnl1->sizeHint().width()));
-    // The totals as a computation leaves them, with room for a large count.
+    // The totals as a computation with blues leaves them, on one line, with room for a large count.
     const QFontMetrics totals(lblMsg->font());
-    const int totalsWidth = std::max(totals.horizontalAdvance(QStringLiteral("计算成功 00:00:00")),
-        totals.horizontalAdvance(QStringLiteral("共计 99999 注|金额 199998 元")));
-    const int panelWidth = spnl1->sizeHint().width() + std::max(0, totalsWidth - lblMsg->sizeHint().width());
+    const int totalsWidth = std::max(totals.horizontalAdvance(QStringLiteral("号码已改动，请重新计算")),
+        totals.horizontalAdvance(QStringLiteral("共计 9999 注 × 蓝球 2 个 = 19998 注|金额 39996 元")));
+    const QMargins panelMargins = spnl1->layout()->contentsMargins();
+    const int panelWidth
+        = std::max(spnl1->sizeHint().width(), panelMargins.left() + totalsWidth + panelMargins.right());
     const int stepThree = boxFrame + std::max(gridWidth + tabFrame, panelWidth);
 
     const QLayout *steps = grpAllBalls->parentWidget()->layout();
@@ -493,18 +503,32 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         QCoreApplication::exit(0);
 }
 
+void TfrmMain::popupFormulaMenu(int row, const QPoint &globalPos)
+{
+    m_menuRow = row > 0 && row < sgMathTitle->RowCount() ? row : 0;
+    // 修改 and 删除 need a row; 增加 and the rest need none.
+    mniUpdateMath->setEnabled(m_menuRow > 0);
+    mniDeleteMath->setEnabled(m_menuRow > 0);
+    pmMath->popup(globalPos);
+}
+
+int TfrmMain::commandRow()
+{
+    const int row = m_menuRow >= 0 ? m_menuRow : sgMathTitle->Row();
+    m_menuRow = -1;
+    mniUpdateMath->setEnabled(true);
+    mniDeleteMath->setEnabled(true);
+    return row;
+}
+
 bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (sgMathTitle && watched == sgMathTitle->viewport() && event->type() == QEvent::ContextMenu) {
         const auto *menuEvent = static_cast<QContextMenuEvent *>(event);
         if (menuEvent->reason() == QContextMenuEvent::Mouse) {
-            // A data cell outside the fixed column, where a left click takes the formula.
+            // The menu acts on the row under the pointer, without taking it.
             const QModelIndex index = sgMathTitle->indexAt(menuEvent->pos());
-            if (index.isValid() && index.column() > 0) {
-                sgMathTitle->setRow(index.row() + 1);
-                guarded([&] { sgMathTitleClick(); });
-            }
-            pmMath->popup(menuEvent->globalPos());
+            popupFormulaMenu(index.isValid() ? index.row() + 1 : 0, menuEvent->globalPos());
             return true;
         }
     }
@@ -571,6 +595,9 @@ void TfrmMain::LoadMathTitles()
 
 void TfrmMain::sgMathTitleClick()
 {
+    m_menuRow = -1; // a menu opened before acts on the current row again
+    mniUpdateMath->setEnabled(true);
+    mniDeleteMath->setEnabled(true);
     const int row = sgMathTitle->Row();
     if (row <= 0)
         return;
@@ -612,8 +639,11 @@ void TfrmMain::sgMathTitleClick()
     FZhu = zhu;
     FMathId = id;
     FFormula = std::move(formula);
-    if (!keepTickets)
+    if (!keepTickets) {
         FTickets = unexpandedTickets(FFormula);
+        FTicketReds.clear();
+        FTicketBlues.clear();
+    }
     {
         StringGrid::UpdateBlock contentBlock(sgMathContent);
         sgMathContent->setRowCount(int(rowCount) + 1);
@@ -632,6 +662,7 @@ void TfrmMain::sgMathTitleClick()
     if (anotherFormula)
         setLabelText(lblMsg, kNoTotals);
     startGuaranteeCheck();
+    showPlayState();
 }
 
 Qt::Alignment TfrmMain::sgMathTitleGetAlignment(int, int) const
@@ -665,6 +696,7 @@ void TfrmMain::syncSelectedReds()
     }
     setLabelText(
         lblRedBallMsg, QStringLiteral("已选择 ") + QString::number(FSelectedReds.size()) + QStringLiteral(" 个红球"));
+    showPlayState(); // the totals say when the picks differ from the computed ones
 }
 
 void TfrmMain::syncSelectedBlues()
@@ -676,7 +708,7 @@ void TfrmMain::syncSelectedBlues()
     }
     setLabelText(
         lblBlueBallMsg, QStringLiteral("已选择 ") + QString::number(FSelectedBlues.size()) + QStringLiteral(" 个蓝球"));
-    showGuaranteedPrize(); // it follows the blues
+    showPlayState(); // the totals say when the picks differ from the computed ones
 }
 
 void TfrmMain::imgBlue01Click(BallPicture *sender)
@@ -760,6 +792,8 @@ void TfrmMain::showTickets()
 {
     FPrizes.clear(); // a check belongs to the tickets it was made for
     FCheckedDraws.clear();
+    if (dlgDrawCheck)
+        dlgDrawCheck->showSummary({});
     const bool withBlue = ticketsCarryBlue(FTickets);
     StringGrid::UpdateBlock block(sgResult);
     sgResult->setRowCount(1); // drops every earlier ticket
@@ -800,8 +834,11 @@ void TfrmMain::btnComputeClick()
 
     FTickets = std::move(expansion.tickets);
     FTicketReds = FSelectedReds;
+    FTicketBlues = FSelectedBlues;
+    FComputedAt = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
     showTickets();
+    // Also with no formula taken ("共计 0 注"); later board changes go through showPlayState.
     setLabelText(lblMsg,
-        QStringLiteral("计算成功 ") + QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + u'\r'
-            + totalsText(FFormula.rows.size(), FSelectedBlues.size()));
+        QStringLiteral("计算成功 ") + FComputedAt + u'\r' + totalsText(FFormula.rows.size(), FTicketBlues.size()));
+    showGuaranteedPrize();
 }

@@ -7,6 +7,8 @@
 #include "core/play.h"
 #include "core/playfile.h"
 #include "core/prize.h"
+#include "core/promise.h"
+#include "widgets/StringGrid.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -29,7 +31,6 @@ class BallPicture;
 class DrawCheckDialog;
 class DrawHistoryWindow;
 class GuaranteeJob;
-class StringGrid;
 
 class TfrmMain final : public QMainWindow
 {
@@ -64,10 +65,11 @@ public:
     QPushButton *btnCompute = nullptr;
     QPushButton *btnPrintResult = nullptr;
     QPushButton *btnExport = nullptr;
-    QWidget *pnlDraw = nullptr; // the row under the buttons
-    QPushButton *btnDrawCheck = nullptr; // "开奖对奖"
-    // Under the totals, before any draw: the least prize the formula
-    // guarantees with the blues picked, from its measured guarantee.
+    QPushButton *btnDrawCheck = nullptr; // "开奖对奖", beside the other three
+    QWidget *pnlDraw = nullptr; // the row under the totals
+    // Under the totals: what the computed tickets promise, premise by
+    // premise, from the measured guarantee of their formula; hidden while
+    // there are none or the picks have changed since.
     QLabel *lblPrizeGuarantee = nullptr;
     DrawCheckDialog *dlgDrawCheck = nullptr; // made when first opened
     QLabel *lblMsg = nullptr; // shown through setLabelText: labelText(lblMsg) is its text with the CR
@@ -115,11 +117,14 @@ public:
     Formula FFormula;
     QList<Ticket> FTickets;
     QList<int> FTicketReds; // the favourites the tickets were computed from
+    QList<int> FTicketBlues; // and the blues (ascending)
+    QString FComputedAt; // "hh:mm:ss" of that computation
     // Each ticket's hits and prize for the draw checked last; empty until a
     // draw is checked, and again whenever the tickets change.
     QList<TicketPrize> FPrizes;
     // The draws the tickets were checked against, oldest first; a saved play keeps them.
     QList<HistoryDraw> FCheckedDraws;
+    Draw FCheckedDraw; // the draw FPrizes belong to
 
     // ---- handlers (public so that tests and the other windows can reach them) ----
     void sgMathTitleClick();
@@ -132,8 +137,21 @@ public:
     void btnPrintResultClick();
     // Opens the 开奖对奖 dialog (ufrmMain_drawcheck.cpp).
     void btnDrawCheckClick();
-    // Checks the tickets against a draw: the winning rows stand out and the dialog shows the summary.
+    // Checks the tickets against a draw: every ticket gets its prize in the
+    // 奖级 column, the winning rows stand out, the hit balls are marked and
+    // the dialog shows the summary, which names the draw.
     void checkDraw(const Draw &draw);
+    // Forgets the last check: its colours, marks, 奖级 column and summary.
+    void clearDrawCheck();
+
+    // True once 开始计算 has made tickets for the formula taken.
+    bool ticketsComputed() const;
+    // True when the board no longer holds the reds and blues the tickets were computed from.
+    bool picksChanged() const;
+    // What the computed tickets promise (nothing measured while the check runs).
+    PlayPromise computedPromise() const;
+    // Sizes the restored window for its screen and centres it there (the constructor does it once).
+    void placeRestoredWindow();
     void mniAddMathClick();
     void mniUpdateMathClick();
     void mniDeleteMathClick();
@@ -186,7 +204,6 @@ private:
     QWidget *createResultPanel();
     void setupGrid(StringGrid *grid);
     void connectHandlers();
-    void placeRestoredWindow();
     QSize restoredClientSize() const;
     // The ball board.
     void setBallPicture(BallPicture *ball, bool chosen);
@@ -194,6 +211,16 @@ private:
     void syncSelectedBlues();
     // Fills the result grid from FTickets.
     void showTickets();
+    // The 奖级 column after a check, none without one.
+    void showPrizes();
+    // The totals and the promise line for the computed tickets and the board (ufrmMain_drawcheck.cpp).
+    void showPlayState();
+    // Opens the formula list's menu for a list row (0: none).
+    void popupFormulaMenu(int row, const QPoint &globalPos);
+    // The list row a menu command acts on: the row the menu was opened on, else the current row.
+    int commandRow();
+    // The row the formula menu was opened on; -1 while no menu is pending.
+    int m_menuRow = -1;
 
     void FormCreate();
     void InitGrids();
@@ -207,9 +234,15 @@ private:
     GuaranteeJob *m_guaranteeJob = nullptr;
     // The guarantee check's report for the formula taken last; invalid while it runs.
     GuaranteeReport m_guaranteeReport;
-    // The colour of a result row after a draw check: winning tickets stand out.
+    // The colour of a result row after a draw check: one colour for each prize level.
     QColor resultRowColour(int row) const;
-    // Shows the least guaranteed prize for the current report and blues (ufrmMain_drawcheck.cpp).
+    // The blue column in blue; after a check the hit balls marked.
+    StringGrid::CellLook resultCellLook(int row, int col) const;
+    // The columns of the result grid after a check of tickets with blue, at their narrowest.
+    int checkedResultWidth() const;
+    // Keeps the 开奖对奖 dialog off the result grid.
+    void placeDrawCheckDialog();
+    // Shows the promise of the computed tickets, or hides it (ufrmMain_drawcheck.cpp).
     void showGuaranteedPrize();
 };
 

@@ -42,30 +42,70 @@ void TfrmMain::mniAddMathClick()
 void TfrmMain::mniUpdateMathClick()
 {
     guarded([&] {
-        if (!frmEditMath || sgMathTitle->Row() <= 0)
+        const bool fromMenu = m_menuRow >= 0;
+        const int row = commandRow();
+        if (!frmEditMath || row <= 0 || row >= sgMathTitle->RowCount())
             return;
-        // Until a formula has been taken there is nothing to modify; the
-        // editor keeps what it holds.
-        if (FXuan <= 0 || FMathId.isEmpty()) {
+        const QString id = sgMathTitle->Cells(6, row);
+        // The list's double-click edits the formula taken (its click took it);
+        // the menu edits the row it was opened on. A row other than the taken
+        // formula is read from the library: the taken formula, its tickets and
+        // the window stay as they are.
+        const bool anyTaken = FXuan > 0 && !FMathId.isEmpty();
+        const bool taken = anyTaken && (!fromMenu || id == FMathId);
+        if (!taken && !fromMenu) {
+            // Until a formula has been taken there is nothing to modify; the
+            // editor keeps what it holds.
             ShowNotice(QStringLiteral("请执行 第一步: 选择旋转矩阵公式"));
             return;
         }
-        // Every value is converted before the editor is touched, so a value
-        // that is not a number leaves the editor as it was.
-        const int zhong = toIntStrict(FZhong);
-        const int bao = toIntStrict(FBao);
-        const int zhu = toIntStrict(FZhu);
+        // Every value is converted, and the rows read, before the editor is
+        // touched, so a value that is not a number leaves the editor as it was.
+        QString title = FMathTitle;
+        int xuan = FXuan;
+        QString zhongText = FZhong;
+        QString baoText = FBao;
+        QString zhuText = FZhu;
+        QList<QStringList> rows;
+        if (taken) {
+            for (int r = 1; r < sgMathContent->RowCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < sgMathContent->ColCount(); ++c)
+                    cells.append(sgMathContent->Cells(c, r));
+                rows.append(cells);
+            }
+        } else {
+            title = sgMathTitle->Cells(1, row);
+            xuan = toIntStrict(sgMathTitle->Cells(2, row));
+            zhongText = sgMathTitle->Cells(3, row);
+            baoText = sgMathTitle->Cells(4, row);
+            zhuText = sgMathTitle->Cells(5, row);
+            FormulaHeader header;
+            header.id = toIntStrict(id);
+            header.title = title;
+            header.v = xuan;
+            const Formula stored = FormulaLibrary::readFormula(header);
+            for (const FormulaRow &formulaRow : stored.rows) {
+                QStringList cells { QString::number(formulaRow.zhu) };
+                for (int position : formulaRow.positions)
+                    cells.append(QString::number(position));
+                rows.append(cells);
+            }
+        }
+        const int zhong = toIntStrict(zhongText);
+        const int bao = toIntStrict(baoText);
+        const int zhu = toIntStrict(zhuText);
 
         TfrmEditMath *editor = frmEditMath;
         editor->btnUpdate->setEnabled(true);
-        editor->FMathId = FMathId;
-        editor->setReplacedCell(FXuan, zhong, bao);
-        editor->edtTitle->setText(FMathTitle);
-        editor->edtXuan->setText(QString::number(FXuan));
-        editor->edtZhong->setText(FZhong);
-        editor->edtBao->setText(FBao);
-        editor->edtZhu->setText(FZhu);
-        editor->udXuan->setPosition(FXuan);
+        editor->FMathId = taken ? FMathId : id;
+        editor->setReplacedCell(xuan, zhong, bao);
+        editor->edtTitle->setText(title);
+        editor->edtXuan->setText(QString::number(xuan));
+        editor->edtZhong->setText(zhongText);
+        editor->edtBao->setText(baoText);
+        editor->edtZhu->setText(zhuText);
+        editor->udXuan->setPosition(xuan);
         editor->udZhong->setPosition(zhong);
         editor->udBao->setPosition(bao);
         editor->udZhu->setPosition(zhu);
@@ -73,10 +113,11 @@ void TfrmMain::mniUpdateMathClick()
         StringGrid *target = editor->sgMathContent;
         {
             const StringGrid::UpdateBlock block(target);
-            target->setRowCount(sgMathContent->RowCount());
-            for (int c = 0; c < sgMathContent->ColCount(); ++c) {
-                for (int r = 1; r < sgMathContent->RowCount(); ++r)
-                    target->setCells(c, r, sgMathContent->Cells(c, r));
+            target->setRowCount(int(rows.size()) + 1);
+            for (int r = 1; r <= rows.size(); ++r) {
+                const QStringList &cells = rows.at(r - 1);
+                for (int c = 0; c < target->ColCount() && c < cells.size(); ++c)
+                    target->setCells(c, r, cells.at(c));
             }
         }
         editor->setWindowTitle(QStringLiteral("修改旋转矩阵公式"));
@@ -87,14 +128,17 @@ void TfrmMain::mniUpdateMathClick()
 void TfrmMain::mniDeleteMathClick()
 {
     guarded([&] {
+        const int row = commandRow();
         if (!AskConfirm(
                 QStringLiteral("此操作将删除选择的公式，删除后无法恢复！\r\r选【是】执行删除\r\r选【否】取消操作")))
             return;
-        if (sgMathTitle->Row() <= 0)
+        if (row <= 0 || row >= sgMathTitle->RowCount())
             return;
-        FMathId = sgMathTitle->Cells(6, sgMathTitle->Row());
+        // The formula taken, its tickets and its id stay as they are: deleting
+        // another formula changes nothing of it.
+        const QString id = sgMathTitle->Cells(6, row);
         // Header and rows go together or not at all (one transaction).
-        if (!FormulaLibrary::remove(toIntStrict(FMathId)))
+        if (!FormulaLibrary::remove(toIntStrict(id)))
             ShowNotice(kDeleteFailed);
         LoadMathTitles();
     });

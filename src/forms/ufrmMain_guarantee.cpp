@@ -4,7 +4,6 @@
 #include "GuaranteeJob.h"
 #include "GuaranteeText.h"
 #include "widgets/MessageBoxes.h"
-#include "widgets/StringGrid.h"
 
 #include <QLabel>
 #include <QTimer>
@@ -13,14 +12,6 @@ namespace {
 
 // A check still running after this long shows that it is running.
 constexpr int kBusyDelayMs = 150;
-
-// A stored 中 or 保 as a number; 0 when it is not one.
-int storedNumber(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
 
 } // namespace
 
@@ -41,25 +32,20 @@ void TfrmMain::startGuaranteeCheck()
             lblGuarantee->show();
         };
 
-        // The rows as the grid shows them; a cell that is not a number makes its row uncheckable.
-        QList<WheelRow> rows;
-        for (int r = 1; r < sgMathContent->RowCount(); ++r) {
-            WheelRow row {};
-            for (int c = 1; c <= kDrawnReds; ++c) {
-                bool ok = false;
-                const QString cell = sgMathContent->Cells(c, r);
-                row[c - 1] = cell.trimmed().toInt(&ok);
-                if (!ok) {
-                    show(QStringLiteral("实测: 公式第 %1 行第 %2 列“%3”不是数字，无法检查").arg(r).arg(c).arg(cell));
-                    emit guaranteeShown();
-                    return;
-                }
-            }
-            rows.append(row);
+        // The formula the window holds, as it was read when it was taken; a
+        // position that is no number makes it uncheckable.
+        const UnreadableValue &bad = FFormula.unreadable;
+        if (!bad.isNone()) {
+            show(QStringLiteral("实测: 公式第 %1 行第 %2 列“%3”不是数字，无法检查")
+                     .arg(bad.row)
+                     .arg(bad.column)
+                     .arg(bad.text));
+            emit guaranteeShown();
+            return;
         }
 
-        const int zhong = storedNumber(FZhong);
-        const int bao = storedNumber(FBao);
+        const int zhong = FFormula.m;
+        const int bao = FFormula.t;
         connect(m_guaranteeJob, &GuaranteeJob::finished, this, [this, show, zhong, bao](const GuaranteeReport &report) {
             guarded([&] {
                 m_guaranteeReport = report;
@@ -68,7 +54,7 @@ void TfrmMain::startGuaranteeCheck()
                 emit guaranteeShown();
             });
         });
-        m_guaranteeJob->start(FXuan, rows);
+        m_guaranteeJob->start(FFormula.v, FFormula.positions());
 
         const quint64 generation = m_guaranteeJob->generation();
         QTimer::singleShot(kBusyDelayMs, m_guaranteeJob, [this, show, generation] {

@@ -81,6 +81,15 @@ protected:
             option->backgroundBrush = colour;
             option->font.setBold(true);
         }
+        const StringGrid::CellLook look = m_grid->cellLook(index.row() + 1, index.column());
+        if (look.background.isValid())
+            option->backgroundBrush = look.background;
+        if (look.text.isValid()) {
+            option->palette.setColor(QPalette::Text, look.text);
+            option->palette.setColor(QPalette::HighlightedText, look.text);
+        }
+        if (look.bold)
+            option->font.setBold(true);
     }
 
 private:
@@ -496,6 +505,18 @@ void StringGrid::setRowColourCallback(RowColourCallback callback)
 {
     m_rowColour = std::move(callback);
     refreshRows();
+}
+
+void StringGrid::setCellLookCallback(CellLookCallback callback)
+{
+    m_cellLook = std::move(callback);
+    viewport()->update();
+}
+
+StringGrid::CellLook StringGrid::cellLook(int row, int col) const
+{
+    return m_cellLook && row >= 1 && row < RowCount() && col >= 0 && col < ColCount() ? m_cellLook(row, col)
+                                                                                      : CellLook {};
 }
 
 QColor StringGrid::rowColour(int row) const

@@ -96,6 +96,19 @@ public:
     QColor rowColour(int row) const; // invalid without a callback
     void refreshRows();
 
+    // Single cells that stand out: the callback answers a data cell's text
+    // colour, background and boldness (invalid colours leave them as the row
+    // has them). Asked after the row colour; refreshRows() redraws them too.
+    struct CellLook
+    {
+        QColor text;
+        QColor background;
+        bool bold = false;
+    };
+    using CellLookCallback = std::function<CellLook(int row, int col)>;
+    void setCellLookCallback(CellLookCallback callback);
+    CellLook cellLook(int row, int col) const; // nothing special without a callback
+
     // Whether data cells can be edited (the fixed row and column never can).
     void setEditable(bool on);
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
@@ -138,6 +151,7 @@ private:
 
     AlignmentCallback m_alignment;
     RowColourCallback m_rowColour;
+    CellLookCallback m_cellLook;
     Model *m_model;
     int m_rowHeight = 24;
 };

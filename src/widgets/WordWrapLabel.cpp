@@ -50,17 +50,48 @@ QStringList pack(const QStringList &pieces, const QString &joiner, const QFontMe
     return lines;
 }
 
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isOperator(QChar c)
+{
+    return c == u'×' || c == u'=' || c == u'+' || c == u'-';
+}
+
+// A phrase cut at the spaces where a line may break: never next to a number
+// (a count stays with its unit, "40 注", "蓝球 2 个") and never after an
+// operator ("= 40 注" stays together), so a line breaks only before "×" or
+// "=" or between words.
+QStringList unitsOf(const QString &phrase)
+{
+    QStringList units;
+    for (const QString &token : phrase.split(u' ', Qt::SkipEmptyParts)) {
+        if (!units.isEmpty()) {
+            const QChar before = units.last().back();
+            const QChar after = token.front();
+            if (isDigit(before) || isOperator(before) || isDigit(after)) {
+                units.last().append(u' ').append(token);
+                continue;
+            }
+        }
+        units.append(token);
+    }
+    return units;
+}
+
 QStringList wrapLine(const QString &line, const QFontMetrics &fm, int width)
 {
     if (fm.horizontalAdvance(line) <= width)
         return { line };
-    // First after punctuation, then, where a piece is still too wide, at spaces.
+    // First after punctuation, then, where a piece is still too wide, at spaces between units.
     QStringList lines;
     for (const QString &part : pack(phrases(line), QString(), fm, width)) {
         if (fm.horizontalAdvance(part) <= width)
             lines.append(part);
         else
-            lines += pack(part.split(u' ', Qt::SkipEmptyParts), QStringLiteral(" "), fm, width);
+            lines += pack(unitsOf(part), QStringLiteral(" "), fm, width);
     }
     return lines;
 }
@@ -83,7 +114,7 @@ QStringList WordWrapLabel::words(const QString &text)
     const QStringList lines = text.split(u'\n');
     for (const QString &line : lines) {
         for (const QString &phrase : phrases(line))
-            result += phrase.split(u' ', Qt::SkipEmptyParts);
+            result += unitsOf(phrase);
     }
     return result;
 }

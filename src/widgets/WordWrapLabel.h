@@ -6,8 +6,9 @@
 // A plain-text label whose lines break only between words. QLabel's own word
 // wrap may break between any two Chinese characters ("金" / "额"); here a
 // line breaks only after a punctuation mark (，：；、。！？| and their ASCII
-// forms ,;!?) or at a space, and preferably after punctuation. The text's own
-// line breaks stay. The label never asks for less width than its widest
+// forms ,;!?) or at a space, and preferably after punctuation. A space next
+// to a number or after an operator is no break: "40 注", "蓝球 2 个" and
+// "= 40 注" stay whole. The text's own line breaks stay. The label never asks for less width than its widest
 // word, so no word is ever split; it grows in height (height for width) when
 // its lines have to wrap.
 class WordWrapLabel : public QLabel
@@ -23,8 +24,8 @@ public:
     QStringList linesForWidth(int width) const;
     QStringList shownLines() const;
 
-    // The units that are never split: the text cut at spaces and after
-    // punctuation (a mark stays with the word before it).
+    // The units that are never split: the text cut after punctuation (a mark
+    // stays with the word before it) and at the spaces where a line may break.
     static QStringList words(const QString &text);
 
     QSize sizeHint() const override;
