@@ -1,5 +1,7 @@
 #include "tickettable.h"
 
+#include "numbertext.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -128,13 +130,12 @@ TicketFileParse parseTicketFile(const QString &text)
         }
         QList<int> values;
         for (const QString &field : fields) {
-            bool ok = false;
-            const int value = field.toInt(&ok, 10);
-            if (!ok) {
+            const std::optional<int> value = readIntText(field);
+            if (!value) {
                 result.error = QStringLiteral("第 %1 行：“%2” 不是数字").arg(lineNo).arg(field);
                 return result;
             }
-            values.append(value);
+            values.append(*value);
         }
         Ticket ticket;
         ticket.zhu = values.at(0);
