@@ -100,6 +100,8 @@ private slots:
     void addStatementsAreExact();
     void addTitles_data();
     void addTitles();
+    void programTitleFollowsTheStoredFormula_data();
+    void programTitleFollowsTheStoredFormula();
     void addInModifyModeStoresNewFormula();
     void failingRowLeavesDatabaseUnchanged();
     void failingHeaderStoresNothing();
@@ -1041,6 +1043,24 @@ void TestFormsEditor::addTitles()
     QCOMPARE(m_dir->scalar(QStringLiteral("select title from tb_MathTitle")), title);
     QCOMPARE(m_dir->scalar(QStringLiteral("select count(*) from tb_MathTitle where title = ''")),
         title.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TestFormsEditor::programTitleFollowsTheStoredFormula_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    // A title the program made (a generated formula, since edited) names the formula it is stored with.
+    QTest::newRow("made by the program") << QStringLiteral("选22 中5保4 (276注)") << QStringLiteral("选6 中5保4 (2注)");
+    QTest::newRow("player's own") << QStringLiteral("我的 选22 中5保4") << QStringLiteral("我的 选22 中5保4");
+}
+
+void TestFormsEditor::programTitleFollowsTheStoredFormula()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    fillFormula(typed, 6, { { 1, 2, 3, 4, 5, 6 }, { 6, 5, 4, 3, 2, 1 } });
+    QTest::mouseClick(m_w->btnAdd, Qt::LeftButton);
+    QCOMPARE(m_dir->scalar(QStringLiteral("select title from tb_MathTitle")), stored);
 }
 
 void TestFormsEditor::addInModifyModeStoresNewFormula()

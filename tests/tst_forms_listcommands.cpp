@@ -76,6 +76,8 @@ private slots:
     void modifyWithoutListRowDoesNothing();
     void modifySavedReloadsListOnly();
     void addSavedReloadsListOnly();
+    void modifyToAnotherCellAsks_data();
+    void modifyToAnotherCellAsks();
 
     void deleteOne_data();
     void deleteOne();
@@ -361,6 +363,44 @@ void TestFormsListCommands::modifySavedReloadsListOnly()
     QCOMPARE(m_main->FXuan, 8);
     QCOMPARE(m_main->sgMathContent->RowCount(), contentRows);
     QCOMPARE(m_main->sgMathContent->Cells(3, 1), firstCell);
+}
+
+void TestFormsListCommands::modifyToAnotherCellAsks_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("No keeps the formula") << false;
+    QTest::newRow("Yes replaces it") << true;
+}
+
+// 修改 with another 选/中/保 than the formula taken replaces a different
+// formula: the editor asks first, and No stores nothing.
+void TestFormsListCommands::modifyToAnotherCellAsks()
+{
+    QFETCH(bool, yes);
+    takeFormula(2); // 乙: 选8 中5保4, 12 rows
+    m_main->mniUpdateMathClick();
+    const QString before = tableDump();
+    m_editor->edtXuan->setText(QStringLiteral("9"));
+    m_editor->edtZhong->setText(QStringLiteral("6"));
+    m_seam->queueAnswer(yes ? Seam::Answer::Yes : Seam::Answer::No);
+    QTest::mouseClick(m_editor->btnUpdate, Qt::LeftButton);
+    QVERIFY(!m_seam->boxes.isEmpty());
+    QCOMPARE(m_seam->boxes.at(0).caption, QStringLiteral("确认"));
+    QCOMPARE(m_seam->boxes.at(0).defaultAnswer, Seam::Answer::No);
+    QCOMPARE(m_seam->boxes.at(0).text,
+        QStringLiteral("要修改的公式是 选8 中5保4，现在的公式是 选9 中6保4。\r\r"
+                       "选【是】用现在的公式替换原来的公式\r\r选【否】取消操作（原来的公式保持不变）"));
+    if (yes) {
+        QCOMPARE(listTitles(), QStringLiteral("乙,丙,甲"));
+        QCOMPARE(m_main->sgMathTitle->Cells(2, 1), QStringLiteral("9"));
+        QCOMPARE(m_main->sgMathTitle->Cells(3, 1), QStringLiteral("6"));
+        QVERIFY(!m_editor->isVisible());
+    } else {
+        QCOMPARE(m_seam->boxes.size(), 1);
+        QCOMPARE(tableDump(), before);
+        QVERIFY(m_editor->isVisible());
+        QCOMPARE(m_editor->edtXuan->text(), QStringLiteral("9"));
+    }
 }
 
 void TestFormsListCommands::addSavedReloadsListOnly()

@@ -1,5 +1,7 @@
 #include "errors.h"
 
+#include "numbertext.h"
+
 #include <typeinfo>
 
 QString exceptionClassName(const std::exception &e)
@@ -23,9 +25,8 @@ QString exceptionMessage(const std::exception &e)
 
 int toIntStrict(const QString &text)
 {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    if (!ok)
+    const std::optional<qint64> value = readNumberText(text);
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
         throw ConversionError(QStringLiteral("“%1” 不是有效的整数").arg(text));
-    return value;
+    return int(*value);
 }

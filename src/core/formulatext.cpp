@@ -1,5 +1,7 @@
 #include "formulatext.h"
 
+#include "numbertext.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 
@@ -62,7 +64,7 @@ QStringList tokensOf(QStringView line)
 }
 
 // The token's digits without leading zeros ("0" for zero), or an empty text
-// when it is not a number.
+// when it is not a number: how a number too long for any integer is named.
 QString digitsOf(const QString &token)
 {
     QString digits;
@@ -76,7 +78,8 @@ QString digitsOf(const QString &token)
     return digits.isEmpty() ? QStringLiteral("0") : digits;
 }
 
-// One line's error, or an empty text when it made a row.
+// One line's error, or an empty text when it made a row. Each number is read
+// by the one reader (core/numbertext.h).
 QString readLine(QStringView line, int limit, WheelRow &row)
 {
     // "-" between two numbers separates them ("1-2-3"); right before a number
@@ -94,21 +97,23 @@ QString readLine(QStringView line, int limit, WheelRow &row)
         }
     }
     const QStringList tokens = tokensOf(line);
-    QStringList numbers;
+    QList<qint64> numbers;
     for (const QString &token : tokens) {
-        const QString digits = digitsOf(token);
-        if (digits.isEmpty())
+        const std::optional<qint64> value = readNumberText(token);
+        if (!value)
             return tr("“%1” 不是数字").arg(token);
-        numbers.append(digits);
+        numbers.append(*value);
     }
     if (numbers.size() != kDrawnReds)
         return tr("应有 6 个数，实有 %1 个").arg(numbers.size());
     for (int i = 0; i < kDrawnReds; ++i) {
-        // More than two digits is out of range whatever they are; no overflow.
-        const int value = numbers[i].size() <= 2 ? numbers[i].toInt() : limit + 1;
-        if (value < 1 || value > limit)
-            return tr("序数 %1 超出 1 到 %2").arg(numbers[i]).arg(limit);
-        row[i] = value;
+        const qint64 value = numbers[i];
+        if (value < 1 || value > limit) {
+            // A number too long for any integer is named with all its digits.
+            const QString shown = value == kHugeNumber ? digitsOf(tokens[i]) : QString::number(value);
+            return tr("序数 %1 超出 1 到 %2").arg(shown).arg(limit);
+        }
+        row[i] = int(value);
         for (int j = 0; j < i; ++j) {
             if (row[j] == value)
                 return tr("序数 %1 重复").arg(value);

@@ -1,5 +1,7 @@
 #include "tickettable.h"
 
+#include "numbertext.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -154,12 +156,12 @@ TicketFileParse parseTicketFile(const QString &text)
                 result.error = QStringLiteral("第 %1 行：“%2” 带有正负号：号码只写数字").arg(lineNo).arg(field);
                 return result;
             }
-            // Plain decimal digits; more than six of them are out of range anyway.
-            if (!std::all_of(field.cbegin(), field.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+            const std::optional<int> value = readIntText(field);
+            if (!value) {
                 result.error = QStringLiteral("第 %1 行：“%2” 不是数字").arg(lineNo).arg(field);
                 return result;
             }
-            values.append(field.size() <= 6 ? field.toInt() : 1000000);
+            values.append(*value);
         }
         Ticket ticket;
         ticket.zhu = values.at(0);

@@ -1,6 +1,7 @@
 #include "wheelrecords.h"
 
 #include "errors.h"
+#include "numbertext.h"
 
 #include <QFile>
 
@@ -20,12 +21,11 @@ QList<WheelRecord> readWheelRecords(const QString &path)
             const QString text = k < f.size() ? f[k].trimmed() : QString();
             if (optional && text.isEmpty())
                 return 0;
-            bool ok = false;
-            const int value = text.toInt(&ok);
-            if (!ok)
+            const std::optional<int> value = readIntText(text);
+            if (!value)
                 throw WheelError(
                     QStringLiteral("line %1: field %2 \"%3\" is not a whole number").arg(i + 1).arg(k + 1).arg(text));
-            return value;
+            return *value;
         };
         if (f.size() < 5)
             throw WheelError(QStringLiteral("line %1: needs at least 5 fields").arg(i + 1));

@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "formulatext.h"
+#include "numbertext.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -15,11 +16,10 @@ namespace {
 
 int numberAt(const QString &field, int line, const QString &what)
 {
-    bool ok = false;
-    const int value = field.toInt(&ok);
-    if (!ok)
+    const std::optional<int> value = readIntText(field);
+    if (!value)
         failAt(line, QStringLiteral("%1 \"%2\" is not a whole number").arg(what, field));
-    return value;
+    return *value;
 }
 
 void finish(QList<SeedFormula> &formulas)

@@ -40,9 +40,6 @@ public:
         return value.toString();
     }
 
-    // The i-th named field of record r as a number, read by the one reader; 0 when it is none.
-    int number(qsizetype r, qsizetype i) const { return readIntText(text(r, i)).value_or(0); }
-
 private:
     const QList<QVariantList> &m_records;
     QList<qsizetype> m_positions;
@@ -189,11 +186,17 @@ QList<FormulaHeader> readTitles()
     for (qsizetype r = 0; r < fields.count(); ++r) {
         FormulaHeader header;
         header.title = fields.text(r, 0);
-        header.v = fields.number(r, 1);
-        header.m = fields.number(r, 2);
-        header.t = fields.number(r, 3);
-        header.zhu = fields.number(r, 4);
-        header.id = fields.number(r, 5);
+        int *const values[] = { &header.v, &header.m, &header.t, &header.zhu, &header.id };
+        for (int i = 1; i <= 5; ++i) {
+            const QString text = fields.text(r, i);
+            const std::optional<int> value = readIntText(text);
+            *values[i - 1] = value.value_or(0);
+            // A value that is no number (a null one too) is kept as stored.
+            if (!value && header.unreadableField == 0) {
+                header.unreadableField = i;
+                header.unreadableText = text;
+            }
+        }
         titles.append(header);
     }
     return titles;

@@ -11,8 +11,9 @@
 // The statement texts are the library's own, line for line (every line
 // followed by CR LF). Numbers are spliced in only after SqlNumber has checked
 // them (SqlValueError otherwise, before anything runs) and titles always as
-// quoted literals. Every statement goes through the database helpers, which
-// report their failures themselves.
+// quoted literals. In the program every statement goes through the database
+// helpers, which report their failures themselves; makedb runs the same
+// texts on the file it makes.
 
 #include "core/play.h"
 
@@ -26,7 +27,8 @@
 inline const QString kAccessKind = QStringLiteral("access");
 
 // One formula of the list: its header as stored. A stored value that is no
-// number reads as 0 (the one reader of numbers, core/numbertext.h).
+// number reads as 0 (the one reader of numbers, core/numbertext.h) and the
+// first such one is kept as it was stored.
 struct FormulaHeader
 {
     int id = 0;
@@ -35,6 +37,10 @@ struct FormulaHeader
     int m = 0; // 中
     int t = 0; // 保
     int zhu = 0; // 注数
+    // The first value (1 选, 2 中, 3 保, 4 注数, 5 id) stored as no number, and its text as stored,
+    // so that the list can show it and taking the formula can name it; 0 when every value is a number.
+    int unreadableField = 0;
+    QString unreadableText;
 };
 
 namespace FormulaLibrary {

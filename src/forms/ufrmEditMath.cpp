@@ -594,14 +594,15 @@ bool TfrmEditMath::confirmReplacement(const Formula &formula)
     const auto [v, m, t] = *m_replacedCell;
     if (v == formula.v && m == formula.m && t == formula.t)
         return true;
-    return AskConfirm(QStringLiteral("要修改的公式是 选%1 中%2保%3，现在的公式是 选%4 中%5保%6。\r\r"
-                                     "选【是】用现在的公式替换原来的公式\r\r选【否】取消操作（原来的公式保持不变）")
-                          .arg(v)
-                          .arg(m)
-                          .arg(t)
-                          .arg(formula.v)
-                          .arg(formula.m)
-                          .arg(formula.t));
+    return AskConfirmDefaultNo(
+        QStringLiteral("要修改的公式是 选%1 中%2保%3，现在的公式是 选%4 中%5保%6。\r\r"
+                       "选【是】用现在的公式替换原来的公式\r\r选【否】取消操作（原来的公式保持不变）")
+            .arg(v)
+            .arg(m)
+            .arg(t)
+            .arg(formula.v)
+            .arg(formula.m)
+            .arg(formula.t));
 }
 
 bool TfrmEditMath::storeFormula(Formula formula, bool replacing)

@@ -590,6 +590,9 @@ void TfrmMain::LoadMathTitles()
         sgMathTitle->setCells(0, r, QString::number(r));
         for (int c = 1; c <= 6; ++c)
             sgMathTitle->setCells(c, r, cells[c - 1]);
+        // A value stored as no number shows as stored; taking the formula names it.
+        if (t.unreadableField > 0)
+            sgMathTitle->setCells(1 + t.unreadableField, r, t.unreadableText);
     }
 }
 
