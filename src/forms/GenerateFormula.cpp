@@ -18,6 +18,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -324,11 +325,22 @@ void TfrmGenerate::showProgress(int bestRows, double seconds)
 void TfrmGenerate::reject()
 {
     if (isSearching()) {
+        // Closing the window while searching: stop, and close as soon as the search has ended.
         m_closeAsked = true;
         btnStopClick();
         return;
     }
     QDialog::reject();
+}
+
+void TfrmGenerate::keyPressEvent(QKeyEvent *event)
+{
+    // Escape while searching only stops the search: its result stays on screen.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && isSearching()) {
+        guarded([&] { btnStopClick(); });
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 QList<WheelRow> editorFormulaRows(const TfrmEditMath *editor, int v, int m, int t)

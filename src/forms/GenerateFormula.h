@@ -56,9 +56,11 @@ signals:
     void generated(int v, int m, int t, const QList<WheelRow> &rows);
 
 protected:
-    // Closing while a search runs stops it: the best formula so far still comes
-    // (the dialog closes at once when the search had none yet).
+    // Closing while a search runs stops it and closes the dialog once the
+    // search has ended (a better formula found so far is still filled in);
+    // Escape while searching only stops it and leaves the result on screen.
     void reject() override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool readInput(int &v, int &m, int &t, int &seconds);
