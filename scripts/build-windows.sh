@@ -137,6 +137,14 @@ build_qt() {
     log "configuring Qt $qt_version for win32-g++ (log: $cache/qt-build.log)"
     export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     local start=$SECONDS
+    # set -e does not reach into a group that is redirected and tested, so
+    # each step says itself when it fails (to the terminal, fd 3).
+    exec 3>&2
+    qt_failed() {
+        echo "Qt build failed; see $cache/qt-build.log" >&3
+        tail -n 30 "$cache/qt-build.log" >&3
+        exit 1
+    }
     {
         cmake -S "$src" -B "$qt_build" -G Ninja \
             -DCMAKE_TOOLCHAIN_FILE="$qt_toolchain" \
@@ -162,15 +170,11 @@ build_qt() {
             -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF \
             -DFEATURE_system_doubleconversion=OFF \
             -DSQLite3_INCLUDE_DIR="$sqlite_prefix/include" \
-            -DSQLite3_LIBRARY="$sqlite_prefix/lib/libsqlite3.a"
+            -DSQLite3_LIBRARY="$sqlite_prefix/lib/libsqlite3.a" || qt_failed
         log "building Qt (nice -n 10, -j$jobs)"
-        nice -n 10 cmake --build "$qt_build" --parallel "$jobs"
-        cmake --install "$qt_build"
-    } >>"$cache/qt-build.log" 2>&1 || {
-        echo "Qt build failed; see $cache/qt-build.log" >&2
-        tail -n 30 "$cache/qt-build.log" >&2
-        exit 1
-    }
+        nice -n 10 cmake --build "$qt_build" --parallel "$jobs" || qt_failed
+        cmake --install "$qt_build" || qt_failed
+    } >>"$cache/qt-build.log" 2>&1
     echo "built in $((SECONDS - start)) s on $(date -u)" >"$stamp"
     log "Qt for Windows built in $((SECONDS - start)) s"
 }
