@@ -344,10 +344,10 @@ void TestToolArguments::badArgumentIsRefused()
     notes2.close();
     QFile noise(dir.filePath(QStringLiteral("runs/noise.bin")));
     QVERIFY(noise.open(QIODevice::WriteOnly));
-    QVERIFY(noise.write(QByteArray("\x7f"
-                                   "ELF\x02\x01\x01\0\0\0\xff\xfe\x80\x81",
-                16))
-        == 16);
+    // 14 bytes: the start of an ELF header, NULs and bytes that are no UTF-8.
+    static const char kNoise[] = "\x7f"
+                                 "ELF\x02\x01\x01\0\0\0\xff\xfe\x80\x81";
+    QVERIFY(noise.write(kNoise, sizeof kNoise - 1) == qint64(sizeof kNoise - 1));
     noise.close();
     const QStringList before = listing(dir.path());
     const QString schema = qEnvironmentVariable("WHEEL_SOURCE_DIR") + QStringLiteral("/Data/schema.sql");
