@@ -2,6 +2,7 @@
 // counts as checking every draw on its own.
 
 #include "core/backtest.h"
+#include "support/HistoryDrawFixture.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -16,18 +17,6 @@ Ticket ticket(int zhu, const WheelRow &reds, int blue = 0)
         t.reds[i] = quint8(reds[i]);
     t.blue = quint8(blue);
     return t;
-}
-
-HistoryDraw hd(int issue, const QString &numbers, const QDate &date = {})
-{
-    HistoryDraw draw;
-    draw.issue = issue;
-    draw.date = date;
-    const DrawParse parse = parseDraw(numbers);
-    if (!parse.ok())
-        qFatal("bad draw in the test: %s", qPrintable(parse.error));
-    draw.draw = parse.draw;
-    return draw;
 }
 
 } // namespace

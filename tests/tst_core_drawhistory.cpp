@@ -2,23 +2,12 @@
 // duplicates, and what an import would change in the library.
 
 #include "core/drawhistory.h"
+#include "support/HistoryDrawFixture.h"
 
 #include <QStringEncoder>
 #include <QTest>
 
 namespace {
-
-HistoryDraw hd(int issue, const QString &numbers, const QDate &date = {})
-{
-    HistoryDraw draw;
-    draw.issue = issue;
-    draw.date = date;
-    const DrawParse parse = parseDraw(numbers);
-    if (!parse.ok())
-        qFatal("bad draw in the test: %s", qPrintable(parse.error));
-    draw.draw = parse.draw;
-    return draw;
-}
 
 // Issue and numbers of every draw, one text each, for comparing.
 QStringList numbersOf(const QList<HistoryDraw> &draws)

@@ -5,22 +5,11 @@
 #include "TestSupport.h"
 #include "db/ADOHelper.h"
 #include "db/DrawHistory.h"
+#include "support/HistoryDrawFixture.h"
 
 #include <QtTest>
 
 namespace {
-
-HistoryDraw hd(int issue, const QString &numbers, const QDate &date = {})
-{
-    HistoryDraw draw;
-    draw.issue = issue;
-    draw.date = date;
-    const DrawParse parse = parseDraw(numbers);
-    if (!parse.ok())
-        qFatal("bad draw in the test: %s", qPrintable(parse.error));
-    draw.draw = parse.draw;
-    return draw;
-}
 
 // The stored draws, newest first: "issue date numbers source manual".
 QStringList stored()
