@@ -70,12 +70,10 @@ int runBacktest(const QStringList &args)
     const QCommandLineOption dbOption(QStringLiteral("db"), QString(), QStringLiteral("PATH"));
     const QCommandLineOption fromOption(QStringLiteral("from"), QString(), QStringLiteral("ISSUE"));
     const QCommandLineOption toOption(QStringLiteral("to"), QString(), QStringLiteral("ISSUE"));
-    const QCommandLineOption favouritesOption(QStringLiteral("favourites"), QString(), QStringLiteral("TEXT"));
-    const QCommandLineOption bluesOption(QStringLiteral("blues"), QString(), QStringLiteral("TEXT"));
-    const QCommandLineOption vOption(QStringLiteral("v"), QString(), QStringLiteral("N"));
+    const ToolPlay::PlayOptions playOptions;
     const QCommandLineOption helpOption(QStringList { QStringLiteral("h"), QStringLiteral("help") });
-    parser.addOptions(
-        { historyOption, dbOption, fromOption, toOption, favouritesOption, bluesOption, vOption, helpOption });
+    parser.addOptions({ historyOption, dbOption, fromOption, toOption, helpOption });
+    playOptions.addTo(parser);
     parser.addPositionalArgument(QStringLiteral("file"), QString());
     if (!parser.parse(QStringList { QStringLiteral("wheeltool backtest") } + args))
         return usageError(ToolIo::parserError(parser));
@@ -96,20 +94,15 @@ int runBacktest(const QStringList &args)
         return usageError(error);
     if (from != 0 && to != 0 && from > to)
         return usageError(QStringLiteral("--from %1 在 --to %2 之后").arg(issueText(from), issueText(to)));
-    int v = 0;
-    if (parser.isSet(vOption)) {
-        bool ok = false;
-        v = parser.value(vOption).toInt(&ok);
-        if (!ok || v < 1 || v > kMaxWheelPositions)
-            return usageError(QStringLiteral("--v 应为 1 到 %1 之间的整数，而不是 “%2”")
-                                  .arg(QString::number(kMaxWheelPositions), parser.value(vOption)));
+    ToolPlay::PlayInput input;
+    switch (playOptions.read(parser, input, error)) {
+    case ToolPlay::Read::Usage:
+        return usageError(error);
+    case ToolPlay::Read::BadInput:
+        return badInput(error);
+    case ToolPlay::Read::Done:
+        break;
     }
-    QList<int> favourites;
-    QList<int> blues;
-    if (!parseNumberList(parser.value(favouritesOption), favourites, error))
-        return badInput(QStringLiteral("--favourites：") + error);
-    if (!parseNumberList(parser.value(bluesOption), blues, error))
-        return badInput(QStringLiteral("--blues：") + error);
 
     QString text;
     if (!ToolIo::readText(files.first(), text, error)) {
@@ -117,7 +110,7 @@ int runBacktest(const QStringList &args)
         return kExitUsage;
     }
     PlayTickets play;
-    switch (ToolPlay::readTickets(text, favourites, blues, parser.isSet(bluesOption), v, play, error)) {
+    switch (ToolPlay::readTickets(text, input, play, error)) {
     case ToolPlay::Read::Usage:
         return usageError(error);
     case ToolPlay::Read::BadInput:

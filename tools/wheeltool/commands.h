@@ -7,6 +7,7 @@
 
 #include "core/play.h"
 
+#include <QCommandLineOption>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,13 +51,38 @@ namespace ToolPlay {
 
 enum class Read { Done, BadInput, Usage };
 
+// How a formula text is to be played: --favourites, --blues and --v.
+struct PlayInput
+{
+    QList<int> favourites; // ascending
+    QList<int> blues;
+    bool bluesGiven = false;
+    int v = 0; // 0: the largest position of the formula
+};
+
+// The options prize and backtest share for it.
+class PlayOptions
+{
+public:
+    PlayOptions();
+    void addTo(QCommandLineParser &parser) const;
+    // Usage for a --v that is no 选, BadInput for numbers that cannot be
+    // played (not numbers, outside 1..33 or 1..16, twice); the message names
+    // the option.
+    Read read(const QCommandLineParser &parser, PlayInput &input, QString &error) const;
+
+private:
+    QCommandLineOption m_favourites;
+    QCommandLineOption m_blues;
+    QCommandLineOption m_v;
+};
+
 // Reads the tickets from a formula text (one row of six positions a line),
 // the ticket file an export wrote (it begins with 注数), or a saved play.
-// A formula is expanded over favourites and blues (its 选 is v, or the
+// A formula is expanded over the favourites and blues (its 选 is v, or the
 // largest position when v is 0); a ticket file or a play takes neither blues
 // nor v, and a ticket file's favourites default to the reds its tickets use.
-Read readTickets(const QString &text, const QList<int> &favourites, const QList<int> &blues, bool bluesGiven, int v,
-    PlayTickets &play, QString &error);
+Read readTickets(const QString &text, const PlayInput &input, PlayTickets &play, QString &error);
 
 } // namespace ToolPlay
 

@@ -11,7 +11,6 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
-#include <algorithm>
 
 namespace {
 
@@ -51,18 +50,6 @@ int usageError(const QString &message)
     return kExitUsage;
 }
 
-// Why a list of balls cannot be played (outside 1..top, or twice); empty when it can.
-QString numbersProblem(const QList<int> &numbers, int top, const QString &what)
-{
-    for (qsizetype i = 0; i < numbers.size(); ++i) {
-        if (numbers.at(i) < 1 || numbers.at(i) > top)
-            return QStringLiteral("%1 %2 超出 1 到 %3").arg(what).arg(numbers.at(i)).arg(top);
-        if (numbers.indexOf(numbers.at(i)) < i)
-            return QStringLiteral("%1 %2 重复").arg(what).arg(numbers.at(i));
-    }
-    return {};
-}
-
 int badInput(const QString &message)
 {
     ToolIo::err() << "wheeltool prize: " << message << '\n';
@@ -86,14 +73,13 @@ int runPrize(const QStringList &args)
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption drawOption(QStringLiteral("draw"), QString(), QStringLiteral("TEXT"));
-    const QCommandLineOption favouritesOption(QStringLiteral("favourites"), QString(), QStringLiteral("TEXT"));
-    const QCommandLineOption bluesOption(QStringLiteral("blues"), QString(), QStringLiteral("TEXT"));
-    const QCommandLineOption vOption(QStringLiteral("v"), QString(), QStringLiteral("N"));
+    const ToolPlay::PlayOptions playOptions;
     const QCommandLineOption helpOption(QStringList { QStringLiteral("h"), QStringLiteral("help") });
-    parser.addOptions({ drawOption, favouritesOption, bluesOption, vOption, helpOption });
+    parser.addOptions({ drawOption, helpOption });
+    playOptions.addTo(parser);
     parser.addPositionalArgument(QStringLiteral("file"), QString());
     if (!parser.parse(QStringList { QStringLiteral("wheeltool prize") } + args))
-        return usageError(parser.errorText());
+        return usageError(ToolIo::parserError(parser));
     if (parser.isSet(helpOption)) {
         ToolIo::out() << kUsage << '\n' << kHelp;
         return kExitDone;
@@ -103,32 +89,17 @@ int runPrize(const QStringList &args)
         return usageError(QStringLiteral("只能给一个文件"));
     if (!parser.isSet(drawOption))
         return usageError(QStringLiteral("缺少 --draw：开奖号码"));
-    int v = 0;
-    if (parser.isSet(vOption)) {
-        bool ok = false;
-        v = parser.value(vOption).toInt(&ok);
-        if (!ok || v < 1 || v > kMaxWheelPositions)
-            return usageError(QStringLiteral("--v 应为 1 到 %1 之间的整数，而不是 “%2”")
-                                  .arg(QString::number(kMaxWheelPositions), parser.value(vOption)));
-    }
+    ToolPlay::PlayInput input;
+    QString error;
+    const ToolPlay::Read optionsRead = playOptions.read(parser, input, error);
+    if (optionsRead == ToolPlay::Read::Usage)
+        return usageError(error);
 
     const DrawParse draw = parseDraw(parser.value(drawOption));
     if (!draw.ok())
         return badInput(QStringLiteral("开奖号码：") + draw.error);
-    QList<int> favourites;
-    QList<int> blues;
-    QString error;
-    if (!parseNumberList(parser.value(favouritesOption), favourites, error))
-        return badInput(QStringLiteral("--favourites：") + error);
-    if (!parseNumberList(parser.value(bluesOption), blues, error))
-        return badInput(QStringLiteral("--blues：") + error);
-    error = numbersProblem(favourites, kRedBalls, QStringLiteral("红球"));
-    if (!error.isEmpty())
-        return badInput(QStringLiteral("--favourites：") + error);
-    error = numbersProblem(blues, kBlueBalls, QStringLiteral("蓝球"));
-    if (!error.isEmpty())
-        return badInput(QStringLiteral("--blues：") + error);
-    std::sort(favourites.begin(), favourites.end());
+    if (optionsRead == ToolPlay::Read::BadInput)
+        return badInput(error);
 
     QString text;
     QString readError;
@@ -139,7 +110,7 @@ int runPrize(const QStringList &args)
 
     PlayTickets play;
     QString playError;
-    switch (ToolPlay::readTickets(text, favourites, blues, parser.isSet(bluesOption), v, play, playError)) {
+    switch (ToolPlay::readTickets(text, input, play, playError)) {
     case ToolPlay::Read::Usage:
         return usageError(playError);
     case ToolPlay::Read::BadInput:
@@ -149,11 +120,8 @@ int runPrize(const QStringList &args)
     }
     const QList<Ticket> &tickets = play.tickets;
     const QList<WheelRow> &rows = play.rows;
-    favourites = play.favourites;
-    v = play.v;
-
-    const GuaranteeReport report = checkGuarantee(v, rows, 0);
-    const PrizeCheck check = checkPlay(tickets, draw.draw, favourites, report);
+    const GuaranteeReport report = checkGuarantee(play.v, rows, 0);
+    const PrizeCheck check = checkPlay(tickets, draw.draw, play.favourites, report);
     QTextStream &out = ToolIo::out();
     out << QStringLiteral("开奖号码 ") << drawText(draw.draw) << '\n';
     for (const QString &line : check.lines)

@@ -6,10 +6,12 @@
 #include "core/formulatext.h"
 #include "core/guarantee.h"
 #include "core/playfile.h"
+#include "core/prize.h"
 #include "core/tickettable.h"
 #include "db/ADOHelper.h"
 #include "db/LibraryCheck.h"
 
+#include <QCommandLineParser>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -51,11 +53,77 @@ QList<int> redsOf(const QList<Ticket> &tickets)
     return reds;
 }
 
+// Why a list of balls cannot be played (outside 1..top, or twice); empty when it can.
+QString numbersProblem(const QList<int> &numbers, int top, const QString &what)
+{
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        if (numbers.at(i) < 1 || numbers.at(i) > top)
+            return QStringLiteral("%1 %2 超出 1 到 %3").arg(what).arg(numbers.at(i)).arg(top);
+        if (numbers.indexOf(numbers.at(i)) < i)
+            return QStringLiteral("%1 %2 重复").arg(what).arg(numbers.at(i));
+    }
+    return {};
+}
+
 } // namespace
 
-Read readTickets(const QString &text, const QList<int> &favourites, const QList<int> &blues, bool bluesGiven, int v,
-    PlayTickets &play, QString &error)
+PlayOptions::PlayOptions()
+    : m_favourites(QStringLiteral("favourites"), QString(), QStringLiteral("TEXT"))
+    , m_blues(QStringLiteral("blues"), QString(), QStringLiteral("TEXT"))
+    , m_v(QStringLiteral("v"), QString(), QStringLiteral("N"))
 {
+}
+
+void PlayOptions::addTo(QCommandLineParser &parser) const
+{
+    parser.addOptions({ m_favourites, m_blues, m_v });
+}
+
+Read PlayOptions::read(const QCommandLineParser &parser, PlayInput &input, QString &error) const
+{
+    input = PlayInput();
+    if (parser.isSet(m_v)) {
+        bool ok = false;
+        input.v = parser.value(m_v).toInt(&ok);
+        if (!ok || input.v < 1 || input.v > kMaxWheelPositions) {
+            error = QStringLiteral("--v 应为 1 到 %1 之间的整数，而不是 “%2”")
+                        .arg(QString::number(kMaxWheelPositions), parser.value(m_v));
+            return Read::Usage;
+        }
+    }
+    const struct
+    {
+        const QCommandLineOption &option;
+        QList<int> &numbers;
+        int top;
+        QString what;
+    } lists[] = {
+        { m_favourites, input.favourites, kRedBalls, QStringLiteral("红球") },
+        { m_blues, input.blues, kBlueBalls, QStringLiteral("蓝球") },
+    };
+    for (const auto &list : lists) {
+        const QString name = QStringLiteral("--%1：").arg(list.option.names().first());
+        if (!parseNumberList(parser.value(list.option), list.numbers, error)) {
+            error.prepend(name);
+            return Read::BadInput;
+        }
+        error = numbersProblem(list.numbers, list.top, list.what);
+        if (!error.isEmpty()) {
+            error.prepend(name);
+            return Read::BadInput;
+        }
+    }
+    std::sort(input.favourites.begin(), input.favourites.end());
+    input.bluesGiven = parser.isSet(m_blues);
+    return Read::Done;
+}
+
+Read readTickets(const QString &text, const PlayInput &input, PlayTickets &play, QString &error)
+{
+    const QList<int> &favourites = input.favourites;
+    const QList<int> &blues = input.blues;
+    const bool bluesGiven = input.bluesGiven;
+    const int v = input.v;
     play = PlayTickets();
     const QString start = text.startsWith(u'\uFEFF') ? text.mid(1).trimmed() : text.trimmed();
     if (start.startsWith(QStringLiteral("注数")) || start.startsWith(QStringLiteral("ssqwheel-play"))) {
@@ -150,6 +218,9 @@ bool openLibrary(const QString &givenFile, QString &error)
         break;
     case LibraryState::Problem::MissingTables:
         error = QStringLiteral("“%1” 缺少数据表：%2").arg(state.file, state.missingTables.join(QStringLiteral("、")));
+        break;
+    case LibraryState::Problem::Busy:
+        error = QStringLiteral("数据库 “%1” 正被另一个程序使用，请稍后再试").arg(state.file);
         break;
     case LibraryState::Problem::None:
         break;
