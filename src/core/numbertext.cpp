@@ -44,3 +44,13 @@ std::optional<int> readIntText(QStringView text)
         return std::nullopt;
     return int(std::clamp<qint64>(*value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
+
+QString groupedNumber(qint64 n)
+{
+    // Through the unsigned value, so the smallest qint64 has a sign too.
+    const quint64 magnitude = n < 0 ? 0 - quint64(n) : quint64(n);
+    QString digits = QString::number(magnitude);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, u',');
+    return n < 0 ? u'-' + digits : digits;
+}

@@ -5,7 +5,11 @@
 // sign and decimal digits (ASCII or full-width, leading zeros allowed),
 // nothing else ("+5", "6.0" and "五" are no numbers). Every place that turns
 // such a text into a number reads it here.
+//
+// And the one way a large count is written for the player: digits grouped by
+// three ("1,107,568").
 
+#include <QString>
 #include <QStringView>
 
 #include <limits>
@@ -19,3 +23,6 @@ std::optional<qint64> readNumberText(QStringView text);
 
 // The same, held within int: a number beyond it reads as the nearest int.
 std::optional<int> readIntText(QStringView text);
+
+// "1,107,568"; a negative number keeps its sign in front ("-1,200").
+QString groupedNumber(qint64 n);

@@ -1,5 +1,7 @@
 #include "prize.h"
 
+#include "numbertext.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -201,10 +203,7 @@ QString prizeAmountText(int level)
 
 QString yuanText(qint64 yuan)
 {
-    QString digits = QString::number(yuan < 0 ? -yuan : yuan);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u',');
-    return (yuan < 0 ? QStringLiteral("-") : QString()) + digits + QStringLiteral(" 元");
+    return groupedNumber(yuan) + QStringLiteral(" 元");
 }
 
 // ---- the draw -------------------------------------------------------------------

@@ -484,14 +484,6 @@ FilterCounts countPassingDraws(const TicketFilters &filters)
     return counts;
 }
 
-QString groupedNumber(quint64 n)
-{
-    QString digits = QString::number(n);
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u',');
-    return digits;
-}
-
 QString passingDrawsLine(quint64 passing)
 {
     return tr("满足全部条件的开奖：%1 / %2").arg(groupedNumber(passing), groupedNumber(kAllRedDraws));

@@ -23,6 +23,7 @@
 // pass the filters: see FilteredGuarantee below.
 
 #include "guarantee.h"
+#include "numbertext.h" // groupedNumber
 
 #include <QList>
 #include <QString>
@@ -111,8 +112,6 @@ struct FilterCounts
 };
 FilterCounts countPassingDraws(const TicketFilters &filters);
 
-// "1,107,568": digits grouped by three.
-QString groupedNumber(quint64 n);
 // "满足全部条件的开奖：N / 1,107,568"
 QString passingDrawsLine(quint64 passing);
 
