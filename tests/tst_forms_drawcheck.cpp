@@ -102,6 +102,16 @@ private slots:
                      w.sgResult->Cells(8, 4) }),
             (QStringList { QStringLiteral("三等奖 3,000 元"), QStringLiteral("四等奖 200 元"),
                 QStringLiteral("五等奖 10 元"), QStringLiteral("未中奖") }));
+        // Written whole: a winning row is drawn in bold, within the cell's margins.
+        QFont bold = w.sgResult->font();
+        bold.setBold(true);
+        const int margins
+            = 2 * (w.sgResult->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w.sgResult) + 1);
+        QVERIFY2(QFontMetrics(bold).horizontalAdvance(w.sgResult->Cells(8, 1)) + margins <= w.sgResult->ColWidths(8),
+            qPrintable(QStringLiteral("%1 + %2 > %3")
+                           .arg(QFontMetrics(bold).horizontalAdvance(w.sgResult->Cells(8, 1)))
+                           .arg(margins)
+                           .arg(w.sgResult->ColWidths(8))));
         // One colour per level: 5+1 三等奖, 5+0 四等奖, 3+1 五等奖, 3+0 nothing.
         const QColor third = w.sgResult->rowColour(1);
         const QColor fourth = w.sgResult->rowColour(2);

@@ -194,6 +194,32 @@ private slots:
         QTRY_COMPARE(grid.Cells(3, 2), QStringLiteral("17")); // committed after the key
     }
 
+    // A column added inside a block gets the width set for it there, not the
+    // header's default: the header hears of the column only when the block ends.
+    void widthsSetInABlockHoldForNewColumns()
+    {
+        StringGrid grid;
+        fill(grid, 1);
+        grid.resize(600, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const int columns = grid.ColCount();
+        {
+            StringGrid::UpdateBlock block(&grid);
+            grid.setColCount(columns + 2);
+            grid.setColWidths(columns, 137);
+            grid.setColWidths(columns + 1, 0);
+            grid.setColWidths(0, 41);
+            QCOMPARE(grid.ColWidths(columns), 137);
+            QCOMPARE(grid.ColWidths(columns + 1), 0);
+        }
+        QCOMPARE(grid.horizontalHeader()->count(), columns + 2);
+        QCOMPARE(grid.columnWidth(columns), 137);
+        QCOMPARE(grid.ColWidths(columns), 137);
+        QVERIFY(grid.isColumnHidden(columns + 1));
+        QCOMPARE(grid.columnWidth(0), 41);
+    }
+
     void widthZeroHidesAColumn()
     {
         StringGrid grid;

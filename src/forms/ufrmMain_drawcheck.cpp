@@ -51,10 +51,12 @@ QString prizeCellText(const TicketPrize &prize)
     return prizeName(prize.level) + u' ' + prizeAmountText(prize.level);
 }
 
-// The 奖级 column: its widest text.
+// The 奖级 column: its widest text, in the bold a winning row is drawn in.
 int prizeColumnWidth(const StringGrid *grid)
 {
-    return QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("三等奖 3,000 元")) + 16;
+    QFont bold = grid->font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(QStringLiteral("三等奖 3,000 元")) + 20;
 }
 
 // A number column beside it: as narrow as its header allows.

@@ -12,6 +12,7 @@
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -239,6 +240,8 @@ public:
         endResetModel();
     }
 
+    bool isQuiet() const { return m_quiet > 0; }
+
     // The view's current cell over a reset (which clears it): kept when it
     // is still inside the grid afterwards.
     struct Place
@@ -343,15 +346,22 @@ void StringGrid::setColCount(int cols)
 
 int StringGrid::ColWidths(int col) const
 {
-    if (col < 0 || col >= ColCount() || isColumnHidden(col))
+    if (col < 0 || col >= ColCount())
         return 0;
-    return columnWidth(col);
+    const auto pending = m_pendingWidths.constFind(col);
+    if (pending != m_pendingWidths.cend())
+        return std::max(*pending, 0);
+    return isColumnHidden(col) ? 0 : columnWidth(col);
 }
 
 void StringGrid::setColWidths(int col, int width)
 {
     if (col < 0 || col >= ColCount())
         return;
+    if (m_model->isQuiet()) {
+        m_pendingWidths.insert(col, width);
+        return;
+    }
     if (width <= 0) {
         setColumnHidden(col, true);
         return;
@@ -420,6 +430,11 @@ void StringGrid::beginUpdate()
 void StringGrid::endUpdate()
 {
     m_model->endQuiet();
+    if (m_model->isQuiet())
+        return;
+    const QMap<int, int> widths = std::exchange(m_pendingWidths, {});
+    for (auto it = widths.cbegin(); it != widths.cend(); ++it)
+        setColWidths(it.key(), it.value());
 }
 
 void StringGrid::setAlignmentCallback(AlignmentCallback callback)

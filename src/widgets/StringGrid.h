@@ -24,6 +24,7 @@
 // data cell. Presses on the header row or the fixed column emit nothing.
 
 #include <QColor>
+#include <QMap>
 #include <QStringList>
 #include <QTableView>
 
@@ -154,4 +155,7 @@ private:
     CellLookCallback m_cellLook;
     Model *m_model;
     int m_rowHeight = 24;
+    // Widths set inside an update block: the header hears of columns added
+    // there only when the block ends, and would give them its default width.
+    QMap<int, int> m_pendingWidths;
 };
