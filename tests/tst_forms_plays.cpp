@@ -3,6 +3,7 @@
 // (import, hand-added draws, delete), 开奖对奖 offering the history, and
 // 历史回测. Driven with real clicks and keys; dialogs answered through the Seam.
 
+#include "RealBoxAnswerer.h"
 #include "TestSupport.h"
 #include "core/backtest.h"
 #include "core/tickettable.h"
@@ -251,14 +252,26 @@ private slots:
         QTest::mouseClick(h->btnAddDraw, Qt::LeftButton);
         QCOMPARE(h->draws().size(), 4);
         QCOMPARE(h->sgDraws->Cells(5, 1), QStringLiteral("手工添加"));
+        // Enter in the last field adds as 添加 does.
+        QTest::keyClicks(h->edtIssue, QStringLiteral("2024006"));
+        QTest::keyClicks(h->edtNumbers, QStringLiteral("3 8 14 22 27 31 + 12"));
+        QTest::keyClick(h->edtNumbers, Qt::Key_Return);
+        QTRY_COMPARE(h->draws().size(), 5);
+        QCOMPARE(h->sgDraws->Cells(1, 1), QStringLiteral("2024006"));
+        QVERIFY(h->edtIssue->text().isEmpty());
+        h->sgDraws->setRow(1);
+        f.boxes.queueAnswer(Seam::Answer::Yes);
+        QTest::mouseClick(h->btnDelete, Qt::LeftButton);
+        QCOMPARE(h->draws().size(), 4);
 
         // A file that disagrees with the hand-added draw asks; 否 keeps it.
         const QString other = f.files.filePath(QStringLiteral("other.txt"));
         QVERIFY(writeFile(other, "2024005 01 02 03 04 05 07 01\n"));
         f.boxes.queueFiles({ other });
         f.boxes.queueAnswer(Seam::Answer::No);
+        const qsizetype asked = f.boxes.textsCaptioned(QStringLiteral("确认")).size();
         QTest::mouseClick(h->btnImport, Qt::LeftButton);
-        QCOMPARE(f.boxes.textsCaptioned(QStringLiteral("确认")).size(), 1);
+        QCOMPARE(f.boxes.textsCaptioned(QStringLiteral("确认")).size(), asked + 1);
         QCOMPARE(h->sgDraws->Cells(3, 1), QStringLiteral("01 02 03 04 05 06"));
         QVERIFY(labelText(h->lblMsg).contains(QStringLiteral("保留手工添加的 1 期")));
 
@@ -269,6 +282,34 @@ private slots:
         QCOMPARE(h->draws().size(), 3);
         QCOMPARE(h->sgDraws->Cells(1, 2), QStringLiteral("2024002"));
         h->close();
+    }
+
+    // Enter in a field of 手工添加一期 may open a real question box (the issue
+    // is already there): it opens after the key was handled, is answered with
+    // Enter, and the window carries on.
+    void addDrawByEnterAsksWithARealBox()
+    {
+        TempAppDir dir;
+        DrawHistoryWindow h;
+        h.show();
+        h.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h));
+        RealBoxAnswerer answer;
+        const auto add = [&h](const QString &issue, const QString &numbers) {
+            h.edtIssue->setFocus();
+            QTest::keyClicks(h.edtIssue, issue);
+            QTest::keyClicks(h.edtNumbers, numbers);
+            QTest::keyClick(h.edtNumbers, Qt::Key_Return);
+        };
+        add(QStringLiteral("2024010"), QStringLiteral("1 2 3 4 5 6 + 1"));
+        QTRY_COMPARE(h.draws().size(), 1);
+        QVERIFY(answer.answered.isEmpty());
+        add(QStringLiteral("2024010"), QStringLiteral("1 2 3 4 5 7 + 1"));
+        QTRY_COMPARE(answer.answered.size(), 1);
+        QVERIFY(answer.answered.first().startsWith(QStringLiteral("第 2024010 期已有")));
+        QTRY_COMPARE(h.sgDraws->Cells(3, 1), QStringLiteral("01 02 03 04 05 07"));
+        QCOMPARE(h.draws().size(), 1);
+        QVERIFY(h.isVisible());
     }
 
     // 开奖对奖 offers the history's draws, the latest chosen.

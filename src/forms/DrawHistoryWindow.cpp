@@ -101,10 +101,14 @@ DrawHistoryWindow::DrawHistoryWindow(QWidget *parent)
     connect(btnImport, &QPushButton::clicked, this, [this] { guarded([&] { btnImportClick(); }); });
     connect(btnDelete, &QPushButton::clicked, this, [this] { guarded([&] { btnDeleteClick(); }); });
     connect(btnAddDraw, &QPushButton::clicked, this, [this] { guarded([&] { btnAddDrawClick(); }); });
-    // Enter in a field presses no button: the boxes these commands may ask
-    // open from a click only, never from key handling.
+    // Enter in a field presses no default button: the boxes these commands
+    // may ask must not open from inside key handling. Enter in one of the
+    // fields of 手工添加一期 adds the draw once the key has been handled.
     for (QPushButton *button : { btnImport, btnDelete, btnAddDraw })
         button->setAutoDefault(false);
+    for (QLineEdit *field : { edtIssue, edtDate, edtNumbers }) {
+        connect(field, &QLineEdit::returnPressed, btnAddDraw, &QPushButton::click, Qt::QueuedConnection);
+    }
     resize(680, 520);
 }
 
