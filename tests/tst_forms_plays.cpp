@@ -13,6 +13,7 @@
 #include "forms/DrawCheckDialog.h"
 #include "forms/DrawHistoryWindow.h"
 #include "forms/ufrmMain.h"
+#include "support/HistoryDrawFixture.h"
 #include "widgets/BallPicture.h"
 #include "widgets/LabelText.h"
 #include "widgets/MessageBoxes.h"
@@ -370,6 +371,21 @@ private slots:
                 QStringLiteral("共 12 注，中奖 6 注：三等奖 1 注，四等奖 2 注，五等奖 3 注"),
                 QStringLiteral("固定奖金合计 3,430 元，投入 24 元") }));
         QCOMPARE(b->sgBacktest->Cells(7, 3), QStringLiteral("3,430 元"));
+        // The prizes of each draw are read whole, in the bold a cell may take,
+        // also when a draw wins at four levels.
+        QVERIFY(DrawHistory::storeByHand(hd(2024009, QStringLiteral("2 5 9 11 17 20 + 7"))));
+        w.mniBacktest->trigger();
+        b->cbTo->setCurrentIndex(b->cbTo->count() - 1);
+        QTest::mouseClick(b->btnRun, Qt::LeftButton);
+        QCOMPARE(b->sgBacktest->Cells(4, b->sgBacktest->RowCount() - 1),
+            QStringLiteral("一等奖 1 注，二等奖 1 注，四等奖 1 注，五等奖 1 注"));
+        QFont bold = b->sgBacktest->font();
+        bold.setBold(true);
+        for (int r = 1; r < b->sgBacktest->RowCount(); ++r) {
+            QVERIFY2(
+                QFontMetrics(bold).horizontalAdvance(b->sgBacktest->Cells(4, r)) + 8 <= b->sgBacktest->ColWidths(4),
+                qPrintable(b->sgBacktest->Cells(4, r)));
+        }
         QCOMPARE(b->lblNote->text(), backtestNote());
         b->close();
     }

@@ -7,13 +7,20 @@
 #include "widgets/WordWrapLabel.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// The 中奖 column at its narrowest; it grows to its longest text.
+constexpr int kLevelsColumnWidth = 230;
 
 QString levelsText(const PrizeSummary &summary)
 {
@@ -71,9 +78,12 @@ BacktestWindow::BacktestWindow(QWidget *parent)
         QStringLiteral("累计奖金") };
     for (int c = 0; c < headers.size(); ++c)
         sgBacktest->setCells(c, 0, headers.at(c));
-    const int widths[] = { 40, 80, 95, 190, 230, 90, 90, 90 };
-    for (int c = 0; c < 8; ++c)
+    const int widths[] = { 40, 80, 95, 190, kLevelsColumnWidth, 90, 90, 90 };
+    int tableWidth = 0;
+    for (int c = 0; c < 8; ++c) {
         sgBacktest->setColWidths(c, widths[c]);
+        tableWidth += widths[c];
+    }
     chtBacktest = new MoneyChart(split);
     split->addWidget(sgBacktest);
     split->addWidget(chtBacktest);
@@ -93,7 +103,10 @@ BacktestWindow::BacktestWindow(QWidget *parent)
 
     connect(btnRun, &QPushButton::clicked, this, [this] { guarded([&] { btnRunClick(); }); });
     connect(cbFrom, &QComboBox::currentIndexChanged, this, [this] { showWhatIf(); });
-    resize(900, 680);
+    // Every column in view, with the scroll bar and the margins, where the
+    // screen has room for it.
+    const int wanted = tableWidth + 64;
+    resize(screen() ? std::min(wanted, screen()->availableGeometry().width()) : wanted, 680);
 }
 
 void BacktestWindow::showMessage(const QString &text)
@@ -168,6 +181,10 @@ void BacktestWindow::btnRunClick()
     points.reserve(m_result.draws.size());
     qint64 paid = 0;
     qint64 won = 0;
+    QFont bold = sgBacktest->font(); // the widest a cell may be drawn in
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    int levelsWidth = kLevelsColumnWidth;
     {
         StringGrid::UpdateBlock block(sgBacktest);
         sgBacktest->setRowCount(int(m_result.draws.size()) + 1);
@@ -179,12 +196,15 @@ void BacktestWindow::btnRunClick()
             sgBacktest->setCells(1, r, issueText(one.draw.issue));
             sgBacktest->setCells(2, r, one.draw.date.isValid() ? one.draw.date.toString(Qt::ISODate) : QString());
             sgBacktest->setCells(3, r, drawText(one.draw.draw));
-            sgBacktest->setCells(4, r, levelsText(one.summary));
+            const QString levels = levelsText(one.summary);
+            sgBacktest->setCells(4, r, levels);
+            levelsWidth = std::max(levelsWidth, metrics.horizontalAdvance(levels) + 16);
             sgBacktest->setCells(5, r, yuanText(one.summary.fixedYuan));
             sgBacktest->setCells(6, r, yuanText(paid));
             sgBacktest->setCells(7, r, yuanText(won));
             points.append({ issueText(one.draw.issue), paid, won });
         }
+        sgBacktest->setColWidths(4, levelsWidth); // the prizes of a draw are read whole
     }
     chtBacktest->setPoints(points);
     lblSummary->setText(backtestSummaryLines(m_result).join(u'\n'));
