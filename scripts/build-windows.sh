@@ -95,6 +95,19 @@ fetch_sources() {
         ensure_deb_src
         (cd "$cache/src" && apt-get source qt6-base sqlite3)
     fi
+    mend_qt_sources
+}
+
+# Qt 6.4 builds its DirectWrite font engine and font database into QtGui only
+# with Direct2D, which this build leaves out; the print engine and the windows
+# platform plugin still call them whenever DirectWrite is on, and fail to link.
+# They get the same condition as QtGui. Each line is changed once.
+mend_qt_sources() {
+    local src=$cache/src/$qt_src_name
+    sed -i 's/^#if QT_CONFIG(directwrite)$/#if QT_CONFIG(directwrite) \&\& QT_CONFIG(direct2d)/' \
+        "$src/src/printsupport/platform/windows/qprintengine_win.cpp"
+    sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
+        "$src/src/plugins/platforms/windows/qwindowsintegration.cpp"
 }
 
 # --- SQLite, cross-built as a static library for Qt's SQLite driver ---------
