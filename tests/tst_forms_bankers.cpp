@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -126,6 +127,7 @@ private slots:
         QCOMPARE(w.lblBankerMsg->text(), QStringLiteral("右键单击红球（或按 D 键）设为胆码，玩胆拖"));
         f.rightClick(7);
         QVERIFY(f.ball(7)->isBanker());
+        const QImage banker = f.ball(7)->grab().toImage();
         QCOMPARE(f.ball(7)->Tag(), 7);
         QCOMPARE(w.FSelectedBankers, QList<int> { 7 });
         QCOMPARE(w.FSelectedReds, QList<int> { 7 });
@@ -142,6 +144,7 @@ private slots:
         f.rightClick(7);
         QVERIFY(!f.ball(7)->isBanker());
         QCOMPARE(f.ball(7)->Tag(), 7);
+        QVERIFY(f.ball(7)->grab().toImage() != banker); // the 胆 is drawn with its ring and badge
         QVERIFY(w.FSelectedBankers.isEmpty());
         QCOMPARE(accessibleName(f.ball(7)), QStringLiteral("红球 07 已选"));
         QCOMPARE(accessibleName(f.ball(12)), QStringLiteral("红球 12 已选"));

@@ -273,14 +273,14 @@ void BallPicture::paintEvent(QPaintEvent *event)
         painter.setPen(ring);
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(ball.adjusted(0.5, 0.5, -0.5, -0.5));
-        const qreal side = std::max<qreal>(15.0, ball.width() * 0.44);
-        const QRectF badge(ball.right() - side + 2.0, ball.top() - 1.0, side, side);
+        const qreal side = std::max<qreal>(15.0, ball.width() * 0.42);
+        const QRectF badge(QRectF(rect()).right() - side - 0.6, QRectF(rect()).top() + 0.6, side, side);
         painter.setPen(QPen(Qt::white, 1.2));
         painter.setBrush(QColor(120, 40, 0));
         painter.drawEllipse(badge);
         QFont font = this->font();
         font.setBold(true);
-        font.setPixelSize(int(side * 0.7));
+        font.setPixelSize(std::max(10, int(side * 0.72)));
         painter.setFont(font);
         painter.setPen(Qt::white);
         painter.drawText(badge, Qt::AlignCenter, QStringLiteral("胆"));
