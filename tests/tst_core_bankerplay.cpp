@@ -85,8 +85,13 @@ private slots:
         for (int red = 2; red <= 33; ++red)
             legs.append(red);
         QTest::newRow("over the limit") << QList<int> { 1 } << legs << allLegRows(1, 32) << QList<int> {}
-                                        << QStringLiteral("1 个胆码配 32 个拖码共 201,376 注（不计蓝球），"
+                                        << QStringLiteral("1 个胆码配 32 个拖码共 201,376 注，"
                                                           "超过一次计算的上限 100,000 注：请减少拖码或增加胆码");
+        QTest::newRow("over the limit with blues")
+            << QList<int> { 1, 2 } << legs.mid(1, 25) << allLegRows(2, 25) << QList<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9 }
+            << QStringLiteral(
+                   "2 个胆码配 25 个拖码共 12,650 注 × 蓝球 9 个 = 113,850 注，超过一次计算的上限 100,000 注："
+                   "请减少拖码、蓝球或增加胆码");
     }
 
     void refusals()

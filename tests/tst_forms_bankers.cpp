@@ -305,7 +305,7 @@ private slots:
         for (int n = 2; n <= 30; ++n)
             many.append(n);
         QTest::newRow("over the limit") << QList<int> { 1 } << many
-                                        << QStringLiteral("1 个胆码配 29 个拖码共 118,755 注（不计蓝球），"
+                                        << QStringLiteral("1 个胆码配 29 个拖码共 118,755 注，"
                                                           "超过一次计算的上限 100,000 注：请减少拖码或增加胆码");
     }
 

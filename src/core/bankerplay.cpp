@@ -33,20 +33,6 @@ BankerPlayExpansion expandBankerPlay(const QList<int> &bankers, const QList<int>
         result.error = QStringLiteral("没有拖码行，无法计算");
         return result;
     }
-    if (legRows.size() > kMaxBankerRows) {
-        result.error = QStringLiteral("%1 个胆码配 %2 个拖码共 %3 注（不计蓝球），超过一次计算的上限 %4 注："
-                                      "请减少拖码或增加胆码")
-                           .arg(d)
-                           .arg(n)
-                           .arg(QLocale(QLocale::English).toString(qlonglong(legRows.size())),
-                               QLocale(QLocale::English).toString(kMaxBankerRows));
-        return result;
-    }
-    const QList<WheelRow> rows = bankerRows(d, n, legRows);
-    if (rows.size() != legRows.size()) {
-        result.error = QStringLiteral("拖码行应各有 %1 个 1 到 %2 之间的不同序数").arg(kDrawnReds - d).arg(n);
-        return result;
-    }
     const QList<int> blueList = sorted(blues);
     for (qsizetype i = 0; i < blueList.size(); ++i) {
         if (blueList.at(i) < 1 || blueList.at(i) > kBlueBalls || (i > 0 && blueList.at(i) == blueList.at(i - 1))) {
@@ -54,6 +40,28 @@ BankerPlayExpansion expandBankerPlay(const QList<int> &bankers, const QList<int>
                 = QStringLiteral("蓝球 %1 无效：应在 1 到 %2 之间且不重复").arg(blueList.at(i)).arg(kBlueBalls);
             return result;
         }
+    }
+    const qint64 count = ticketCount(legRows.size(), blueList.size());
+    if (count > kMaxBankerTickets) {
+        const QLocale numbers(QLocale::English);
+        result.error = blueList.size() <= 1
+            ? QStringLiteral("%1 个胆码配 %2 个拖码共 %3 注，超过一次计算的上限 %4 注：请减少拖码或增加胆码")
+                  .arg(d)
+                  .arg(n)
+                  .arg(numbers.toString(count), numbers.toString(kMaxBankerTickets))
+            : QStringLiteral("%1 个胆码配 %2 个拖码共 %3 注 × 蓝球 %4 个 = %5 注，超过一次计算的上限 %6 注："
+                             "请减少拖码、蓝球或增加胆码")
+                  .arg(d)
+                  .arg(n)
+                  .arg(numbers.toString(qlonglong(legRows.size())))
+                  .arg(blueList.size())
+                  .arg(numbers.toString(count), numbers.toString(kMaxBankerTickets));
+        return result;
+    }
+    const QList<WheelRow> rows = bankerRows(d, n, legRows);
+    if (rows.size() != legRows.size()) {
+        result.error = QStringLiteral("拖码行应各有 %1 个 1 到 %2 之间的不同序数").arg(kDrawnReds - d).arg(n);
+        return result;
     }
 
     // Position p (1-based) stands for numbers[p - 1]: the 胆, then the 拖, each ascending.

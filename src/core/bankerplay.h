@@ -17,8 +17,8 @@
 #include <QString>
 #include <QStringList>
 
-// The most red tickets (rows) one 胆拖 computation makes; the blues multiply them.
-inline constexpr qint64 kMaxBankerRows = 100000;
+// The most tickets one 胆拖 computation makes, blues counted.
+inline constexpr qint64 kMaxBankerTickets = 100000;
 
 struct BankerPlayExpansion
 {
@@ -34,7 +34,7 @@ struct BankerPlayExpansion
 // its 拖, reds ascending. Without blues ticket i is row i; with k blues every
 // row is played with every blue (ascending), row by row, numbered 1, 2, 3 ...,
 // as expandFormula does. Every check comes first (bankerProblem, the rows,
-// the blues, at most kMaxBankerRows rows): a refused play has no tickets.
+// the blues, at most kMaxBankerTickets tickets): a refused play has no tickets.
 // The formula gets the title, 中 and 保 given (0: none stated).
 BankerPlayExpansion expandBankerPlay(const QList<int> &bankers, const QList<int> &legs,
     const QList<QList<int>> &legRows, const QList<int> &blues, const QString &title = {}, int zhong = 0, int bao = 0);

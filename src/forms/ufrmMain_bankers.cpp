@@ -118,7 +118,7 @@ void TfrmMain::syncBankers()
     } else {
         const qint64 count = bankerTicketCount(d, n);
         text += QStringLiteral("胆拖复式 %1 注").arg(QLocale(QLocale::English).toString(count));
-        if (count > kMaxBankerRows)
+        if (ticketCount(count, FSelectedBlues.size()) > kMaxBankerTickets)
             text += QStringLiteral("（超过上限）");
     }
     lblBankerMsg->setText(text);
