@@ -135,6 +135,9 @@ void TfrmMain::computeBankers()
     }
     const int d = int(FSelectedBankers.size());
     const int n = int(legs.size());
+    // The 复式. A 胆拖 formula chosen for this d and n (rows of 6 - d positions
+    // over the 拖, from the library) is played the same way: its rows, its
+    // title, 中 and 保 go to playBankers in place of these.
     playBankers(allLegRows(d, n), bankerPlayTitle(d, n));
 }
 
