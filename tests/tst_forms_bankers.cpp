@@ -263,6 +263,15 @@ private slots:
         QVERIFY2(back.ok() && back.ticketsOnly, qPrintable(back.error));
         QCOMPARE(ticketTexts(back.play.tickets), ticketTexts(w.FTickets));
 
+        // The slip is filled with them too.
+        QTest::mouseClick(w.btnPrintResult, Qt::LeftButton);
+        QCOMPARE(f.boxes.previews, 1);
+        QCOMPARE(f.dir.scalar(QStringLiteral("SELECT count(*) FROM tb_TempResult")), QStringLiteral("15"));
+        QCOMPARE(f.dir.scalar(QStringLiteral("SELECT zhu || ' ' || red1 || ' ' || red2 || ' ' || red3 || ' ' || red4 "
+                                             "|| ' ' || red5 || ' ' || red6 || ' ' || blue FROM tb_TempResult "
+                                             "ORDER BY id DESC LIMIT 1")),
+            ticketTexts(w.FTickets).last());
+
         // 开奖对奖 names the conditional promise.
         QTest::mouseClick(w.btnDrawCheck, Qt::LeftButton);
         w.dlgDrawCheck->edtDraw->clear();
