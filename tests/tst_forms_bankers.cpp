@@ -4,6 +4,7 @@
 // promises, export and 开奖对奖, bad input that changes nothing, and a saved
 // 胆拖 play reopened the same while older play files still open.
 
+#include "RealBoxAnswerer.h"
 #include "TestSupport.h"
 #include "core/bankerplay.h"
 #include "core/playfile.h"
@@ -193,6 +194,28 @@ private slots:
         QAccessibleInterface *blue = QAccessible::queryAccessibleInterface(w.imgBlue.at(0));
         QVERIFY(!blue->actionInterface()->actionNames().contains(QStringLiteral("胆码")));
         QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
+    // The space bar on a ball before any formula is taken opens the real
+    // notice; answered, the board goes on taking keys, and D (no box) makes a 胆.
+    void realNoticeFromABallKey()
+    {
+        TempAppDir dir(true);
+        QVERIFY(ensureBallPictures(dir));
+        RealBoxAnswerer answer;
+        TfrmMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        BallPicture *seven = w.imgRed.at(6);
+        QTest::keyClick(seven, Qt::Key_Space);
+        QCOMPARE(answer.answered, QStringList { QStringLiteral("请执行 第一步: 选择旋转矩阵公式") });
+        QCOMPARE(seven->Tag(), 0);
+        QTest::keyClick(seven, Qt::Key_D);
+        QCOMPARE(w.FSelectedBankers, QList<int> { 7 });
+        QTest::keyClick(w.imgRed.at(7), Qt::Key_Space);
+        QCOMPARE(w.FSelectedReds, (QList<int> { 7, 8 }));
+        QCOMPARE(answer.answered.size(), 1);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
     }
 
     void sixthBankerRefused()
