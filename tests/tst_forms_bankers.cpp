@@ -183,6 +183,24 @@ private slots:
         QCOMPARE(f.ball(9)->Tag(), 0);
         QVERIFY(w.FSelectedBankers.isEmpty());
 
+        // The arrows walk the board: keys go where the focus is, as a player's do.
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        f.ball(9)->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), f.ball(9));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QTRY_COMPARE(QApplication::focusWidget(), f.ball(15));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_D);
+        QCOMPARE(w.FSelectedBankers, QList<int> { 15 });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(w.FSelectedReds.isEmpty());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QCOMPARE(QApplication::focusWidget(), f.ball(5));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up); // off the board: the focus stays
+        QCOMPARE(QApplication::focusWidget(), f.ball(5));
+
         QAccessibleInterface *ball = QAccessible::queryAccessibleInterface(f.ball(20));
         QVERIFY(ball && ball->actionInterface());
         QVERIFY(ball->actionInterface()->actionNames().contains(QStringLiteral("胆码")));

@@ -251,6 +251,25 @@ void BallPicture::keyPressEvent(QKeyEvent *event)
         event->accept();
         emit bankerClicked(this);
         return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // The arrows walk the board as it is laid out, five balls a row.
+        const int step = event->key() == Qt::Key_Left ? -1
+            : event->key() == Qt::Key_Right           ? 1
+            : event->key() == Qt::Key_Up              ? -5
+                                                      : 5;
+        const QString name
+            = objectName().chopped(2) + QStringLiteral("%1").arg(number() + step, 2, 10, QLatin1Char('0'));
+        auto *next
+            = parentWidget() ? parentWidget()->findChild<BallPicture *>(name, Qt::FindDirectChildrenOnly) : nullptr;
+        if (!next)
+            break;
+        event->accept();
+        next->setFocus(Qt::TabFocusReason);
+        return;
+    }
     default:
         break;
     }

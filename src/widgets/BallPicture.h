@@ -14,7 +14,8 @@
 // named after its colour, number and state ("红球 07 未选", "红球 07 已选",
 // "红球 07 胆", and "红球 07 拖" when the board plays 胆拖); its press action
 // is a click, its action "胆码" asks for the 胆. Reached with Tab, a ball
-// is picked or freed with the space bar or Enter.
+// is picked or freed with the space bar or Enter; the arrows move to the
+// ball beside, above or below it.
 class BallPicture final : public QLabel
 {
     Q_OBJECT
