@@ -1,6 +1,7 @@
 // The saved play: written and read back the same, the file's text line for
 // line, and every kind of damage refused with its line and reason.
 
+#include "core/bankerplay.h"
 #include "core/errors.h"
 #include "core/playfile.h"
 #include "core/tickettable.h"
@@ -41,6 +42,22 @@ SavedPlay smallPlay()
     return play;
 }
 
+// 2 胆 (19, 5) and 6 拖, the full 复式 of C(6, 4) = 15 rows, one blue.
+SavedPlay bankerPlay()
+{
+    SavedPlay play;
+    play.bankers = { 5, 19 };
+    const QList<int> legs { 1, 12, 25, 30, 31, 33 };
+    const BankerPlayExpansion expansion
+        = expandBankerPlay(play.bankers, legs, allLegRows(2, 6), { 9 }, bankerPlayTitle(2, 6));
+    play.formula = expansion.formula;
+    play.tickets = expansion.tickets;
+    play.favourites = { 1, 5, 12, 19, 25, 30, 31, 33 };
+    play.blues = { 9 };
+    play.made = QDateTime(QDate(2026, 12, 13), QTime(20, 40));
+    return play;
+}
+
 QStringList ticketTexts(const QList<Ticket> &tickets)
 {
     QStringList texts;
@@ -58,6 +75,7 @@ void compareplays(const SavedPlay &got, const SavedPlay &expected)
     QCOMPARE(got.formula.positions(), expected.formula.positions());
     QCOMPARE(got.favourites, expected.favourites);
     QCOMPARE(got.blues, expected.blues);
+    QCOMPARE(got.bankers, expected.bankers);
     QCOMPARE(ticketTexts(got.tickets), ticketTexts(expected.tickets));
     QCOMPARE(got.draws.size(), expected.draws.size());
     for (qsizetype i = 0; i < got.draws.size(); ++i)
@@ -90,6 +108,63 @@ private slots:
                            "tickets 1\n1 1 5 12 19 25 30 3\n"
                            "draws 1\n2024036 2024-03-28 1 5 12 19 25 33 7\n"
                            "end\n"));
+    }
+
+    // A play with 胆 is version 2 with its "bankers" line; one without stays version 1 (above).
+    void bankerText()
+    {
+        const QString text = QString::fromUtf8(playFileBytes(bankerPlay()));
+        QVERIFY(text.startsWith(QStringLiteral("ssqwheel-play 2\ntitle 胆拖复式 2胆6拖\nxuan 8\nzhong 0\nbao 0\n")));
+        QVERIFY(text.contains(QStringLiteral("rows 15\n1 1 2 3 4 5 6\n2 1 2 3 4 5 7\n")));
+        QVERIFY(text.contains(QStringLiteral("\nreds 1 5 12 19 25 30 31 33\nbankers 5 19\nblues 9\ntickets 15\n"
+                                             "1 1 5 12 19 25 30 9\n")));
+        QVERIFY(text.endsWith(QStringLiteral("\n15 5 19 25 30 31 33 9\ndraws 0\nend\n")));
+        const PlayFileParse parse = parsePlayFile(text.toUtf8());
+        QVERIFY2(parse.ok(), qPrintable(parse.error));
+        compareplays(parse.play, bankerPlay());
+    }
+
+    // A file written before 胆 existed (version 1, no "bankers" line) reads as before, with no 胆.
+    void versionOneHasNoBankers()
+    {
+        const QByteArray old = "ssqwheel-play 1\ntitle 7选6中6保6\nxuan 7\nzhong 6\nbao 6\n"
+                               "made 2026-12-13T20:40:00\nrows 1\n1 1 2 3 4 5 6\nreds 1 5 12 19 25 30 33\n"
+                               "blues\ntickets 1\n1 1 5 12 19 25 30 0\ndraws 0\nend\n";
+        const PlayFileParse parse = parsePlayFile(old);
+        QVERIFY2(parse.ok(), qPrintable(parse.error));
+        QVERIFY(parse.play.bankers.isEmpty());
+        QCOMPARE(parse.play.tickets.size(), 1);
+        QCOMPARE(parse.play.favourites.size(), 7);
+    }
+
+    void bankerDamage_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("banker not a red") << QStringLiteral("bankers 5 19") << QStringLiteral("bankers 5 20")
+                                          << QStringLiteral("第 24 行：胆码 20 不在红球中");
+        QTest::newRow("six bankers") << QStringLiteral("bankers 5 19") << QStringLiteral("bankers 1 5 12 19 25 30")
+                                     << QStringLiteral("第 24 行：胆码有 6 个，最多 5 个");
+        QTest::newRow("another banker") << QStringLiteral("bankers 5 19") << QStringLiteral("bankers 5 12")
+                                        << QStringLiteral("第 26 行：注单与胆码、拖码得出的不符");
+        QTest::newRow("row without the bankers")
+            << QStringLiteral("\n1 1 2 3 4 5 6\n") << QStringLiteral("\n1 1 3 4 5 6 7\n")
+            << QStringLiteral("第 26 行：胆拖方案的公式行有误：第 1 行不含全部 2 个胆码位置（1 到 2）");
+        QTest::newRow("ticket changed by hand")
+            << QStringLiteral("\n1 1 5 12 19 25 30 9\n") << QStringLiteral("\n1 1 5 12 19 25 31 9\n")
+            << QStringLiteral("第 26 行：注单与胆码、拖码得出的不符");
+    }
+
+    void bankerDamage()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, error);
+        QString text = QString::fromUtf8(playFileBytes(bankerPlay()));
+        QVERIFY2(text.contains(from), qPrintable(from));
+        text.replace(text.indexOf(from), from.size(), to);
+        QCOMPARE(parsePlayFile(text.toUtf8()).error, error);
     }
 
     void roundTrip_data()
@@ -138,8 +213,8 @@ private slots:
                                             << QStringLiteral("第 24 行：应有 8 个数，实有 3 个");
         QTest::newRow("not a play") << QStringLiteral("ssqwheel-play 1") << QStringLiteral("hello")
                                     << QStringLiteral("第 1 行：这不是旋转矩阵方案文件");
-        QTest::newRow("newer version") << QStringLiteral("ssqwheel-play 1") << QStringLiteral("ssqwheel-play 2")
-                                       << QStringLiteral("第 1 行：方案文件的版本 2 比本程序新，请用新版程序打开");
+        QTest::newRow("newer version") << QStringLiteral("ssqwheel-play 1") << QStringLiteral("ssqwheel-play 3")
+                                       << QStringLiteral("第 1 行：方案文件的版本 3 比本程序新，请用新版程序打开");
         QTest::newRow("key missing") << QStringLiteral("zhong 6\n") << QString()
                                      << QStringLiteral("第 4 行：应为“zhong”，却是“bao 6”");
         QTest::newRow("position beyond v") << QStringLiteral("\n1 1 2 3 4 5 6\n") << QStringLiteral("\n1 1 2 3 4 5 8\n")

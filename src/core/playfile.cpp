@@ -1,5 +1,6 @@
 #include "playfile.h"
 
+#include "bankerplay.h"
 #include "errors.h"
 #include "fileerrors.h"
 #include "tickettable.h"
@@ -153,7 +154,17 @@ SavedPlay readPlay(Reader &reader)
     }
 
     play.favourites = reader.picks(QStringLiteral("reds"), kRedBalls);
-    if (play.favourites.size() > formula.v)
+    if (version >= 2) {
+        play.bankers = reader.picks(QStringLiteral("bankers"), kRedBalls);
+        if (play.bankers.size() > kMaxBankers)
+            reader.refuse(QStringLiteral("胆码有 %1 个，最多 %2 个").arg(play.bankers.size()).arg(kMaxBankers));
+        for (const int banker : std::as_const(play.bankers)) {
+            if (!play.favourites.contains(banker))
+                reader.refuse(QStringLiteral("胆码 %1 不在红球中").arg(banker));
+        }
+    }
+    // With 胆 the board may hold more reds than the formula taken (a 胆拖 复式 needs none).
+    if (play.bankers.isEmpty() && play.favourites.size() > formula.v)
         reader.refuse(QStringLiteral("红球有 %1 个，多于公式的 %2 个").arg(play.favourites.size()).arg(formula.v));
     play.blues = reader.picks(QStringLiteral("blues"), kBlueBalls);
 
@@ -175,7 +186,25 @@ SavedPlay readPlay(Reader &reader)
             reader.refuse(QStringLiteral("注单的红球重复"));
         play.tickets.append(ticket);
     }
-    if (tickets > 0 && formula.v > 0) {
+    if (tickets > 0 && !play.bankers.isEmpty()) {
+        // A 胆拖 play: the tickets must be what its 胆, 拖 and rows give.
+        const int d = int(play.bankers.size());
+        if (play.favourites.size() != formula.v)
+            throw Refusal { ticketsLine,
+                QStringLiteral("胆拖方案的红球有 %1 个，应为公式的 %2 个").arg(play.favourites.size()).arg(formula.v) };
+        const LegRows legRows = legRowsOf(d, formula.v, formula.positions());
+        if (!legRows.ok())
+            throw Refusal { ticketsLine, QStringLiteral("胆拖方案的公式行有误：") + legRows.error };
+        const BankerPlayExpansion expansion
+            = expandBankerPlay(play.bankers, legsOf(play.favourites, play.bankers), legRows.rows, play.blues);
+        if (!expansion.ok())
+            throw Refusal { ticketsLine, QStringLiteral("注单无法由胆码、拖码得出：") + expansion.error };
+        const auto same
+            = [](const Ticket &a, const Ticket &b) { return a.zhu == b.zhu && a.reds == b.reds && a.blue == b.blue; };
+        if (expansion.tickets.size() != play.tickets.size()
+            || !std::equal(expansion.tickets.cbegin(), expansion.tickets.cend(), play.tickets.cbegin(), same))
+            throw Refusal { ticketsLine, QStringLiteral("注单与胆码、拖码得出的不符") };
+    } else if (tickets > 0 && formula.v > 0) {
         // The tickets must be what the formula gives: a hand-edited ticket
         // would make the file say something the play never was.
         const Expansion expansion = expandFormula(formula, play.favourites, play.blues);
@@ -228,7 +257,9 @@ QByteArray playFileBytes(const SavedPlay &play)
     QString text;
     const auto line = [&text](const QString &value) { text += value + u'\n'; };
     const Formula &formula = play.formula;
-    line(kMagic + u' ' + QString::number(kPlayFileVersion));
+    // Version 1 unless the play has 胆: what older programs read stays readable to them.
+    const int version = play.bankers.isEmpty() ? 1 : kPlayFileVersion;
+    line(kMagic + u' ' + QString::number(version));
     line(QStringLiteral("title ") + QString(formula.title).replace(u'\n', u' ').replace(u'\r', u' '));
     line(QStringLiteral("xuan ") + QString::number(formula.v));
     line(QStringLiteral("zhong ") + QString::number(formula.m));
@@ -238,6 +269,8 @@ QByteArray playFileBytes(const SavedPlay &play)
     for (const FormulaRow &row : formula.rows)
         line(QString::number(row.zhu) + u' ' + numbers(QList<int>(row.positions.cbegin(), row.positions.cend())));
     line(QStringLiteral("reds ") + numbers(play.favourites));
+    if (version >= 2)
+        line(QStringLiteral("bankers ") + numbers(play.bankers));
     line(QStringLiteral("blues ") + numbers(play.blues));
     line(QStringLiteral("tickets ") + QString::number(play.tickets.size()));
     for (const Ticket &ticket : play.tickets) {

@@ -14,6 +14,7 @@
 //   1 1 2 3 4 5 6
 //   …
 //   reds 1 5 12 19 25 33 …               the favourite reds, ascending (none: an empty list)
+//   bankers 5 12                         version 2 only: the 胆 among the reds (胆拖), ascending
 //   blues 7 9                            the blues, ascending (may be empty)
 //   tickets 28                           the tickets: zhu, six reds and the blue (0: none)
 //   1 1 5 12 19 25 33 7
@@ -21,6 +22,12 @@
 //   draws 1                              the draws checked: 期号 (0: typed), date (-: none), reds, blue
 //   2024036 2024-03-28 1 5 12 19 25 33 7
 //   end
+//
+// Version 2 adds the line "bankers" and is written only for a play with 胆;
+// every other play is written as version 1, so older programs still read it.
+// In a 胆拖 play with tickets the formula's rows are the 胆拖 rows (positions
+// 1..d, the 胆, in every row; d + 1 .. v the 拖), and the tickets must be what
+// expandBankerPlay gives over them.
 //
 // Reading is strict: every key in this order, every count matched by its
 // lines, every number in range, the tickets exactly what the formula gives
@@ -35,12 +42,13 @@
 #include <QList>
 #include <QString>
 
-inline constexpr int kPlayFileVersion = 1;
+inline constexpr int kPlayFileVersion = 2;
 
 struct SavedPlay
 {
     Formula formula; // v = 0 for tickets read from an export file (no formula)
     QList<int> favourites; // ascending
+    QList<int> bankers; // the 胆 among the favourites, ascending; empty for a play without 胆
     QList<int> blues; // ascending
     QList<Ticket> tickets; // empty until computed
     QList<HistoryDraw> draws; // the draws checked, oldest first

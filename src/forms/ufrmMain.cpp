@@ -260,6 +260,7 @@ QWidget *TfrmMain::createBallBoard()
     lblRedBallMsg = boldLabel(QStringLiteral("已选择 0 个红球"), 19, grpAllBalls);
     lblRedBallMsg->setObjectName(QStringLiteral("lblRedBallMsg"));
     layout->addWidget(lblRedBallMsg);
+    layout->addWidget(createBankerLine(grpAllBalls));
 
     // The blue board under the red one: 5 columns by 4 rows, balls 01..16,
     // the clear button in row 3, column 4. Any number of blues may be picked;
@@ -425,6 +426,7 @@ void TfrmMain::connectHandlers()
         connect(ball, &BallPicture::clicked, this,
             [this](BallPicture *sender) { guarded([&] { imgBlue01Click(sender); }); });
     }
+    connectBankerHandlers();
     connect(btnCleanRedSelected, &QPushButton::clicked, this, on(&TfrmMain::btnCleanRedSelectedClick));
     connect(btnCleanBlueSelected, &QPushButton::clicked, this, on(&TfrmMain::btnCleanBlueSelectedClick));
     connect(btnCompute, &QPushButton::clicked, this, on(&TfrmMain::btnComputeClick));
@@ -629,7 +631,7 @@ void TfrmMain::sgMathTitleClick()
     // Tickets belong to the formula they were computed from: another formula
     // starts with none, so export and print never write tickets of a formula
     // that is no longer on screen. Taking the shown formula again keeps them.
-    const bool anotherFormula = id != FMathId;
+    const bool anotherFormula = id != FMathId || !FBankerPlay.isEmpty(); // 胆拖 tickets are no formula's
     // The same formula keeps its tickets while they still fit its rows (an
     // edited formula with another number of rows starts again).
     const qsizetype perRow = rowCount == 0 ? 1 : std::max<qsizetype>(1, FTickets.size() / rowCount);
@@ -643,6 +645,7 @@ void TfrmMain::sgMathTitleClick()
     FMathId = id;
     FFormula = std::move(formula);
     if (!keepTickets) {
+        clearBankerPlay();
         FTickets = unexpandedTickets(FFormula);
         FTicketReds.clear();
         FTicketBlues.clear();
@@ -692,6 +695,7 @@ void TfrmMain::setBallPicture(BallPicture *ball, bool chosen)
 
 void TfrmMain::syncSelectedReds()
 {
+    syncBankers();
     FSelectedReds.clear();
     for (const BallPicture *ball : std::as_const(imgRed)) {
         if (ball->Tag() != 0)
@@ -729,11 +733,13 @@ void TfrmMain::imgRed01Click(BallPicture *sender)
 {
     if (!sender || !imgRed.contains(sender))
         return;
-    if (FXuan == 0) {
+    // With 胆 on the board the play is a 胆拖 复式: it needs no formula and takes any number of 拖.
+    const bool bankerBoard = !FSelectedBankers.isEmpty();
+    if (FXuan == 0 && !bankerBoard) {
         ShowNotice(QStringLiteral("请执行 第一步: 选择旋转矩阵公式"));
         return;
     }
-    if (sender->Tag() == 0 && FSelectedReds.size() == FXuan) {
+    if (sender->Tag() == 0 && !bankerBoard && FSelectedReds.size() == FXuan) {
         ShowNotice(QStringLiteral("您选择的旋转矩阵公式只需要: ") + QString::number(FXuan) + QStringLiteral(" 个红球"));
         return;
     }
@@ -817,6 +823,10 @@ void TfrmMain::showTickets()
 void TfrmMain::btnComputeClick()
 {
     pgResult->setCurrentWidget(stbshtResult);
+    if (!FSelectedBankers.isEmpty()) {
+        computeBankers(); // ufrmMain_bankers.cpp
+        return;
+    }
     // Every check comes before any ticket is made: a refused computation
     // leaves the tickets and the totals as they were.
     Expansion expansion = expandFormula(FFormula, FSelectedReds, FSelectedBlues);
@@ -835,6 +845,7 @@ void TfrmMain::btnComputeClick()
         return;
     }
 
+    clearBankerPlay();
     FTickets = std::move(expansion.tickets);
     FTicketReds = FSelectedReds;
     FTicketBlues = FSelectedBlues;

@@ -3,6 +3,7 @@
 // The main window: step 1 the formula list, step 2 the ball board, step 3
 // the formula rows, the computation and the output of the tickets.
 
+#include "core/bankerplay.h"
 #include "core/drawhistory.h"
 #include "core/play.h"
 #include "core/playfile.h"
@@ -55,6 +56,8 @@ public:
     QList<BallPicture *> imgRed; // imgRed01 .. imgRed33, index 0 is ball 1
     QPushButton *btnCleanRedSelected = nullptr;
     QLabel *lblRedBallMsg = nullptr;
+    // Under the count: how to make a 胆, or the 胆 and 拖 on the board and what their 复式 makes.
+    QLabel *lblBankerMsg = nullptr;
     QLabel *lbl1 = nullptr;
     QWidget *gpnlBlueBalls = nullptr;
     QList<BallPicture *> imgBlue; // imgBlue01 .. imgBlue16
@@ -112,6 +115,10 @@ public:
     QString FZhu;
     QList<int> FSelectedReds;
     QList<int> FSelectedBlues; // ascending; every red ticket is played with each of them
+    QList<int> FSelectedBankers; // the 胆 on the board (ascending), also in FSelectedReds
+    // The 胆拖 the tickets were computed from (empty bankers: the tickets are
+    // those of a formula), with both its promises once measured.
+    BankerPlay FBankerPlay;
     // The formula taken last and its tickets as the result grid shows them
     // (unexpanded rows until it is computed); export and print write these.
     Formula FFormula;
@@ -143,6 +150,18 @@ public:
     void checkDraw(const Draw &draw);
     // Forgets the last check: its colours, marks, 奖级 column and summary.
     void clearDrawCheck();
+
+    // 胆拖 (ufrmMain_bankers.cpp). A right-click, D or the menu key on a red
+    // ball: a 胆 goes back to 拖, any other ball becomes a 胆 (at most five).
+    void imgRedBankerClick(BallPicture *sender);
+    // 开始计算 with 胆 on the board: the official 胆拖 复式 of the board's 胆 and 拖.
+    void computeBankers();
+    // Plays the 拖 rows (each 6 - d positions among the n 拖) with the board's
+    // 胆, 拖 and blues: the tickets, the totals and both promises. The 复式
+    // passes allLegRows(d, n); a 胆拖 formula passes its own 拖 rows. False
+    // with the reason on the message line when they make no play; nothing
+    // has changed then.
+    bool playBankers(const QList<QList<int>> &legRows, const QString &title, int zhong = 0, int bao = 0);
 
     // True once 开始计算 has made tickets for the formula taken.
     bool ticketsComputed() const;
@@ -209,6 +228,19 @@ private:
     void setBallPicture(BallPicture *ball, bool chosen);
     void syncSelectedReds();
     void syncSelectedBlues();
+    // The 胆 on the board: FSelectedBankers, the balls' names and the 胆 line (ufrmMain_bankers.cpp).
+    void syncBankers();
+    QLabel *createBankerLine(QWidget *parent);
+    void connectBankerHandlers();
+    // Forgets the 胆拖 of the tickets (another computation or formula replaces them).
+    void clearBankerPlay();
+    // Measures both promises of FBankerPlay off the interface thread.
+    void startBankerGuaranteeCheck();
+    quint64 m_bankerCheck = 0; // counts the 胆拖 checks started; only the newest one's result is kept
+    // The promise lines of the 胆拖 tickets, conditional and measured.
+    QString bankerPromiseText() const;
+    // Opens a saved 胆拖 play: its 胆 on the board and its 拖 rows played.
+    void showBankerPlay(const SavedPlay &play);
     // Fills the result grid from FTickets.
     void showTickets();
     // The 奖级 column after a check, none without one.

@@ -81,7 +81,8 @@ bool TfrmMain::ticketsComputed() const
 bool TfrmMain::picksChanged() const
 {
     return ticketsComputed()
-        && (sorted(FSelectedReds) != sorted(FTicketReds) || sorted(FSelectedBlues) != sorted(FTicketBlues));
+        && (sorted(FSelectedReds) != sorted(FTicketReds) || sorted(FSelectedBlues) != sorted(FTicketBlues)
+            || sorted(FSelectedBankers) != FBankerPlay.bankers);
 }
 
 PlayPromise TfrmMain::computedPromise() const
@@ -89,7 +90,11 @@ PlayPromise TfrmMain::computedPromise() const
     if (!ticketsComputed())
         return {};
     const qsizetype blues = FTicketBlues.size();
-    return playPromise(m_guaranteeReport, FFormula.m, FTickets.size() / std::max<qsizetype>(1, blues), int(blues));
+    const qsizetype rows = FTickets.size() / std::max<qsizetype>(1, blues);
+    // 胆拖 tickets: their own rows over all d + n numbers, measured with the 胆拖 (no 中 stated).
+    if (!FBankerPlay.isEmpty())
+        return FBankerPlay.measured ? playPromise(FBankerPlay.report, 1, rows, int(blues)) : PlayPromise();
+    return playPromise(m_guaranteeReport, FFormula.m, rows, int(blues));
 }
 
 void TfrmMain::showPlayState()
@@ -108,7 +113,9 @@ void TfrmMain::showGuaranteedPrize()
     if (!lblPrizeGuarantee)
         return;
     // Only the computed tickets are described, and only while the board still holds their picks.
-    const QString text = ticketsComputed() && !picksChanged() ? promiseLines(computedPromise()).join(u'\n') : QString();
+    QString text;
+    if (ticketsComputed() && !picksChanged())
+        text = FBankerPlay.isEmpty() ? promiseLines(computedPromise()).join(u'\n') : bankerPromiseText();
     lblPrizeGuarantee->setText(text);
     lblPrizeGuarantee->setToolTip(text);
     lblPrizeGuarantee->setVisible(!text.isEmpty());
@@ -145,7 +152,8 @@ void TfrmMain::checkDraw(const Draw &draw)
             dlgDrawCheck->showMessage(QStringLiteral("没有可对奖的注单：请先执行 开始计算"));
         return;
     }
-    const PrizeCheck check = checkPlay(FTickets, draw, FTicketReds, m_guaranteeReport);
+    const PrizeCheck check
+        = checkPlay(FTickets, draw, FTicketReds, FBankerPlay.isEmpty() ? m_guaranteeReport : FBankerPlay.report);
     FPrizes = check.prizes;
     // The play keeps the draws it was checked against (a saved play stores them).
     HistoryDraw checked = dlgDrawCheck ? dlgDrawCheck->chosenDraw() : HistoryDraw();
@@ -162,6 +170,9 @@ void TfrmMain::checkDraw(const Draw &draw)
     if (picksChanged())
         lines.append(QStringLiteral("号码已改动：对奖按上次计算的注单"));
     lines += check.lines;
+    if (!FBankerPlay.isEmpty() && FBankerPlay.measured)
+        lines.append(bankerDrawLine(
+            FBankerPlay.conditional, FBankerPlay.bankers, FBankerPlay.legs, draw, check.summary.bestRedHits));
     const QString verdict = promiseVerdict(computedPromise(), FTickets, FTicketReds, draw, check.summary);
     if (!verdict.isEmpty())
         lines.append(verdict);

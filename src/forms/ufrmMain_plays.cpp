@@ -101,9 +101,15 @@ SavedPlay TfrmMain::currentPlay() const
         play.favourites = FTicketReds;
         play.blues = bluesOf(FTickets);
         play.draws = FCheckedDraws;
+        if (!FBankerPlay.isEmpty()) {
+            // 胆拖 tickets: their own rows, the 胆 among the favourites.
+            play.formula = FBankerPlay.formula;
+            play.bankers = FBankerPlay.bankers;
+        }
     } else {
         play.favourites = FSelectedReds;
         play.blues = FSelectedBlues;
+        play.bankers = FSelectedBankers;
     }
     std::sort(play.favourites.begin(), play.favourites.end());
     return play;
@@ -116,7 +122,7 @@ void TfrmMain::mniSavePlayClick()
         setLabelText(lblMsg, QStringLiteral("没有可保存的方案：请先选择公式"));
         return;
     }
-    if (!FFormula.unreadable.isNone()) {
+    if (FBankerPlay.isEmpty() && !FFormula.unreadable.isNone()) {
         setLabelText(lblMsg, QStringLiteral("公式中有无法读取的数，不能保存为方案"));
         return;
     }
@@ -163,6 +169,7 @@ void TfrmMain::showPlay(const SavedPlay &play, bool ticketsOnly)
     FBao = play.hasFormula() ? QString::number(play.formula.t) : QString();
     FZhu = play.hasFormula() ? QString::number(play.formula.rows.size()) : QString();
     FMathId.clear(); // a formula from a file: taking one from the list starts afresh
+    clearBankerPlay(); // the file's own 胆拖, if any, is played again below
     sgMathTitle->setRow(0);
     {
         StringGrid::UpdateBlock block(sgMathContent);
@@ -182,6 +189,7 @@ void TfrmMain::showPlay(const SavedPlay &play, bool ticketsOnly)
         if (reds.contains(ball->number())) {
             setBallPicture(ball, true);
             ball->setTag(ball->number());
+            ball->setBanker(play.bankers.contains(ball->number()));
         }
     }
     for (BallPicture *ball : std::as_const(imgBlue)) {
@@ -208,6 +216,8 @@ void TfrmMain::showPlay(const SavedPlay &play, bool ticketsOnly)
         showTickets();
         pgResult->setCurrentWidget(stbshtResult);
         setLabelText(lblMsg, totalsText(play.tickets.size(), 0));
+    } else if (!play.tickets.isEmpty() && !play.bankers.isEmpty()) {
+        showBankerPlay(play); // ufrmMain_bankers.cpp
     } else if (!play.tickets.isEmpty()) {
         // The same computation as 开始计算: the file's tickets are what it gives
         // (the file was refused otherwise), and the totals and the promise

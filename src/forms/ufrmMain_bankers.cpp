@@ -1,0 +1,253 @@
+// 胆拖 on the ball board: a red ball can be a 胆 (right-click, D or the menu
+// key); with 胆 on the board 开始计算 plays the official 胆拖 复式 of the 胆 and
+// the other picked reds (the 拖), and the window shows both its promises.
+//
+// Every 胆拖 goes through playBankers(legRows, ...): the 复式 passes every
+// choice of 6 - d 拖 (allLegRows); a 胆拖 formula from the library passes its
+// own rows of 6 - d positions over the 拖, and everything after that (tickets,
+// totals, both promises, the saved play, 开奖对奖) is the same.
+#include "ufrmMain.h"
+
+#include "widgets/BallPicture.h"
+#include "widgets/LabelText.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/UiFont.h"
+
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QLocale>
+#include <QPromise>
+#include <QThreadPool>
+#include <QTime>
+
+#include <memory>
+
+namespace {
+
+const QString kBankerHint = QStringLiteral("右键单击红球（或按 D 键）设为胆码，玩胆拖");
+
+QString twoDigitList(const QList<int> &numbers)
+{
+    QStringList texts;
+    for (const int n : numbers)
+        texts.append(QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
+    return texts.join(u' ');
+}
+
+// Both checks of a 胆拖's rows, made together off the interface thread.
+struct BankerChecks
+{
+    GuaranteeReport report;
+    BankerGuarantee conditional;
+};
+
+} // namespace
+
+QLabel *TfrmMain::createBankerLine(QWidget *parent)
+{
+    lblBankerMsg = new QLabel(parent);
+    lblBankerMsg->setObjectName(QStringLiteral("lblBankerMsg"));
+    lblBankerMsg->setFont(uiFont(12));
+    lblBankerMsg->setAlignment(Qt::AlignCenter);
+    lblBankerMsg->setWordWrap(true);
+    lblBankerMsg->setToolTip(QStringLiteral("胆码：每一注都有的号码（1 到 5 个）；其余选中的红球是拖码。\n"
+                                            "单击或空格键：选中或取消；右键或 D 键：设为胆码或改回拖码。\n"
+                                            "有胆码时，开始计算按胆拖复式投注，不用公式。"));
+    lblBankerMsg->setAccessibleDescription(lblBankerMsg->toolTip());
+    lblBankerMsg->setText(kBankerHint);
+    return lblBankerMsg;
+}
+
+void TfrmMain::connectBankerHandlers()
+{
+    for (BallPicture *ball : std::as_const(imgRed)) {
+        connect(ball, &BallPicture::bankerClicked, this,
+            [this](BallPicture *sender) { guarded([&] { imgRedBankerClick(sender); }); });
+    }
+}
+
+void TfrmMain::imgRedBankerClick(BallPicture *sender)
+{
+    if (!sender || !imgRed.contains(sender))
+        return;
+    if (sender->isBanker()) {
+        sender->setBanker(false); // back to an ordinary pick, a 拖
+        syncSelectedReds();
+        return;
+    }
+    if (FSelectedBankers.size() >= kMaxBankers) {
+        setLabelText(lblMsg,
+            QStringLiteral("胆码最多 %1 个：红球 %2 不能再设为胆码（右键单击一个胆码可改回拖码）")
+                .arg(kMaxBankers)
+                .arg(sender->numberText()));
+        return;
+    }
+    // The picture first: when it cannot be loaded the ball stays as it was.
+    if (sender->Tag() == 0) {
+        setBallPicture(sender, true);
+        sender->setTag(sender->number());
+    }
+    sender->setBanker(true);
+    syncSelectedReds();
+}
+
+void TfrmMain::syncBankers()
+{
+    FSelectedBankers.clear();
+    for (const BallPicture *ball : std::as_const(imgRed)) {
+        if (ball->isBanker())
+            FSelectedBankers.append(ball->number());
+    }
+    const int d = int(FSelectedBankers.size());
+    const QString chosenWord = d > 0 ? QStringLiteral("拖") : QStringLiteral("已选");
+    int chosen = 0;
+    for (BallPicture *ball : std::as_const(imgRed)) {
+        ball->setChosenWord(chosenWord);
+        chosen += ball->Tag() != 0 ? 1 : 0;
+    }
+    if (!lblBankerMsg)
+        return;
+    if (d == 0) {
+        lblBankerMsg->setText(kBankerHint);
+        return;
+    }
+    const int n = chosen - d;
+    QString text = QStringLiteral("胆 %1 个，拖 %2 个：").arg(d).arg(n);
+    if (n < kDrawnReds - d) {
+        text += QStringLiteral("还差 %1 个拖码").arg(kDrawnReds - d - n);
+    } else {
+        const qint64 count = bankerTicketCount(d, n);
+        text += QStringLiteral("胆拖复式 %1 注").arg(QLocale(QLocale::English).toString(count));
+        if (ticketCount(count, FSelectedBlues.size()) > kMaxBankerTickets)
+            text += QStringLiteral("（超过上限）");
+    }
+    lblBankerMsg->setText(text);
+}
+
+void TfrmMain::computeBankers()
+{
+    // Every check comes before anything changes: the message line says what is wrong.
+    const QList<int> legs = legsOf(FSelectedReds, FSelectedBankers);
+    const QString problem = bankerProblem(FSelectedBankers, legs);
+    if (!problem.isEmpty()) {
+        setLabelText(lblMsg, problem);
+        return;
+    }
+    const int d = int(FSelectedBankers.size());
+    const int n = int(legs.size());
+    // The 复式. A 胆拖 formula chosen for this d and n (rows of 6 - d positions
+    // over the 拖, from the library) is played the same way: its rows, its
+    // title, 中 and 保 go to playBankers in place of these.
+    playBankers(allLegRows(d, n), bankerPlayTitle(d, n));
+}
+
+bool TfrmMain::playBankers(const QList<QList<int>> &legRows, const QString &title, int zhong, int bao)
+{
+    pgResult->setCurrentWidget(stbshtResult);
+    const QList<int> legs = legsOf(FSelectedReds, FSelectedBankers);
+    BankerPlayExpansion expansion
+        = expandBankerPlay(FSelectedBankers, legs, legRows, FSelectedBlues, title, zhong, bao);
+    if (!expansion.ok()) {
+        setLabelText(lblMsg, expansion.error);
+        return false;
+    }
+    clearBankerPlay();
+    FBankerPlay.bankers = FSelectedBankers;
+    FBankerPlay.legs = legs;
+    FBankerPlay.formula = std::move(expansion.formula);
+    FTickets = std::move(expansion.tickets);
+    FTicketReds = FSelectedReds;
+    FTicketBlues = FSelectedBlues;
+    FComputedAt = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+    showTickets();
+    setLabelText(lblMsg,
+        QStringLiteral("计算成功 ") + FComputedAt + u'\r'
+            + totalsText(FBankerPlay.formula.rows.size(), FTicketBlues.size()));
+    startBankerGuaranteeCheck();
+    return true;
+}
+
+void TfrmMain::clearBankerPlay()
+{
+    ++m_bankerCheck; // a check still running belongs to tickets that are gone
+    FBankerPlay = BankerPlay();
+}
+
+void TfrmMain::startBankerGuaranteeCheck()
+{
+    const quint64 generation = ++m_bankerCheck;
+    FBankerPlay.measured = false;
+    showGuaranteedPrize();
+
+    const int d = int(FBankerPlay.bankers.size());
+    const int n = int(FBankerPlay.legs.size());
+    const QList<WheelRow> rows = FBankerPlay.formula.positions();
+    auto promise = std::make_shared<QPromise<BankerChecks>>();
+    // A child of the window: destroyed with it, it delivers nothing; the
+    // worker keeps its promise and its copies alive until it is done.
+    auto *watcher = new QFutureWatcher<BankerChecks>(this);
+    connect(watcher, &QFutureWatcher<BankerChecks>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != m_bankerCheck || watcher->future().resultCount() == 0)
+            return;
+        guarded([&] {
+            const BankerChecks checks = watcher->future().result();
+            FBankerPlay.report = checks.report;
+            FBankerPlay.conditional = checks.conditional;
+            FBankerPlay.measured = true;
+            showGuaranteedPrize();
+        });
+    });
+    watcher->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, d, n, rows] {
+        BankerChecks checks;
+        try {
+            checks.report = checkGuarantee(d + n, rows);
+            checks.conditional = checkBankerGuarantee(d, n, rows);
+        } catch (...) {
+            // Out of memory is all that can go wrong; nothing may cross the pool's frame.
+            checks = BankerChecks();
+            checks.report.error = QStringLiteral("检查失败");
+            checks.conditional.error = checks.report.error;
+        }
+        promise->addResult(checks);
+        promise->finish();
+    });
+}
+
+QString TfrmMain::bankerPromiseText() const
+{
+    const BankerPlay &play = FBankerPlay;
+    QStringList lines;
+    lines.append(
+        QStringLiteral("%1：胆码 %2，拖码 %3")
+            .arg(play.formula.title.isEmpty() ? bankerPlayTitle(int(play.bankers.size()), int(play.legs.size()))
+                                              : play.formula.title,
+                twoDigitList(play.bankers), twoDigitList(play.legs)));
+    if (!play.measured) {
+        lines.append(QStringLiteral("保证计算中…"));
+        return lines.join(u'\n');
+    }
+    const QStringList conditional = bankerPromiseLines(play.conditional);
+    if (!conditional.isEmpty()) {
+        lines.append(QStringLiteral("胆码全中时："));
+        lines += conditional;
+    }
+    lines.append(
+        QStringLiteral("不论胆码是否开出（实测全部 %1 个号码）：").arg(play.bankers.size() + play.legs.size()));
+    lines += promiseLines(computedPromise());
+    return lines.join(u'\n');
+}
+
+void TfrmMain::showBankerPlay(const SavedPlay &play)
+{
+    // The board holds the play's 胆 and 拖 already; its rows are played again,
+    // which gives the file's tickets (the file was refused otherwise).
+    const LegRows legRows = legRowsOf(int(play.bankers.size()), play.formula.v, play.formula.positions());
+    if (!legRows.ok()) {
+        setLabelText(lblMsg, legRows.error);
+        return;
+    }
+    playBankers(legRows.rows, play.formula.title, play.formula.m, play.formula.t);
+}
