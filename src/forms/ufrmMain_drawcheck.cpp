@@ -87,7 +87,7 @@ PlayPromise TfrmMain::computedPromise() const
     if (!ticketsComputed())
         return {};
     const qsizetype blues = FTicketBlues.size();
-    return playPromise(m_guaranteeReport, FFormula.m, FTickets.size() / std::max<qsizetype>(1, blues), int(blues));
+    return playPromise(promisedReport(), FFormula.m, FTickets.size() / std::max<qsizetype>(1, blues), int(blues));
 }
 
 void TfrmMain::showPlayState()
@@ -106,7 +106,7 @@ void TfrmMain::showGuaranteedPrize()
     if (!lblPrizeGuarantee)
         return;
     // Only the computed tickets are described, and only while the board still holds their picks.
-    const QString text = ticketsComputed() && !picksChanged() ? promiseLines(computedPromise()).join(u'\n') : QString();
+    const QString text = ticketsComputed() && !picksChanged() ? promiseTextLines().join(u'\n') : QString();
     lblPrizeGuarantee->setText(text);
     lblPrizeGuarantee->setToolTip(text);
     lblPrizeGuarantee->setVisible(!text.isEmpty());
