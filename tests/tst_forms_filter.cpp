@@ -273,17 +273,17 @@ private slots:
         QCOMPARE(kept.size(), 3);
         const QStringList keptPromise = promiseLines(playPromise(checkGuarantee(12, kept), 5, 3, 2));
         const QStringList lines = main.lblPrizeGuarantee->text().split(u'\n');
-        QCOMPARE(lines.first(), QStringLiteral("缩水后 3 注（原公式 14 注）：以下是这些注实测的保证"));
+        QCOMPARE(lines.first(), QStringLiteral("缩水后的 3 注（原公式 14 注）：以下是这些注实测的保证"));
         QCOMPARE(lines.mid(1, keptPromise.size()), keptPromise);
         QCOMPARE(lines.last(),
             QStringLiteral("若开奖号码满足全部条件（349,661 / 1,107,568 种开奖）：中6保2 中5保2 中4保1 中3保1"));
         QVERIFY(main.lblPrizeGuarantee->text() != unfiltered);
-        QCOMPARE(w->lblMsg->text(), QStringLiteral("提示: 主窗口的注单已换成缩水的 6 注"));
+        QCOMPARE(w->lblMsg->text(), QStringLiteral("提示: 主窗口的注单已换成缩水后的 6 注"));
         // A saved play stores the kept rows as its formula, with what they guarantee.
         const SavedPlay play = main.currentPlay();
         QCOMPARE(play.formula.rows.size(), 3);
         QCOMPARE(play.formula.t, 2);
-        QCOMPARE(play.formula.title, QStringLiteral("选12中5保4（缩水）"));
+        QCOMPARE(play.formula.title, QStringLiteral("选12中5保4（缩水后）"));
 
         // Computing again gives the formula's tickets and its own promise back.
         QTest::mouseClick(main.btnCompute, Qt::LeftButton);
@@ -334,6 +334,8 @@ private slots:
         Fixture::waitFor(w, w->btnApply);
         Fixture::waitFor(w, w->btnRotate);
         QCOMPARE(w->lblMsg->text(), QString());
+        QVERIFY2(w->lblRotation->text().contains(QStringLiteral("（若开奖号码满足全部条件，仍保 中5保4）")),
+            qPrintable(w->lblRotation->text()));
         QVERIFY2(w->lblRotation->text().contains(QStringLiteral("缩水后 3 注，原公式 14 注")),
             qPrintable(w->lblRotation->text()));
         QVERIFY(!w->prgWork->isVisible());
@@ -348,15 +350,43 @@ private slots:
         for (const Ticket &ticket : std::as_const(main.FTickets))
             QVERIFY(exampleFilters().passes(redMask({ ticket.reds.begin(), ticket.reds.end() })));
         const FilteredGuarantee check = checkFilteredGuarantee(kFavourites, rows, exampleFilters());
-        const GuaranteeReport before = checkGuarantee(12, [] {
-            QList<WheelRow> all;
-            for (const QList<int> &r : twelveFiveFour())
-                all.append({ r[0], r[1], r[2], r[3], r[4], r[5] });
-            return all;
-        }());
-        for (int m = 1; m <= 6; ++m)
-            QVERIFY2(check.holds(m, before.bestT[m]), qPrintable(QString::number(m)));
-        QVERIFY(main.lblPrizeGuarantee->text().startsWith(QStringLiteral("条件旋转后 ")));
+        QVERIFY(check.holds(5, 4));
+        QVERIFY(check.holds(6, 4)); // a draw with six favourites gets what five promise
+        QVERIFY(main.lblPrizeGuarantee->text().startsWith(QStringLiteral("条件旋转的 %1 注").arg(rows.size())));
+        QVERIFY2(main.lblPrizeGuarantee->text().contains(QStringLiteral("中5保4")),
+            qPrintable(main.lblPrizeGuarantee->text()));
+    }
+
+    // 停止 ends a rotation soon: with nothing when it had no whole cover yet,
+    // else with the smallest found, said so; the window can work again.
+    void rotationCanBeStopped()
+    {
+        Fixture f;
+        f.compute();
+        FilterWindow *w = f.openFilter();
+        Fixture::setExample(w);
+        QSignalSpy done(w, &FilterWindow::workDone);
+        QTest::mouseClick(w->btnRotate, Qt::LeftButton);
+        QVERIFY(w->isWorking());
+        QVERIFY(w->prgWork->isVisible());
+        QVERIFY(w->btnStop->isEnabled());
+        QVERIFY(!w->btnApply->isEnabled());
+        QTest::mouseClick(w->btnStop, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(done.count() == 1, 60000);
+        QVERIFY(!w->isWorking());
+        QVERIFY(w->btnApply->isEnabled());
+        const bool stoppedEarly = w->lblMsg->text() == QStringLiteral("提示: 条件旋转已停止，尚未找到完整的一组注");
+        const bool stoppedLate = w->lblRotation->text().contains(QStringLiteral("已停止"));
+        QVERIFY2(stoppedEarly || stoppedLate, qPrintable(w->lblMsg->text() + u'|' + w->lblRotation->text()));
+        QCOMPARE(w->btnUseRotation->isEnabled(), stoppedLate);
+
+        // Closing the window while a rotation runs leaves nothing behind.
+        QTest::mouseClick(w->btnRotate, Qt::LeftButton);
+        QVERIFY(w->isWorking());
+        w->close();
+        QVERIFY(!w->isWorking());
+        QTest::qWait(200);
+        QCOMPARE(done.count(), 1);
     }
 
     // Conditions that cannot be used are named on the message line, and the

@@ -6,13 +6,12 @@
 #include "widgets/UiFont.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
-#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -183,7 +182,7 @@ QString filterLevelText(int m, int t)
 
 QString FilterChoice::name() const
 {
-    return rotated ? QStringLiteral("条件旋转") : QStringLiteral("缩水");
+    return rotated ? QStringLiteral("条件旋转") : QStringLiteral("缩水后");
 }
 
 struct FilterWindow::ApplyRun
@@ -227,8 +226,8 @@ FilterWindow::FilterWindow(QWidget *parent)
 
     auto *columns = new QHBoxLayout;
     columns->setSpacing(8);
-    columns->addWidget(createConditions(), 3);
-    columns->addWidget(createResults(), 2);
+    columns->addWidget(createConditions(), 5);
+    columns->addWidget(createResults(), 4);
     layout->addLayout(columns, 1);
 
     auto *bottom = new QHBoxLayout;
@@ -436,6 +435,7 @@ QWidget *FilterWindow::createResults()
     tblGuarantee->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblGuarantee->setSelectionMode(QAbstractItemView::NoSelection);
     tblGuarantee->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    tblGuarantee->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     tblGuarantee->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tblGuarantee->setMinimumHeight(150);
     layout->addWidget(tblGuarantee, 1);
@@ -478,13 +478,7 @@ void FilterWindow::setSource(const FilterSource &source)
         m_rotated.reset();
     }
     m_source = source;
-    QString text = QStringLiteral("公式：%1（选%2 中%3 保%4，%5 注）  心水号：%6")
-                       .arg(source.title)
-                       .arg(source.v)
-                       .arg(source.m)
-                       .arg(source.t)
-                       .arg(source.rows.size())
-                       .arg(redsText(source.favourites));
+    QString text = QStringLiteral("公式：%1  心水号：%2").arg(source.title, redsText(source.favourites));
     if (!source.blues.isEmpty())
         text += QStringLiteral("  蓝球：") + redsText(source.blues);
     lblSource->setText(text);
@@ -747,14 +741,24 @@ void FilterWindow::btnRotateClick()
             RotateRun run;
             run.source = source;
             run.filters = input;
-            // Everything the formula guaranteed, kept for every passing draw.
+            // The formula's promise (its 中 with the 保 it really holds), kept
+            // for every passing draw; without a stated 中, every level it holds.
             const GuaranteeReport before = checkGuarantee(source.v, source.rows);
             if (!before.isValid()) {
                 run.error = before.error;
                 return run;
             }
-            for (int m = 1; m <= before.maxM; ++m)
-                run.need[m] = before.bestT[m];
+            if (source.m >= 1 && source.m <= before.maxM) {
+                const int measured = before.bestT[source.m];
+                run.need[source.m] = source.t > 0 ? std::min(source.t, measured) : measured;
+            } else {
+                for (int m = 1; m <= before.maxM; ++m)
+                    run.need[m] = before.bestT[m];
+            }
+            if (std::all_of(run.need.begin(), run.need.end(), [](int t) { return t == 0; })) {
+                run.error = QStringLiteral("公式本身不保证任何中奖组合，条件旋转无从保起");
+                return run;
+            }
             run.keptRows = passingRows(source.favourites, source.rows, input).size();
             run.rotation = rotateFiltered(source.favourites, input, run.need, control.get());
             run.error = run.rotation.error;
@@ -909,12 +913,13 @@ void FilterWindow::showMessage(const QString &text)
     lblMsg->setText(text.isEmpty() ? QString() : QStringLiteral("提示: ") + text);
 }
 
-void FilterWindow::closeEvent(QCloseEvent *event)
+void FilterWindow::hideEvent(QHideEvent *event)
 {
-    // A rotation still looking for smaller covers has no one to show them to.
+    // Closed, or hidden with the main window as the program ends: a rotation
+    // still looking for smaller covers has no one to show them to.
     if (m_working == Work::Rotate && m_rotationControl)
         m_rotationControl->stop = true;
     ++m_workGeneration;
     setWorking(Work::None);
-    QDialog::closeEvent(event);
+    QDialog::hideEvent(event);
 }

@@ -62,7 +62,7 @@ struct FilterChoice
     GuaranteeReport report; // the rows over all draws
     FilteredGuarantee filtered; // the rows over the passing draws
 
-    // "缩水" or "条件旋转"
+    // "缩水后" or "条件旋转": what the tickets are called ("缩水后的注单")
     QString name() const;
 };
 
@@ -135,7 +135,7 @@ signals:
     void workDone();
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     enum class Work { None, Apply, Rotate };

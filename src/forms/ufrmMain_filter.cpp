@@ -105,7 +105,7 @@ void TfrmMain::takeFilterChoice(const FilterChoice &choice)
     pgResult->setCurrentWidget(stbshtResult);
     const qsizetype blues = FTicketBlues.size();
     setLabelText(
-        lblMsg, QStringLiteral("已采用%1的注单 ").arg(choice.name()) + u'\r' + totalsText(choice.rows.size(), blues));
+        lblMsg, QStringLiteral("已采用%1的注单").arg(choice.name()) + u'\r' + totalsText(choice.rows.size(), blues));
     showGuaranteedPrize();
     if (frmFilter)
         frmFilter->showMessage(QStringLiteral("主窗口的注单已换成%1的 %2 注").arg(choice.name()).arg(FTickets.size()));
@@ -127,7 +127,7 @@ QStringList TfrmMain::promiseTextLines() const
     if (!ticketsFiltered() || promise.isEmpty())
         return promise;
     const FilterChoice &choice = *m_filterChoice;
-    QStringList lines { QStringLiteral("%1后 %2 注（原公式 %3 注）：以下是这些注实测的保证")
+    QStringList lines { QStringLiteral("%1的 %2 注（原公式 %3 注）：以下是这些注实测的保证")
                             .arg(choice.name())
                             .arg(choice.rows.size())
                             .arg(choice.source.rows.size()) };
