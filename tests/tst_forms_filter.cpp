@@ -468,6 +468,17 @@ private slots:
         QVERIFY(!main.ticketsFiltered());
         QCOMPARE(w->lblMsg->text(),
             QStringLiteral("提示: 主窗口的注单已不是缩水时的那些：请在主窗口重新计算，再打开缩水过滤"));
+
+        // Opened again, the window works on the new tickets; the old results are gone, the conditions stay.
+        main.mniFilter->trigger();
+        QCOMPARE(w->source().blues, QList<int> { 1 });
+        QVERIFY(!w->btnUseKept->isEnabled());
+        QCOMPARE(w->tblGuarantee->rowCount(), 0);
+        QVERIFY(w->chkRange[int(FilterKind::Sum)]->isChecked());
+        Fixture::waitFor(w, w->btnApply);
+        QTest::mouseClick(w->btnUseKept, Qt::LeftButton);
+        QCOMPARE(main.FTickets.size(), 3);
+        QCOMPARE(main.FTickets.first().blue, 1);
     }
 };
 

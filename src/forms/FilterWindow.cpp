@@ -470,10 +470,12 @@ QWidget *FilterWindow::createResults()
 void FilterWindow::setSource(const FilterSource &source)
 {
     if (!(source == m_source)) {
-        // Results of other tickets go; a run still going is dropped.
-        btnStopClick();
+        // Results of other tickets go; a run still going is stopped and dropped.
+        if (m_rotationControl)
+            m_rotationControl->stop = true;
         ++m_workGeneration;
         setWorking(Work::None);
+        showMessage(QString());
         m_applied.reset();
         m_rotated.reset();
     }
