@@ -6,6 +6,7 @@
 #include "core/ticketfilter.h"
 #include "db/ADOHelper.h"
 #include "db/DrawHistory.h"
+#include "forms/DrawCheckDialog.h"
 #include "forms/FilterWindow.h"
 #include "forms/ufrmMain.h"
 #include "widgets/BallPicture.h"
@@ -279,6 +280,17 @@ private slots:
             QStringLiteral("若开奖号码满足全部条件（349,661 / 1,107,568 种开奖）：中6保2 中5保2 中4保1 中3保1"));
         QVERIFY(main.lblPrizeGuarantee->text() != unfiltered);
         QCOMPARE(w->lblMsg->text(), QStringLiteral("提示: 主窗口的注单已换成缩水后的 6 注"));
+        // 开奖对奖 measures the draw against what these tickets guarantee: five
+        // favourites drawn, the kept tickets promise two of them, not four.
+        QTest::mouseClick(main.btnDrawCheck, Qt::LeftButton);
+        QVERIFY(main.dlgDrawCheck);
+        main.dlgDrawCheck->edtDraw->clear();
+        QTest::keyClicks(main.dlgDrawCheck->edtDraw, QStringLiteral("01 02 05 19 30 33 + 07"));
+        QTest::mouseClick(main.dlgDrawCheck->btnCheck, Qt::LeftButton);
+        QVERIFY2(main.dlgDrawCheck->lblSummary->text().contains(
+                     QStringLiteral("开奖红球有 5 个在您的 12 个号码中：公式保证至少一注中 2 个")),
+            qPrintable(main.dlgDrawCheck->lblSummary->text()));
+        main.dlgDrawCheck->close();
         // A saved play stores the kept rows as its formula, with what they guarantee.
         const SavedPlay play = main.currentPlay();
         QCOMPARE(play.formula.rows.size(), 3);

@@ -143,7 +143,7 @@ void TfrmMain::checkDraw(const Draw &draw)
             dlgDrawCheck->showMessage(QStringLiteral("没有可对奖的注单：请先执行 开始计算"));
         return;
     }
-    const PrizeCheck check = checkPlay(FTickets, draw, FTicketReds, m_guaranteeReport);
+    const PrizeCheck check = checkPlay(FTickets, draw, FTicketReds, promisedReport());
     FPrizes = check.prizes;
     // The play keeps the draws it was checked against (a saved play stores them).
     HistoryDraw checked = dlgDrawCheck ? dlgDrawCheck->chosenDraw() : HistoryDraw();
