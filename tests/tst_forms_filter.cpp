@@ -296,12 +296,27 @@ private slots:
         QCOMPARE(play.formula.rows.size(), 3);
         QCOMPARE(play.formula.t, 2);
         QCOMPARE(play.formula.title, QStringLiteral("选12中5保4（缩水后）"));
+        const QString file = f.dir.root() + QStringLiteral("/kept.ssq");
+        f.boxes.queueFiles({ file });
+        main.mniSavePlayClick();
 
         // Computing again gives the formula's tickets and its own promise back.
         QTest::mouseClick(main.btnCompute, Qt::LeftButton);
         QCOMPARE(main.FTickets.size(), 28);
         QVERIFY(!main.ticketsFiltered());
         QCOMPARE(main.lblPrizeGuarantee->text(), unfiltered);
+        // Opened again, the saved play gives the same six tickets.
+        QSignalSpy checked(&main, &TfrmMain::guaranteeShown);
+        main.openPlayFile(file);
+        QTRY_VERIFY(checked.count() >= 1);
+        QVERIFY(!main.ticketsFiltered());
+        QCOMPARE(main.FTickets.size(), 6);
+        QCOMPARE(rowsOfTickets(main.FTickets), kept);
+        QCOMPARE(main.FFormula.rows.size(), 3);
+        QVERIFY2(
+            main.lblPrizeGuarantee->text().startsWith(keptPromise.first()), qPrintable(main.lblPrizeGuarantee->text()));
+        main.mniFilter->trigger(); // filtering starts from the formula that was saved: the kept rows
+        QCOMPARE(w->source().rows.size(), 3);
     }
 
     void repeatComparesWithTheLatestDraw()

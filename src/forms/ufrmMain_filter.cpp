@@ -113,7 +113,9 @@ void TfrmMain::takeFilterChoice(const FilterChoice &choice)
 
 bool TfrmMain::ticketsFiltered() const
 {
-    return m_filterChoice && ticketsComputed() && sameTickets(FTickets, m_filterTickets);
+    // The same tickets from another formula (a saved play of them, opened) are that formula's.
+    return m_filterChoice && ticketsComputed() && sameTickets(FTickets, m_filterTickets)
+        && m_filterChoice->source == filterSource();
 }
 
 const GuaranteeReport &TfrmMain::promisedReport() const
