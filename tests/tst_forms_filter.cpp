@@ -392,6 +392,7 @@ private slots:
         f.compute();
         FilterWindow *w = f.openFilter();
         Fixture::setExample(w);
+        QTRY_VERIFY(w->countsCurrent());
         QSignalSpy done(w, &FilterWindow::workDone);
         QTest::mouseClick(w->btnRotate, Qt::LeftButton);
         QVERIFY(w->isWorking());
@@ -406,6 +407,11 @@ private slots:
         const bool stoppedLate = w->lblRotation->text().contains(QStringLiteral("已停止"));
         QVERIFY2(stoppedEarly || stoppedLate, qPrintable(w->lblMsg->text() + u'|' + w->lblRotation->text()));
         QCOMPARE(w->btnUseRotation->isEnabled(), stoppedLate);
+        // A recount after an edit leaves what the rotation said.
+        const QString said = w->lblMsg->text();
+        Fixture::setRange(w, FilterKind::Tail, 1, 3);
+        QTRY_VERIFY(w->countsCurrent());
+        QCOMPARE(w->lblMsg->text(), said);
 
         // Closing the window while a rotation runs leaves nothing behind.
         QTest::mouseClick(w->btnRotate, Qt::LeftButton);

@@ -33,6 +33,9 @@ constexpr int kCountDelayMs = 150;
 // How many losing draws are listed for a level.
 constexpr int kHoleExamples = 5;
 
+// Ends the message of conditions that cannot be counted.
+const QString kNotCounted = QStringLiteral("（计数未更新）");
+
 const QColor kMessageColour(200, 0, 0);
 const QColor kNoteColour(90, 90, 90);
 
@@ -550,10 +553,12 @@ void FilterWindow::startCount()
     const std::optional<TicketFilters> filters = readFilters(&error);
     if (!filters) {
         // The counts on screen stay those of the last conditions that could be used.
-        showMessage(error + QStringLiteral("（计数未更新）"));
+        showMessage(error + kNotCounted);
         return;
     }
-    showMessage(QString());
+    // Only the reason the conditions could not be counted goes; what 缩水 or 条件旋转 said stays.
+    if (lblMsg->text().endsWith(kNotCounted))
+        showMessage(QString());
     const quint64 generation = ++m_countGeneration;
     const TicketFilters input = *filters;
     runInPool<CountResult>(
