@@ -148,6 +148,7 @@ private slots:
     void rotationKeepsThePromiseOverPassingDraws_data();
     void rotationKeepsThePromiseOverPassingDraws();
     void rotationRefusesWhatIsTooLarge();
+    void rotationReportsProgressAndStops();
 };
 
 void TestTicketFilter::measures_data()
@@ -473,6 +474,30 @@ void TestTicketFilter::rotationRefusesWhatIsTooLarge()
     QVERIFY(!rotation.ok());
     QVERIFY2(rotation.error.contains(QStringLiteral("条件旋转太大")), qPrintable(rotation.error));
     QVERIFY(rotation.rows.isEmpty());
+}
+
+void TestTicketFilter::rotationReportsProgressAndStops()
+{
+    std::array<int, 7> need {};
+    need[5] = 4;
+    const FilteredRotation plain = rotateFiltered(kFavourites, exampleFilters(), need);
+    QVERIFY(plain.ok());
+    QVERIFY(!plain.stopped);
+
+    // Watched but left alone, it finds the same tickets and ends at 1000 permille.
+    RotationControl watched;
+    const FilteredRotation same = rotateFiltered(kFavourites, exampleFilters(), need, &watched);
+    QVERIFY(same.ok());
+    QCOMPARE(same.rows, plain.rows);
+    QCOMPARE(watched.permille.load(), 1000);
+
+    // Asked to stop before it has a cover: nothing, and why.
+    RotationControl stopped;
+    stopped.stop = true;
+    const FilteredRotation none = rotateFiltered(kFavourites, exampleFilters(), need, &stopped);
+    QVERIFY(!none.ok());
+    QVERIFY2(none.error.contains(QStringLiteral("已停止")), qPrintable(none.error));
+    QVERIFY(none.rows.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestTicketFilter)

@@ -325,6 +325,14 @@ private slots:
         QCOMPARE(w.FPrizes.size(), 15);
         w.dlgDrawCheck->close();
 
+        // 缩水 filters a formula's tickets: a 胆拖 play is refused, nothing opens and the tickets stay.
+        const QString computed = f.message();
+        w.mniFilter->trigger();
+        QCOMPARE(f.message(), QStringLiteral("胆拖的注单不能缩水：请去掉胆码，按公式计算后再缩水"));
+        QVERIFY(!w.frmFilter);
+        QCOMPARE(w.FTickets.size(), 15);
+        setLabelText(w.lblMsg, computed);
+
         // A 胆 turned 拖 after computing: the totals say so and the promise goes, until it is back.
         f.rightClick(19);
         QVERIFY(f.message().startsWith(QStringLiteral("号码已改动，请重新计算")));

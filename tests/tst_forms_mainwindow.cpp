@@ -257,12 +257,12 @@ private slots:
         QStringList top;
         for (QAction *a : w.menuBar()->actions()) {
             top.append(a->text());
-            // The plays' and draws' menus; the two commands stand on the bar themselves.
-            QCOMPARE(bool(a->menu()), top.size() <= 2);
+            // The menus of plays, draws and 缩水; the two commands stand on the bar themselves.
+            QCOMPARE(bool(a->menu()), top.size() <= 3);
         }
         QCOMPARE(top,
-            (QStringList { QStringLiteral("方案"), QStringLiteral("开奖数据"), QStringLiteral("什么是旋转矩阵"),
-                QStringLiteral("官方网站") }));
+            (QStringList { QStringLiteral("方案"), QStringLiteral("开奖数据"), QStringLiteral("缩水"),
+                QStringLiteral("什么是旋转矩阵"), QStringLiteral("官方网站") }));
 
         QStringList entries;
         for (QAction *a : w.pmMath->actions()) {

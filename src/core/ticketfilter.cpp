@@ -601,12 +601,20 @@ FilterOutcome filterTickets(
 
 namespace {
 
+// Where a rotation's progress stands when each stage begins, in permille.
+constexpr int kServersFrom = 50;
+constexpr int kGreedyFrom = 150;
+constexpr int kWalkFrom = 400;
+
 // Lazy greedy cover: take the ticket that serves the most hit sets still
 // unserved; a ticket's count only falls as others are taken, so a stale count
 // that still tops the queue after refreshing is the true best.
+// Stopped (control->stop), it returns what it has chosen so far and sets *stopped.
 QList<int> greedyCover(const std::vector<quint64> &candidates, const std::vector<quint64> &targets,
-    const std::vector<quint8> &need, std::vector<char> &served)
+    const std::vector<quint8> &need, std::vector<char> &served, RotationControl *control, bool *stopped)
 {
+    size_t left = size_t(std::count(served.begin(), served.end(), char(0)));
+    const size_t all = std::max<size_t>(1, left);
     const auto gain = [&](int c) {
         quint32 g = 0;
         for (size_t s = 0; s < targets.size(); ++s)
@@ -620,6 +628,10 @@ QList<int> greedyCover(const std::vector<quint64> &candidates, const std::vector
 
     QList<int> chosen;
     while (!queue.empty()) {
+        if (control && control->stop.load(std::memory_order_relaxed)) {
+            *stopped = true;
+            break;
+        }
         const auto [stale, negIndex] = queue.top();
         if (stale == 0)
             break;
@@ -634,9 +646,13 @@ QList<int> greedyCover(const std::vector<quint64> &candidates, const std::vector
             break;
         chosen.append(c);
         for (size_t s = 0; s < targets.size(); ++s) {
-            if (std::popcount(candidates[size_t(c)] & targets[s]) >= need[s])
+            if (!served[s] && std::popcount(candidates[size_t(c)] & targets[s]) >= need[s]) {
                 served[s] = 1;
+                --left;
+            }
         }
+        if (control)
+            control->permille.store(kGreedyFrom + int((kWalkFrom - kGreedyFrom) * (all - left) / all));
     }
     return chosen;
 }
@@ -701,7 +717,8 @@ public:
     }
 
     // The smallest cover found, starting from a full cover.
-    QList<int> improve(const QList<int> &start, quint64 work)
+    // Stopped (control->stop), it returns the smallest cover found so far and sets *stopped.
+    QList<int> improve(const QList<int> &start, quint64 work, RotationControl *control, bool *stopped)
     {
         for (const int c : start)
             add(c);
@@ -709,6 +726,13 @@ public:
         std::vector<int> shared(m_covers.size(), 0);
         quint64 spent = 0;
         while (spent < work && !m_chosen.empty()) {
+            if (control && (m_step & 63) == 0) {
+                if (control->stop.load(std::memory_order_relaxed)) {
+                    *stopped = true;
+                    break;
+                }
+                control->permille.store(kWalkFrom + int((1000 - kWalkFrom) * (spent / double(work))));
+            }
             if (m_unserved.empty()) {
                 best = QList<int>(m_chosen.begin(), m_chosen.end());
                 // Drop the ticket that leaves the fewest hit sets unserved.
@@ -847,9 +871,14 @@ constexpr quint64 kWalkWork = 300000000;
 
 } // namespace
 
-FilteredRotation rotateFiltered(
-    const QList<int> &favourites, const TicketFilters &filters, const std::array<int, kDrawnReds + 1> &need)
+FilteredRotation rotateFiltered(const QList<int> &favourites, const TicketFilters &filters,
+    const std::array<int, kDrawnReds + 1> &need, RotationControl *control)
 {
+    const auto stopRequested = [control] { return control && control->stop.load(std::memory_order_relaxed); };
+    const auto progress = [control](int permille) {
+        if (control)
+            control->permille.store(permille);
+    };
     FilteredRotation result;
     const QList<int> sorted = sortedFavourites(favourites, &result.error);
     if (!result.ok())
@@ -911,9 +940,18 @@ FilteredRotation rotateFiltered(
     }
 
     // Hit sets no passing ticket can serve are counted and set aside.
+    const QString stoppedEarly = tr("条件旋转已停止，尚未找到完整的一组注");
+    progress(kServersFrom);
     std::vector<char> served(targets.size(), 0);
     quint64 incidences = 0;
     for (size_t s = 0; s < targets.size(); ++s) {
+        if ((s & 255) == 0) {
+            if (stopRequested()) {
+                result.error = stoppedEarly;
+                return result;
+            }
+            progress(kServersFrom + int((kGreedyFrom - kServersFrom) * s / targets.size()));
+        }
         quint64 servers = 0;
         for (size_t k = 0; k < candidates.size(); ++k)
             servers += std::popcount(candidates[k] & targets[s]) >= targetNeed[s];
@@ -925,10 +963,19 @@ FilteredRotation rotateFiltered(
     }
 
     const std::vector<char> unreachable = served;
-    QList<int> chosen = greedyCover(candidates, targets, targetNeed, served);
+    progress(kGreedyFrom);
+    bool stopped = false;
+    QList<int> chosen = greedyCover(candidates, targets, targetNeed, served, control, &stopped);
+    if (stopped) {
+        result.error = stoppedEarly;
+        return result;
+    }
     dropRedundant(chosen, candidates, targets, targetNeed);
+    progress(kWalkFrom);
     if (!chosen.isEmpty() && incidences <= kMaxWalkIncidences)
-        chosen = CoverWalk(candidates, targets, targetNeed, unreachable).improve(chosen, kWalkWork);
+        chosen = CoverWalk(candidates, targets, targetNeed, unreachable).improve(chosen, kWalkWork, control, &stopped);
+    result.stopped = stopped;
+    progress(1000);
     std::sort(chosen.begin(), chosen.end());
     for (const int k : std::as_const(chosen)) {
         WheelRow row {};

@@ -29,6 +29,7 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <optional>
 
 // All red draws: C(33, 6).
@@ -188,12 +189,22 @@ struct FilteredRotation
     QList<WheelRow> rows; // positions 1..v, ascending within a row
     quint64 candidates = 0; // 6-subsets of the favourites that pass
     quint64 unreachable = 0; // hit sets no passing ticket can serve; 0 when the promise is kept
+    bool stopped = false; // asked to stop while looking for a smaller cover: rows is the best found by then
 
     bool ok() const { return error.isEmpty(); }
+};
+
+// What another thread may see of a rotation while it runs, and ask of it.
+// Stopped before it has a first cover, the rotation ends with an error;
+// stopped later, it keeps the smallest cover found so far (a whole cover).
+struct RotationControl
+{
+    std::atomic<bool> stop { false };
+    std::atomic<int> permille { 0 }; // how far it is, 0..1000
 };
 
 // The largest search the rotation takes: candidate tickets × hit sets.
 inline constexpr quint64 kMaxRotationWork = 4000000000ULL;
 
-FilteredRotation rotateFiltered(
-    const QList<int> &favourites, const TicketFilters &filters, const std::array<int, kDrawnReds + 1> &need);
+FilteredRotation rotateFiltered(const QList<int> &favourites, const TicketFilters &filters,
+    const std::array<int, kDrawnReds + 1> &need, RotationControl *control = nullptr);

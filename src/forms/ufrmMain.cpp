@@ -125,6 +125,7 @@ void TfrmMain::createMenus()
     mm1 = menuBar();
     mm1->setObjectName(QStringLiteral("mm1"));
     createPlayMenus();
+    createFilterMenu();
     mniAboutMatrix = mm1->addAction(QStringLiteral("什么是旋转矩阵"));
     mniAboutMatrix->setObjectName(QStringLiteral("mniAboutMatrix"));
     mniHomePage = mm1->addAction(QStringLiteral("官方网站"));

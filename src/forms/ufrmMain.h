@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QAction;
 class QGroupBox;
 class QCloseEvent;
@@ -32,6 +34,9 @@ class BallPicture;
 class DrawCheckDialog;
 class DrawHistoryWindow;
 class GuaranteeJob;
+class FilterWindow;
+struct FilterChoice;
+struct FilterSource;
 
 class TfrmMain final : public QMainWindow
 {
@@ -103,6 +108,9 @@ public:
     QAction *mniBacktest = nullptr; // "历史回测"
     DrawHistoryWindow *frmDrawHistory = nullptr; // made when first opened
     BacktestWindow *frmBacktest = nullptr; // made when first opened
+    QMenu *mnuFilter = nullptr; // "缩水"
+    QAction *mniFilter = nullptr; // "缩水过滤…": opens frmFilter (ufrmMain_filter.cpp)
+    FilterWindow *frmFilter = nullptr; // made when first opened
     // A line under the formula grid saying what the current formula really guarantees.
     QLabel *lblGuarantee = nullptr;
 
@@ -192,6 +200,13 @@ public:
     SavedPlay currentPlay() const;
     // The plays opened or saved last, newest first.
     QStringList recentPlays() const;
+    // 缩水 (ufrmMain_filter.cpp): opens the filter window on the computed
+    // tickets; a choice taken there becomes the tickets, unless the tickets
+    // it was made from are no longer the window's.
+    void btnFilterClick();
+    void takeFilterChoice(const FilterChoice &choice);
+    // True while the tickets are those of a filter choice.
+    bool ticketsFiltered() const;
     void mniAboutMatrixClick();
     void mniHomePageClick();
     // Both answer centred, horizontally and vertically, for every cell.
@@ -214,6 +229,17 @@ private:
     // Building the window (ufrmMain.cpp).
     void createMenus();
     void createPlayMenus(); // ufrmMain_plays.cpp
+    void createFilterMenu(); // ufrmMain_filter.cpp
+    // The computed tickets as the filter window takes them.
+    FilterSource filterSource() const;
+    // The report the promise follows: the formula's, or that of the filtered tickets.
+    const GuaranteeReport &promisedReport() const;
+    // The promise line's lines, with what filtered tickets keep when the draw passes the conditions.
+    QStringList promiseTextLines() const;
+    // The formula a saved play stores: the formula, or the kept rows as one.
+    Formula playedFormula() const;
+    std::shared_ptr<FilterChoice> m_filterChoice; // the choice taken last
+    QList<Ticket> m_filterTickets; // and the tickets it gave
     void showPlay(const SavedPlay &play, bool ticketsOnly);
     void rememberPlay(const QString &fileName);
     void fillRecentPlays();

@@ -94,7 +94,7 @@ PlayPromise TfrmMain::computedPromise() const
     // 胆拖 tickets: their own rows over all d + n numbers, measured with the 胆拖 (no 中 stated).
     if (!FBankerPlay.isEmpty())
         return FBankerPlay.measured ? playPromise(FBankerPlay.report, 1, rows, int(blues)) : PlayPromise();
-    return playPromise(m_guaranteeReport, FFormula.m, rows, int(blues));
+    return playPromise(promisedReport(), FFormula.m, rows, int(blues));
 }
 
 void TfrmMain::showPlayState()
@@ -115,7 +115,7 @@ void TfrmMain::showGuaranteedPrize()
     // Only the computed tickets are described, and only while the board still holds their picks.
     QString text;
     if (ticketsComputed() && !picksChanged())
-        text = FBankerPlay.isEmpty() ? promiseLines(computedPromise()).join(u'\n') : bankerPromiseText();
+        text = FBankerPlay.isEmpty() ? promiseTextLines().join(u'\n') : bankerPromiseText();
     lblPrizeGuarantee->setText(text);
     lblPrizeGuarantee->setToolTip(text);
     lblPrizeGuarantee->setVisible(!text.isEmpty());
@@ -153,7 +153,7 @@ void TfrmMain::checkDraw(const Draw &draw)
         return;
     }
     const PrizeCheck check
-        = checkPlay(FTickets, draw, FTicketReds, FBankerPlay.isEmpty() ? m_guaranteeReport : FBankerPlay.report);
+        = checkPlay(FTickets, draw, FTicketReds, FBankerPlay.isEmpty() ? promisedReport() : FBankerPlay.report);
     FPrizes = check.prizes;
     // The play keeps the draws it was checked against (a saved play stores them).
     HistoryDraw checked = dlgDrawCheck ? dlgDrawCheck->chosenDraw() : HistoryDraw();

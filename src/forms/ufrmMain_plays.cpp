@@ -92,7 +92,7 @@ void TfrmMain::createPlayMenus()
 SavedPlay TfrmMain::currentPlay() const
 {
     SavedPlay play;
-    play.formula = FFormula;
+    play.formula = playedFormula();
     play.made = QDateTime::currentDateTime();
     const bool expanded = !FTickets.isEmpty() && FTickets.first().isExpanded();
     if (expanded) {

@@ -1,0 +1,932 @@
+#include "FilterWindow.h"
+
+#include "core/play.h"
+#include "core/prize.h"
+#include "widgets/MessageBoxes.h"
+#include "widgets/UiFont.h"
+
+#include <QCheckBox>
+#include <QFutureWatcher>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPromise>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QThreadPool>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+// The counts follow an edit after this pause, so typing a range counts once.
+constexpr int kCountDelayMs = 150;
+// How many losing draws are listed for a level.
+constexpr int kHoleExamples = 5;
+
+// Ends the message of conditions that cannot be counted.
+const QString kNotCounted = QStringLiteral("（计数未更新）");
+
+const QColor kMessageColour(200, 0, 0);
+const QColor kNoteColour(90, 90, 90);
+
+QString two(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+QString redsText(const QList<int> &reds)
+{
+    QStringList parts;
+    for (const int red : reds)
+        parts.append(two(red));
+    return parts.join(u' ');
+}
+
+// "31.57%": the share of all red draws.
+QString shareText(quint64 n)
+{
+    return QString::number(double(n) * 100.0 / double(kAllRedDraws), 'f', 2) + u'%';
+}
+
+QString passText(quint64 n)
+{
+    return QStringLiteral("%1（%2）").arg(groupedNumber(n), shareText(n));
+}
+
+bool sameFilters(const TicketFilters &a, const TicketFilters &b)
+{
+    const bool repeat = a.isSet(FilterKind::Repeat);
+    return a.ranges == b.ranges && a.killed == b.killed && (!repeat || a.lastDraw == b.lastDraw);
+}
+
+// The lowest 中 a table shows: 中3, or the formula's 中 when it is lower.
+int lowestLevel(int m)
+{
+    return std::max(1, std::min(3, m > 0 ? m : 3));
+}
+
+// Six distinct reds 1..33, typed alone or as a whole draw with its blue.
+std::optional<RedMask> readDrawReds(const QString &text, QString *error)
+{
+    QList<int> reds;
+    static const QString blueMarks = QStringLiteral("+|:/＋｜：蓝");
+    const bool withBlue = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return blueMarks.contains(c); });
+    if (withBlue) {
+        const DrawParse draw = parseDraw(text);
+        if (!draw.ok()) {
+            *error = QStringLiteral("上期开奖：") + draw.error;
+            return std::nullopt;
+        }
+        reds = QList<int>(draw.draw.reds.begin(), draw.draw.reds.end());
+    } else if (QString reason; !parseNumberList(text, reds, reason)) {
+        *error = QStringLiteral("上期开奖：") + reason;
+        return std::nullopt;
+    }
+    for (const int red : std::as_const(reds)) {
+        if (red < 1 || red > kRedBalls) {
+            *error = QStringLiteral("上期开奖的红球 %1 超出 1 到 33").arg(red);
+            return std::nullopt;
+        }
+    }
+    const RedMask mask = redMask(reds);
+    if (reds.size() != kDrawnReds || std::popcount(mask) != kDrawnReds) {
+        *error = QStringLiteral("上期开奖应为 6 个不同的红球，而不是 “%1”").arg(text.trimmed());
+        return std::nullopt;
+    }
+    return mask;
+}
+
+std::optional<RedMask> readKilled(const QString &text, QString *error)
+{
+    QList<int> reds;
+    if (QString reason; !parseNumberList(text, reds, reason)) {
+        *error = QStringLiteral("杀号：") + reason;
+        return std::nullopt;
+    }
+    RedMask mask = 0;
+    for (const int red : std::as_const(reds)) {
+        if (red < 1 || red > kRedBalls) {
+            *error = QStringLiteral("杀号：红球 %1 超出 1 到 33").arg(red);
+            return std::nullopt;
+        }
+        if (mask & redMask({ red })) {
+            *error = QStringLiteral("杀号：红球 %1 重复").arg(red);
+            return std::nullopt;
+        }
+        mask |= redMask({ red });
+    }
+    if (mask == 0) {
+        *error = QStringLiteral("杀号：请输入要杀的红球，如 01 09 33");
+        return std::nullopt;
+    }
+    return mask;
+}
+
+// Runs work on the thread pool and hands its result to done on the owner's
+// thread, unless the owner is gone by then. Nothing thrown crosses the pool.
+template <typename Result, typename Work, typename Done> void runInPool(QObject *owner, Work work, Done done)
+{
+    auto promise = std::make_shared<QPromise<Result>>();
+    auto *watcher = new QFutureWatcher<Result>(owner);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, owner, [watcher, done] {
+        watcher->deleteLater();
+        if (watcher->future().resultCount() > 0)
+            done(watcher->future().result());
+    });
+    watcher->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+        Result result;
+        try {
+            result = work();
+        } catch (...) {
+            // Out of memory is all that can go wrong here.
+            result = Result();
+            result.error = QStringLiteral("内存不足，未能算完");
+        }
+        promise->addResult(std::move(result));
+        promise->finish();
+    });
+}
+
+struct CountResult
+{
+    QString error;
+    FilterCounts counts;
+};
+
+QLabel *noteLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kNoteColour);
+    label->setPalette(palette);
+    return label;
+}
+
+} // namespace
+
+QString filterLevelText(int m, int t)
+{
+    return t > 0 ? QStringLiteral("中%1保%2").arg(m).arg(t) : QStringLiteral("中%1无保证").arg(m);
+}
+
+QString FilterChoice::name() const
+{
+    return rotated ? QStringLiteral("条件旋转") : QStringLiteral("缩水后");
+}
+
+struct FilterWindow::ApplyRun
+{
+    QString error;
+    FilterSource source;
+    TicketFilters filters;
+    FilterOutcome outcome;
+};
+
+struct FilterWindow::RotateRun
+{
+    QString error;
+    FilterSource source;
+    TicketFilters filters;
+    std::array<int, kDrawnReds + 1> need {};
+    FilteredRotation rotation;
+    GuaranteeReport report; // the rotation's rows over all draws
+    FilteredGuarantee filtered; // and over the passing draws
+    qsizetype keptRows = 0; // the formula's rows that pass
+};
+
+// ---- building the window -------------------------------------------------------
+
+FilterWindow::FilterWindow(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmFilter"));
+    setWindowTitle(QStringLiteral("缩水过滤"));
+    setFont(uiFont(13));
+    setModal(false);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(6);
+    lblSource = new QLabel(this);
+    lblSource->setObjectName(QStringLiteral("lblSource"));
+    lblSource->setWordWrap(true);
+    lblSource->setFont(uiFont(14, true));
+    layout->addWidget(lblSource);
+
+    auto *columns = new QHBoxLayout;
+    columns->setSpacing(8);
+    columns->addWidget(createConditions(), 5);
+    columns->addWidget(createResults(), 4);
+    layout->addLayout(columns, 1);
+
+    auto *bottom = new QHBoxLayout;
+    lblMsg = new QLabel(this);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblMsg->setTextFormat(Qt::PlainText);
+    lblMsg->setWordWrap(true);
+    QPalette palette = lblMsg->palette();
+    palette.setColor(QPalette::WindowText, kMessageColour);
+    lblMsg->setPalette(palette);
+    bottom->addWidget(lblMsg, 1);
+    btnClose = new QPushButton(QStringLiteral("关闭"), this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setAutoDefault(false);
+    bottom->addWidget(btnClose);
+    layout->addLayout(bottom);
+
+    m_countTimer = new QTimer(this);
+    m_countTimer->setSingleShot(true);
+    m_countTimer->setInterval(kCountDelayMs);
+    connect(m_countTimer, &QTimer::timeout, this, [this] { guarded([&] { startCount(); }); });
+    m_progressTimer = new QTimer(this);
+    m_progressTimer->setInterval(100);
+    connect(m_progressTimer, &QTimer::timeout, this, [this] {
+        if (m_working == Work::Rotate && m_rotationControl)
+            prgWork->setValue(m_rotationControl->permille.load());
+    });
+
+    const auto on
+        = [this](void (FilterWindow::*handler)()) { return [this, handler] { guarded([&] { (this->*handler)(); }); }; };
+    connect(btnApply, &QPushButton::clicked, this, on(&FilterWindow::btnApplyClick));
+    connect(btnRotate, &QPushButton::clicked, this, on(&FilterWindow::btnRotateClick));
+    connect(btnStop, &QPushButton::clicked, this, on(&FilterWindow::btnStopClick));
+    connect(btnLatestDraw, &QPushButton::clicked, this, on(&FilterWindow::btnLatestDrawClick));
+    connect(btnUseKept, &QPushButton::clicked, this, on(&FilterWindow::btnUseKeptClick));
+    connect(btnUseRotation, &QPushButton::clicked, this, on(&FilterWindow::btnUseRotationClick));
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
+
+    setWorking(Work::None);
+    showOutcome();
+    showRotation();
+    // Fits a 1366 x 768 screen with room for the task bar and the frame.
+    resize(1180, 660);
+    m_countTimer->start();
+}
+
+FilterWindow::~FilterWindow()
+{
+    if (m_rotationControl)
+        m_rotationControl->stop = true;
+}
+
+QWidget *FilterWindow::createConditions()
+{
+    auto *box = new QGroupBox(QStringLiteral("条件（打勾的条件才起作用）"), this);
+    box->setObjectName(QStringLiteral("grpConditions"));
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(3);
+    const QStringList heads { QStringLiteral("条件"), QStringLiteral("从"), QString(), QStringLiteral("到"),
+        QStringLiteral("满足的开奖"), QStringLiteral("定义") };
+    for (int c = 0; c < heads.size(); ++c) {
+        if (!heads.at(c).isEmpty())
+            grid->addWidget(new QLabel(heads.at(c), box), 0, c);
+    }
+    int row = 1;
+    for (int k = 0; k < kFilterKinds; ++k) {
+        const auto kind = FilterKind(k);
+        const QString name = filterName(kind);
+        lblPass[k] = new QLabel(box);
+        lblPass[k]->setObjectName(QStringLiteral("lblPass%1").arg(k));
+        lblPass[k]->setMinimumWidth(130);
+        lblPass[k]->setAccessibleName(name + QStringLiteral(" 满足的开奖"));
+        lblDefinition[k] = noteLabel(box);
+        lblDefinition[k]->setObjectName(QStringLiteral("lblDefinition%1").arg(k));
+        lblDefinition[k]->setText(filterDefinition(kind));
+        if (kind == FilterKind::Kill) {
+            chkKill = new QCheckBox(name, box);
+            chkKill->setObjectName(QStringLiteral("chkKill"));
+            edtKill = new QLineEdit(box);
+            edtKill->setObjectName(QStringLiteral("edtKill"));
+            edtKill->setPlaceholderText(QStringLiteral("如 01 09 33"));
+            edtKill->setAccessibleName(QStringLiteral("杀号：不要的红球"));
+            grid->addWidget(chkKill, row, 0);
+            grid->addWidget(edtKill, row, 1, 1, 3);
+            connect(chkKill, &QCheckBox::toggled, this, [this] { conditionsEdited(); });
+            connect(edtKill, &QLineEdit::textEdited, this, [this] {
+                chkKill->setChecked(!edtKill->text().trimmed().isEmpty());
+                conditionsEdited();
+            });
+        } else {
+            const IntRange possible = filterPossibleRange(kind);
+            chkRange[k] = new QCheckBox(name, box);
+            chkRange[k]->setObjectName(QStringLiteral("chkRange%1").arg(k));
+            spnLow[k] = new QSpinBox(box);
+            spnHigh[k] = new QSpinBox(box);
+            spnLow[k]->setObjectName(QStringLiteral("spnLow%1").arg(k));
+            spnHigh[k]->setObjectName(QStringLiteral("spnHigh%1").arg(k));
+            for (QSpinBox *spin : { spnLow[k], spnHigh[k] }) {
+                spin->setRange(possible.low, possible.high);
+                spin->setMinimumWidth(64);
+                spin->setKeyboardTracking(true);
+            }
+            spnLow[k]->setValue(possible.low);
+            spnHigh[k]->setValue(possible.high);
+            spnLow[k]->setAccessibleName(name + QStringLiteral(" 下限"));
+            spnHigh[k]->setAccessibleName(name + QStringLiteral(" 上限"));
+            grid->addWidget(chkRange[k], row, 0);
+            grid->addWidget(spnLow[k], row, 1);
+            grid->addWidget(new QLabel(QStringLiteral("—"), box), row, 2);
+            grid->addWidget(spnHigh[k], row, 3);
+            connect(chkRange[k], &QCheckBox::toggled, this, [this] { conditionsEdited(); });
+            // Changing a range sets its condition.
+            for (QSpinBox *spin : { spnLow[k], spnHigh[k] }) {
+                connect(spin, &QSpinBox::valueChanged, this, [this, k] {
+                    chkRange[k]->setChecked(true);
+                    conditionsEdited();
+                });
+            }
+        }
+        grid->addWidget(lblPass[k], row, 4);
+        grid->addWidget(lblDefinition[k], row, 5);
+        ++row;
+        if (kind == FilterKind::Repeat) {
+            // The draw 重号 compares with, under its range.
+            auto *line = new QHBoxLayout;
+            auto *caption = new QLabel(QStringLiteral("上期开奖:"), box);
+            edtLastDraw = new QLineEdit(box);
+            edtLastDraw->setObjectName(QStringLiteral("edtLastDraw"));
+            edtLastDraw->setPlaceholderText(QStringLiteral("01 05 12 19 25 33"));
+            edtLastDraw->setAccessibleName(QStringLiteral("重号比较的上期开奖"));
+            caption->setBuddy(edtLastDraw);
+            btnLatestDraw = new QPushButton(QStringLiteral("最新一期"), box);
+            btnLatestDraw->setObjectName(QStringLiteral("btnLatestDraw"));
+            btnLatestDraw->setToolTip(QStringLiteral("取开奖数据中最新一期的红球"));
+            btnLatestDraw->setAutoDefault(false);
+            lblLastDraw = noteLabel(box);
+            lblLastDraw->setObjectName(QStringLiteral("lblLastDraw"));
+            line->addWidget(caption);
+            line->addWidget(edtLastDraw, 1);
+            line->addWidget(btnLatestDraw);
+            grid->addLayout(line, row, 1, 1, 4);
+            grid->addWidget(lblLastDraw, row, 5);
+            connect(edtLastDraw, &QLineEdit::textEdited, this, [this] {
+                lblLastDraw->setText(QStringLiteral("手工输入"));
+                conditionsEdited();
+            });
+            ++row;
+        }
+    }
+    lblPassAll = new QLabel(box);
+    lblPassAll->setObjectName(QStringLiteral("lblPassAll"));
+    lblPassAll->setFont(uiFont(14, true));
+    grid->addWidget(lblPassAll, row++, 0, 1, 6);
+    auto *note = noteLabel(box);
+    note->setText(
+        QStringLiteral("以上是在全部 1,107,568 种红球开奖中逐一数出的个数和比例，即随机开奖落在条件之内的机会；"
+                       "条件不能预测开奖。"));
+    grid->addWidget(note, row++, 0, 1, 6);
+    grid->setColumnStretch(5, 1);
+    grid->setRowStretch(row, 1);
+    return box;
+}
+
+QWidget *FilterWindow::createResults()
+{
+    auto *box = new QGroupBox(QStringLiteral("缩水结果"), this);
+    box->setObjectName(QStringLiteral("grpResults"));
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(4);
+
+    auto *buttons = new QHBoxLayout;
+    btnApply = new QPushButton(QStringLiteral("缩水"), box);
+    btnApply->setObjectName(QStringLiteral("btnApply"));
+    btnApply->setToolTip(QStringLiteral("保留满足全部条件的注，并核对保留的注还保证什么"));
+    btnRotate = new QPushButton(QStringLiteral("条件旋转"), box);
+    btnRotate->setObjectName(QStringLiteral("btnRotate"));
+    btnRotate->setToolTip(QStringLiteral("在满足条件的注中找出最少的注，使满足全部条件的开奖仍有公式原来的保证"));
+    btnStop = new QPushButton(QStringLiteral("停止"), box);
+    btnStop->setObjectName(QStringLiteral("btnStop"));
+    for (QPushButton *b : { btnApply, btnRotate, btnStop }) {
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    prgWork = new QProgressBar(box);
+    prgWork->setObjectName(QStringLiteral("prgWork"));
+    prgWork->setAccessibleName(QStringLiteral("进度"));
+    prgWork->setTextVisible(false);
+    buttons->addWidget(prgWork, 1);
+    layout->addLayout(buttons);
+
+    lblKept = new QLabel(box);
+    lblKept->setObjectName(QStringLiteral("lblKept"));
+    lblKept->setWordWrap(true);
+    lblKept->setFont(uiFont(14, true));
+    layout->addWidget(lblKept);
+
+    tblGuarantee = new QTableWidget(0, 3, box);
+    tblGuarantee->setObjectName(QStringLiteral("tblGuarantee"));
+    tblGuarantee->setAccessibleName(QStringLiteral("缩水前后的保证"));
+    tblGuarantee->setHorizontalHeaderLabels(
+        { QStringLiteral("缩水前"), QStringLiteral("缩水后（全部开奖）"), QStringLiteral("若开奖号码满足全部条件") });
+    tblGuarantee->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblGuarantee->setSelectionMode(QAbstractItemView::NoSelection);
+    tblGuarantee->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    tblGuarantee->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    tblGuarantee->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tblGuarantee->setMinimumHeight(150);
+    layout->addWidget(tblGuarantee, 1);
+
+    lblHoles = noteLabel(box);
+    lblHoles->setObjectName(QStringLiteral("lblHoles"));
+    lblHoles->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(lblHoles);
+
+    lblRotation = new QLabel(box);
+    lblRotation->setObjectName(QStringLiteral("lblRotation"));
+    lblRotation->setWordWrap(true);
+    layout->addWidget(lblRotation);
+
+    auto *use = new QHBoxLayout;
+    btnUseKept = new QPushButton(QStringLiteral("采用缩水后的注单"), box);
+    btnUseKept->setObjectName(QStringLiteral("btnUseKept"));
+    btnUseRotation = new QPushButton(QStringLiteral("采用条件旋转的注单"), box);
+    btnUseRotation->setObjectName(QStringLiteral("btnUseRotation"));
+    for (QPushButton *b : { btnUseKept, btnUseRotation }) {
+        b->setAutoDefault(false);
+        b->setToolTip(QStringLiteral("主窗口的注单换成这些注，导出、打印和开奖对奖都用它们"));
+        use->addWidget(b);
+    }
+    use->addStretch(1);
+    layout->addLayout(use);
+    return box;
+}
+
+// ---- what the window is given ------------------------------------------------------
+
+void FilterWindow::setSource(const FilterSource &source)
+{
+    if (!(source == m_source)) {
+        // Results of other tickets go; a run still going is stopped and dropped.
+        if (m_rotationControl)
+            m_rotationControl->stop = true;
+        ++m_workGeneration;
+        setWorking(Work::None);
+        showMessage(QString());
+        m_applied.reset();
+        m_rotated.reset();
+    }
+    m_source = source;
+    QString text = QStringLiteral("公式：%1  心水号：%2").arg(source.title, redsText(source.favourites));
+    if (!source.blues.isEmpty())
+        text += QStringLiteral("  蓝球：") + redsText(source.blues);
+    lblSource->setText(text);
+    showOutcome();
+    showRotation();
+}
+
+void FilterWindow::setHistory(const QList<StoredDraw> &draws)
+{
+    m_history = draws;
+    btnLatestDraw->setEnabled(!draws.isEmpty());
+    // The latest draw is offered unless the player has typed one.
+    if (edtLastDraw->text().trimmed().isEmpty() && !draws.isEmpty())
+        btnLatestDrawClick();
+}
+
+void FilterWindow::btnLatestDrawClick()
+{
+    if (m_history.isEmpty()) {
+        showMessage(QStringLiteral("开奖数据里还没有开奖号码：请输入上期开奖的 6 个红球"));
+        return;
+    }
+    const HistoryDraw &latest = m_history.first().draw;
+    edtLastDraw->setText(redsText(QList<int>(latest.draw.reds.begin(), latest.draw.reds.end())));
+    lblLastDraw->setText(QStringLiteral("开奖数据第 %1 期").arg(issueText(latest.issue)));
+    conditionsEdited();
+}
+
+// ---- the conditions and their counts -----------------------------------------------
+
+std::optional<TicketFilters> FilterWindow::readFilters(QString *error) const
+{
+    TicketFilters filters;
+    for (int k = 0; k < kRangeKinds; ++k) {
+        if (chkRange[k]->isChecked())
+            filters.setRange(FilterKind(k), { spnLow[k]->value(), spnHigh[k]->value() });
+    }
+    if (filters.isSet(FilterKind::Repeat)) {
+        const std::optional<RedMask> last = readDrawReds(edtLastDraw->text(), error);
+        if (!last)
+            return std::nullopt;
+        filters.lastDraw = *last;
+    }
+    if (chkKill->isChecked()) {
+        const std::optional<RedMask> killed = readKilled(edtKill->text(), error);
+        if (!killed)
+            return std::nullopt;
+        filters.killed = *killed;
+    }
+    if (const QString problem = filters.problem(); !problem.isEmpty()) {
+        *error = problem;
+        return std::nullopt;
+    }
+    return filters;
+}
+
+void FilterWindow::conditionsEdited()
+{
+    m_countsCurrent = false;
+    m_countTimer->start(); // restarts: a run of edits counts once
+    refreshStale();
+}
+
+void FilterWindow::startCount()
+{
+    QString error;
+    const std::optional<TicketFilters> filters = readFilters(&error);
+    if (!filters) {
+        // The counts on screen stay those of the last conditions that could be used.
+        showMessage(error + kNotCounted);
+        return;
+    }
+    // Only the reason the conditions could not be counted goes; what 缩水 or 条件旋转 said stays.
+    if (lblMsg->text().endsWith(kNotCounted))
+        showMessage(QString());
+    const quint64 generation = ++m_countGeneration;
+    const TicketFilters input = *filters;
+    runInPool<CountResult>(
+        this,
+        [input] {
+            CountResult result;
+            result.counts = countPassingDraws(input);
+            return result;
+        },
+        [this, generation, input](const CountResult &result) {
+            guarded([&] {
+                if (generation != m_countGeneration)
+                    return; // the conditions changed again meanwhile
+                if (!result.error.isEmpty()) {
+                    showMessage(result.error);
+                    return;
+                }
+                showCounts(input, result.counts);
+            });
+        });
+}
+
+void FilterWindow::showCounts(const TicketFilters &filters, const FilterCounts &counts)
+{
+    for (int k = 0; k < kFilterKinds; ++k) {
+        const bool set = filters.isSet(FilterKind(k));
+        lblPass[k]->setText(set ? passText(counts.passing[k]) : QStringLiteral("（未设）"));
+    }
+    lblPassAll->setText(
+        passingDrawsLine(counts.passingAll) + QStringLiteral("（%1）").arg(shareText(counts.passingAll)));
+    m_countsCurrent = true;
+    emit countsShown();
+}
+
+// ---- 缩水 ---------------------------------------------------------------------------
+
+void FilterWindow::btnApplyClick()
+{
+    if (isWorking()) {
+        showMessage(QStringLiteral("正在计算：请等它算完，或先停止"));
+        return;
+    }
+    if (m_source.rows.isEmpty()) {
+        showMessage(QStringLiteral("没有可缩水的注单：请先在主窗口执行 开始计算"));
+        return;
+    }
+    QString error;
+    const std::optional<TicketFilters> filters = readFilters(&error);
+    if (!filters) {
+        showMessage(error);
+        return;
+    }
+    showMessage(QString());
+    const quint64 generation = ++m_workGeneration;
+    setWorking(Work::Apply);
+    const FilterSource source = m_source;
+    const TicketFilters input = *filters;
+    runInPool<ApplyRun>(
+        this,
+        [source, input] {
+            ApplyRun run;
+            run.source = source;
+            run.filters = input;
+            run.outcome = filterTickets(source.favourites, source.rows, input, kHoleExamples);
+            run.error = run.outcome.error;
+            return run;
+        },
+        [this, generation](const ApplyRun &run) {
+            guarded([&] {
+                if (generation != m_workGeneration)
+                    return; // stopped, or other tickets came
+                setWorking(Work::None);
+                if (!run.error.isEmpty()) {
+                    showMessage(run.error);
+                } else {
+                    m_applied = std::make_shared<ApplyRun>(run);
+                    showOutcome();
+                    showRotation(); // its comparison names the kept tickets
+                }
+                emit workDone();
+            });
+        });
+}
+
+QString FilterWindow::ticketsText(qsizetype rows) const
+{
+    const qsizetype blues = m_source.blues.size();
+    QString text = totalsText(rows, blues);
+    text.replace(u'|', QStringLiteral("，"));
+    return text;
+}
+
+void FilterWindow::showOutcome()
+{
+    tblGuarantee->setRowCount(0);
+    lblHoles->clear();
+    if (!m_applied || !(m_applied->source == m_source)) {
+        lblKept->setText(QStringLiteral("按 缩水 保留满足全部条件的注，并核对它们还保证什么。"));
+        refreshStale();
+        return;
+    }
+    const FilterOutcome &o = m_applied->outcome;
+    lblKept->setText(QStringLiteral("保留 %1 注，原公式 %2 注；%3")
+                         .arg(o.kept.size())
+                         .arg(m_source.rows.size())
+                         .arg(ticketsText(o.kept.size())));
+
+    const int lowest = lowestLevel(m_source.m);
+    const int maxM = o.before.maxM;
+    tblGuarantee->setRowCount(std::max(0, maxM - lowest + 1));
+    QStringList heads;
+    for (int m = maxM, r = 0; m >= lowest; --m, ++r) {
+        heads.append(QStringLiteral("中%1").arg(m));
+        QString filtered;
+        if (o.filtered.draws[m] == 0)
+            filtered = QStringLiteral("没有满足条件且中%1的开奖").arg(m);
+        else
+            filtered = filterLevelText(m, o.filtered.bestT[m])
+                + QStringLiteral("（%1 种开奖）").arg(groupedNumber(o.filtered.draws[m]));
+        const QString cells[] = { filterLevelText(m, o.before.bestT[m]),
+            o.kept.isEmpty() ? QStringLiteral("没有注") : filterLevelText(m, o.after.bestT[m]), filtered };
+        for (int c = 0; c < 3; ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            item->setTextAlignment(Qt::AlignCenter);
+            tblGuarantee->setItem(r, c, item);
+        }
+    }
+    tblGuarantee->setVerticalHeaderLabels(heads);
+
+    // The first passing draws that lose what the formula promised before:
+    // its own 中 first, then the largest other that loses.
+    QList<int> levels;
+    if (m_source.m >= 1 && m_source.m <= maxM)
+        levels.append(m_source.m);
+    for (int m = maxM; m >= lowest; --m) {
+        if (!levels.contains(m))
+            levels.append(m);
+    }
+    QStringList lines;
+    for (const int m : std::as_const(levels)) {
+        const int t = o.before.bestT[m];
+        if (t <= 0 || o.filtered.draws[m] == 0 || o.filtered.bestT[m] >= t)
+            continue;
+        QStringList draws;
+        for (const RedMask draw : o.filtered.holeExamples(m, t))
+            draws.append(redsText(redsOf(draw)));
+        lines.append(
+            QStringLiteral("若开奖号码满足全部条件，%1 的漏洞共 %2 种，例如：%3")
+                .arg(filterLevelText(m, t), groupedNumber(o.filtered.holes(m, t)), draws.join(QStringLiteral("；"))));
+        if (lines.size() == 2)
+            break;
+    }
+    if (lines.isEmpty() && !o.kept.isEmpty())
+        lines.append(QStringLiteral("若开奖号码满足全部条件，缩水前的保证全部保住。"));
+    lblHoles->setText(lines.join(u'\n'));
+    refreshStale();
+}
+
+// ---- 条件旋转 -------------------------------------------------------------------------
+
+void FilterWindow::btnRotateClick()
+{
+    if (isWorking()) {
+        showMessage(QStringLiteral("正在计算：请等它算完，或先停止"));
+        return;
+    }
+    if (m_source.rows.isEmpty()) {
+        showMessage(QStringLiteral("没有可缩水的注单：请先在主窗口执行 开始计算"));
+        return;
+    }
+    QString error;
+    const std::optional<TicketFilters> filters = readFilters(&error);
+    if (!filters) {
+        showMessage(error);
+        return;
+    }
+    showMessage(QString());
+    const quint64 generation = ++m_workGeneration;
+    m_rotationControl = std::make_shared<RotationControl>();
+    setWorking(Work::Rotate);
+    const FilterSource source = m_source;
+    const TicketFilters input = *filters;
+    const std::shared_ptr<RotationControl> control = m_rotationControl;
+    runInPool<RotateRun>(
+        this,
+        [source, input, control] {
+            RotateRun run;
+            run.source = source;
+            run.filters = input;
+            // The formula's promise (its 中 with the 保 it really holds), kept
+            // for every passing draw; without a stated 中, every level it holds.
+            const GuaranteeReport before = checkGuarantee(source.v, source.rows);
+            if (!before.isValid()) {
+                run.error = before.error;
+                return run;
+            }
+            if (source.m >= 1 && source.m <= before.maxM) {
+                const int measured = before.bestT[source.m];
+                run.need[source.m] = source.t > 0 ? std::min(source.t, measured) : measured;
+            } else {
+                for (int m = 1; m <= before.maxM; ++m)
+                    run.need[m] = before.bestT[m];
+            }
+            if (std::all_of(run.need.begin(), run.need.end(), [](int t) { return t == 0; })) {
+                run.error = QStringLiteral("公式本身不保证任何中奖组合，条件旋转无从保起");
+                return run;
+            }
+            run.keptRows = passingRows(source.favourites, source.rows, input).size();
+            run.rotation = rotateFiltered(source.favourites, input, run.need, control.get());
+            run.error = run.rotation.error;
+            if (run.rotation.ok()) {
+                run.report = checkGuarantee(source.v, run.rotation.rows, kHoleExamples);
+                run.filtered = checkFilteredGuarantee(source.favourites, run.rotation.rows, input, kHoleExamples);
+            }
+            return run;
+        },
+        [this, generation](const RotateRun &run) {
+            guarded([&] {
+                if (generation != m_workGeneration)
+                    return;
+                setWorking(Work::None);
+                if (!run.error.isEmpty()) {
+                    showMessage(run.error);
+                } else {
+                    m_rotated = std::make_shared<RotateRun>(run);
+                    showRotation();
+                }
+                emit workDone();
+            });
+        });
+}
+
+void FilterWindow::showRotation()
+{
+    if (!m_rotated || !(m_rotated->source == m_source)) {
+        lblRotation->setText(
+            QStringLiteral("条件旋转：在满足条件的注中找出最少的注，使满足全部条件的开奖仍有公式原来的保证。"));
+        refreshStale();
+        return;
+    }
+    const RotateRun &r = *m_rotated;
+    QStringList kept;
+    for (int m = 1; m <= kDrawnReds; ++m) {
+        if (r.need[m] > 0)
+            kept.append(filterLevelText(m, r.need[m]));
+    }
+    QString text = QStringLiteral("条件旋转：%1 注（若开奖号码满足全部条件，仍保 %2），从满足条件的 %3 注中选出；"
+                                  "缩水后 %4 注，原公式 %5 注。%6")
+                       .arg(r.rotation.rows.size())
+                       .arg(kept.join(u' '), groupedNumber(r.rotation.candidates))
+                       .arg(r.keptRows)
+                       .arg(r.source.rows.size())
+                       .arg(ticketsText(r.rotation.rows.size()));
+    if (r.rotation.unreachable > 0)
+        text += QStringLiteral("\n有 %1 种中奖组合，满足条件的注无论怎样组合都保不到，已略过。")
+                    .arg(groupedNumber(r.rotation.unreachable));
+    if (r.rotation.stopped)
+        text += QStringLiteral("\n已停止：这是停止前找到的最小一组，仍保上述保证。");
+    lblRotation->setText(text);
+    refreshStale();
+}
+
+void FilterWindow::btnStopClick()
+{
+    if (m_working == Work::Rotate && m_rotationControl) {
+        // It ends soon and delivers the smallest cover found by then.
+        m_rotationControl->stop = true;
+        showMessage(QStringLiteral("正在停止条件旋转…"));
+        return;
+    }
+    if (m_working == Work::Apply) {
+        ++m_workGeneration; // its result will not be shown
+        setWorking(Work::None);
+        showMessage(QStringLiteral("缩水已停止，结果未变"));
+        emit workDone();
+    }
+}
+
+void FilterWindow::setWorking(Work work)
+{
+    m_working = work;
+    btnApply->setEnabled(work == Work::None);
+    btnRotate->setEnabled(work == Work::None);
+    btnStop->setEnabled(work != Work::None);
+    prgWork->setVisible(work != Work::None);
+    if (work == Work::Rotate) {
+        prgWork->setRange(0, 1000);
+        prgWork->setValue(0);
+        m_progressTimer->start();
+    } else {
+        prgWork->setRange(0, 0); // 缩水 is quick: a busy bar is enough
+        m_progressTimer->stop();
+    }
+    refreshStale();
+}
+
+// The results can be taken only while they describe the conditions on screen.
+void FilterWindow::refreshStale()
+{
+    if (!btnUseKept)
+        return;
+    QString error;
+    const std::optional<TicketFilters> filters = readFilters(&error);
+    const auto current = [&](const auto &run) {
+        return run && run->source == m_source && filters && sameFilters(*filters, run->filters);
+    };
+    const bool idle = m_working == Work::None;
+    const bool applied = current(m_applied);
+    const bool rotated = current(m_rotated);
+    btnUseKept->setEnabled(idle && applied && !m_applied->outcome.kept.isEmpty());
+    btnUseRotation->setEnabled(idle && rotated && !m_rotated->rotation.rows.isEmpty());
+    const QString stale = QStringLiteral("（条件已改动：结果是按原来的条件算的，请重新计算）");
+    if (m_applied && !applied && !lblKept->text().endsWith(stale))
+        lblKept->setText(lblKept->text() + stale);
+    if (applied && lblKept->text().endsWith(stale))
+        lblKept->setText(lblKept->text().chopped(stale.size()));
+}
+
+// ---- taking the tickets ---------------------------------------------------------------
+
+void FilterWindow::btnUseKeptClick()
+{
+    if (!m_applied || !btnUseKept->isEnabled()) {
+        showMessage(QStringLiteral("请先按 缩水，再采用缩水后的注单"));
+        return;
+    }
+    const ApplyRun &run = *m_applied;
+    FilterChoice choice;
+    choice.rotated = false;
+    choice.source = run.source;
+    choice.rows = run.outcome.keptRows;
+    choice.filters = run.filters;
+    choice.passingDraws = run.outcome.counts.passingAll;
+    choice.report = run.outcome.after;
+    choice.filtered = run.outcome.filtered;
+    emit ticketsChosen(choice);
+}
+
+void FilterWindow::btnUseRotationClick()
+{
+    if (!m_rotated || !btnUseRotation->isEnabled()) {
+        showMessage(QStringLiteral("请先按 条件旋转，再采用它的注单"));
+        return;
+    }
+    const RotateRun &run = *m_rotated;
+    FilterChoice choice;
+    choice.rotated = true;
+    choice.source = run.source;
+    choice.rows = run.rotation.rows;
+    choice.filters = run.filters;
+    choice.passingDraws = run.filtered.passingDraws;
+    choice.report = run.report;
+    choice.filtered = run.filtered;
+    emit ticketsChosen(choice);
+}
+
+void FilterWindow::showMessage(const QString &text)
+{
+    lblMsg->setText(text.isEmpty() ? QString() : QStringLiteral("提示: ") + text);
+}
+
+void FilterWindow::hideEvent(QHideEvent *event)
+{
+    // Closed, or hidden with the main window as the program ends: a rotation
+    // still looking for smaller covers has no one to show them to.
+    if (m_working == Work::Rotate && m_rotationControl)
+        m_rotationControl->stop = true;
+    ++m_workGeneration;
+    setWorking(Work::None);
+    QDialog::hideEvent(event);
+}
