@@ -48,6 +48,9 @@ void TestGenerateTool::generatedRowsPassCheck_data()
     // Two cycles of 10 hold the published size.
     QTest::newRow("20 中6保3, a group") << QStringLiteral("20") << QStringLiteral("6") << QStringLiteral("3") << 10
                                         << QStringList { QStringLiteral("--group"), QStringLiteral("cyclic:10") };
+    // Rows of four: the Steiner system S(3,4,10), 30 rows, read back by check as rows of four.
+    QTest::newRow("10 中3保3, rows of four") << QStringLiteral("10") << QStringLiteral("3") << QStringLiteral("3") << 30
+                                             << QStringList { QStringLiteral("--row-size"), QStringLiteral("4") };
 }
 
 void TestGenerateTool::generatedRowsPassCheck()
@@ -64,8 +67,10 @@ void TestGenerateTool::generatedRowsPassCheck()
     QCOMPARE(gen.exitCode, 0);
     const QStringList lines = gen.out.split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), rows);
-    const Run check = wheeltool({ QStringLiteral("check"), QStringLiteral("-"), QStringLiteral("--v"), v,
-                                    QStringLiteral("--claim"), QStringLiteral("中%1保%2").arg(m, t) },
+    const qsizetype rowSize = extra.indexOf(QStringLiteral("--row-size"));
+    const Run check = wheeltool(QStringList { QStringLiteral("check"), QStringLiteral("-"), QStringLiteral("--v"), v,
+                                    QStringLiteral("--claim"), QStringLiteral("中%1保%2").arg(m, t) }
+            + (rowSize >= 0 ? extra.mid(rowSize, 2) : QStringList()),
         gen.out.toUtf8());
     QVERIFY2(check.exitCode == 0, qPrintable(check.out + check.err));
 }
