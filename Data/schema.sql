@@ -51,3 +51,32 @@ CREATE TABLE IF NOT EXISTS tb_Draws (
     source   TEXT NOT NULL DEFAULT '',
     manual   INTEGER NOT NULL DEFAULT 0
 );
+
+-- 胆 formulas (胆拖): dan banker reds stand in every ticket, and each row
+-- holds 6 - dan positions among the tuo other reds (拖), in red1 .. red(6 -
+-- dan); the columns after them stay empty. zhong and bao are the promise as
+-- played when all dan 胆 are drawn. Kept apart from tb_MathTitle, so the
+-- formula list, its commands and older copies of the program see only
+-- formulas of six. A library made before these tables existed gets them the
+-- first time 胆 formulas are used (db/FormulaLibrary).
+CREATE TABLE IF NOT EXISTS tb_BankerTitle (
+    id    INTEGER PRIMARY KEY AUTOINCREMENT,
+    title TEXT NOT NULL DEFAULT '',
+    dan   INTEGER NOT NULL,
+    tuo   INTEGER NOT NULL,
+    zhong INTEGER NOT NULL,
+    bao   INTEGER NOT NULL,
+    zhu   INTEGER NOT NULL
+);
+
+CREATE TABLE IF NOT EXISTS tb_BankerContent (
+    TitleID INTEGER NOT NULL,
+    zhu     INTEGER NOT NULL,
+    red1    INTEGER,
+    red2    INTEGER,
+    red3    INTEGER,
+    red4    INTEGER,
+    red5    INTEGER
+);
+
+CREATE INDEX IF NOT EXISTS ix_BankerContent_TitleID_zhu ON tb_BankerContent (TitleID, zhu);

@@ -98,16 +98,22 @@ fetch_sources() {
     mend_qt_sources
 }
 
-# Qt 6.4 builds its DirectWrite font engine and font database into QtGui only
-# with Direct2D, which this build leaves out; the print engine and the windows
-# platform plugin still call them whenever DirectWrite is on, and fail to link.
-# They get the same condition as QtGui. Each line is changed once.
+# Two conditions of Qt 6.4's Windows sources do not hold in a build without
+# Direct2D and OpenGL, as this one is:
+# - QtGui has its DirectWrite font engine and font database only with
+#   Direct2D, but the print engine and the windows platform plugin call them
+#   whenever DirectWrite is on, and fail to link;
+# - the platform plugin asks the dynamic OpenGL loader (dynamicgl, on by
+#   default) which needs OpenGL.
+# They get the condition of the code they call. Each line is changed once.
 mend_qt_sources() {
     local src=$cache/src/$qt_src_name
     sed -i 's/^#if QT_CONFIG(directwrite)$/#if QT_CONFIG(directwrite) \&\& QT_CONFIG(direct2d)/' \
         "$src/src/printsupport/platform/windows/qprintengine_win.cpp"
     sed -i 's/^#if QT_CONFIG(directwrite3)$/#if QT_CONFIG(directwrite3) \&\& QT_CONFIG(direct2d)/' \
         "$src/src/plugins/platforms/windows/qwindowsintegration.cpp"
+    sed -i 's/^#if QT_CONFIG(dynamicgl)$/#if QT_CONFIG(dynamicgl) \&\& QT_CONFIG(opengl)/' \
+        "$src/src/plugins/platforms/windows/qwindowswindow.cpp"
 }
 
 # --- SQLite, cross-built as a static library for Qt's SQLite driver ---------

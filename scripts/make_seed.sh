@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The shipped formula library (Data/seed/formulas.txt) and its quality report.
 #
-#   scripts/make_seed.sh verify              re-verify every formula of the seed
+#   scripts/make_seed.sh verify              re-verify every formula of the seed (also the 胆 formulas)
+#   scripts/make_seed.sh bankers [opts]      search the shipped 胆 formulas again (Data/seed/bankers.txt),
+#                                            keeping the smaller; opts go to "seedtool bankers"
 #   scripts/make_seed.sh regenerate [opts]   search every library cell again, starting from the
 #                                            formulas already there (keeps the smaller); opts go to
 #                                            "seedtool make", e.g. --seconds 30, --fresh, --cells 14:5:5
@@ -32,6 +34,12 @@ case "$command" in
     verify)
         build seedtool
         "$build_dir/bin/seedtool" verify --seed-file Data/seed/formulas.txt
+        "$build_dir/bin/seedtool" verify --seed-file Data/seed/bankers.txt
+        ;;
+    bankers)
+        build seedtool
+        "$build_dir/bin/seedtool" bankers "$@"
+        "$build_dir/bin/seedtool" verify --seed-file Data/seed/bankers.txt
         ;;
     regenerate)
         build seedtool
@@ -57,7 +65,7 @@ case "$command" in
         "$build_dir/bin/seedtool" report
         ;;
     *)
-        echo "usage: $0 verify|regenerate|compose|exact|orbits|bench|report" >&2
+        echo "usage: $0 verify|regenerate|compose|exact|orbits|bankers|bench|report" >&2
         exit 2
         ;;
 esac

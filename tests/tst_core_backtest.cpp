@@ -84,10 +84,10 @@ private slots:
             QList<int> all;
             for (int n = 1; n <= high; ++n)
                 all.append(n);
-            WheelRow row {};
+            WheelRow row;
             for (int i = 0; i < kDrawnReds; ++i)
                 row[i] = all.takeAt(random.bounded(int(all.size())));
-            std::sort(row.begin(), row.end());
+            row.sort();
             return row;
         };
         QList<Ticket> tickets;
@@ -97,7 +97,8 @@ private slots:
         for (int i = 0; i < 60; ++i) {
             HistoryDraw draw;
             draw.issue = 2024001 + i;
-            draw.draw.reds = sixOf(14);
+            const WheelRow reds = sixOf(14);
+            std::copy(reds.begin(), reds.end(), draw.draw.reds.begin());
             draw.draw.blue = random.bounded(1, 17);
             draws.append(draw);
         }

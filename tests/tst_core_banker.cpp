@@ -47,6 +47,10 @@ private slots:
     void fullExpansionHoldsTheBankers();
     void conditionalPromiseIsThatOfTheLegRows_data();
     void conditionalPromiseIsThatOfTheLegRows();
+    void formulaTickets_data();
+    void formulaTickets();
+    void formulaRefusals_data();
+    void formulaRefusals();
 };
 
 void TestBanker::counts_data()
@@ -154,15 +158,110 @@ void TestBanker::conditionalPromiseIsThatOfTheLegRows()
     QCOMPARE(rows.size(), legRows.size());
     const BankerGuarantee guarantee = checkBankerGuarantee(d, n, rows);
     QVERIFY(guarantee.isValid());
+    // The same 拖 rows as rows of 6 - d positions, measured by the guarantee check itself.
+    QList<WheelRow> legs;
+    for (const QList<int> &legRow : legRows) {
+        WheelRow row = WheelRow::ofSize(int(legRow.size()));
+        std::copy(legRow.begin(), legRow.end(), row.begin());
+        legs.append(row);
+    }
+    const GuaranteeReport legReport = checkGuarantee(n, legs);
+    QVERIFY(legReport.badRows.isEmpty());
     for (int m = d + 1; m <= std::min(6, d + n); ++m) {
         QCOMPARE(guarantee.bestT[m], d + plainLegGuarantee(n, legRows, m - d));
+        QCOMPARE(guarantee.bestT[m], d + legReport.bestT[m - d]);
         QCOMPARE(guarantee.draws[m], binomial(n, m - d));
     }
+    QCOMPARE(bankerRows(d, n, legs), rows);
     // Unconditionally the same rows are an ordinary formula over d + n reds,
     // and promise no more than under the condition.
     const GuaranteeReport plain = checkGuarantee(d + n, rows);
     for (int m = d + 1; m <= std::min(6, d + n); ++m)
         QVERIFY(plain.bestT[m] <= guarantee.bestT[m]);
+}
+
+void TestBanker::formulaTickets_data()
+{
+    QTest::addColumn<QList<int>>("bankers");
+    QTest::addColumn<QList<int>>("legs");
+    QTest::addColumn<QList<int>>("blues");
+    QTest::addColumn<QList<QList<int>>>("tickets"); // reds, then the blue (0: none)
+
+    // Rows 1 2 3 4 / 2 3 4 5 over five 拖 in any order: the k-th position is the k-th smallest 拖.
+    QTest::newRow("2胆, no blue") << QList<int> { 20, 3 } << QList<int> { 33, 1, 9, 14, 7 } << QList<int> {}
+                                  << QList<QList<int>> { { 1, 3, 7, 9, 14, 20, 0 }, { 3, 7, 9, 14, 20, 33, 0 } };
+    QTest::newRow("2胆, two blues") << QList<int> { 20, 3 } << QList<int> { 33, 1, 9, 14, 7 } << QList<int> { 16, 2 }
+                                    << QList<QList<int>> { { 1, 3, 7, 9, 14, 20, 2 }, { 1, 3, 7, 9, 14, 20, 16 },
+                                           { 3, 7, 9, 14, 20, 33, 2 }, { 3, 7, 9, 14, 20, 33, 16 } };
+}
+
+void TestBanker::formulaTickets()
+{
+    QFETCH(QList<int>, bankers);
+    QFETCH(QList<int>, legs);
+    QFETCH(QList<int>, blues);
+    QFETCH(QList<QList<int>>, tickets);
+    const Formula formula = formulaOfRows(QStringLiteral("2胆5拖"), 5, 6, 5, { { 1, 2, 3, 4 }, { 2, 3, 4, 5 } }, 2);
+    const Expansion expansion = expandBankerFormula(formula, bankers, legs, blues);
+    QVERIFY2(expansion.ok(), qPrintable(expansion.message));
+    QCOMPARE(expansion.tickets.size(), tickets.size());
+    for (qsizetype i = 0; i < tickets.size(); ++i) {
+        const Ticket &ticket = expansion.tickets.at(i);
+        QList<int> got(ticket.reds.begin(), ticket.reds.end());
+        got.append(ticket.blue);
+        QCOMPARE(got, tickets.at(i));
+        QCOMPARE(ticket.zhu, blues.isEmpty() ? formula.rows.at(i).zhu : int(i + 1));
+    }
+    // An ordinary formula's expansion refuses a 胆 formula rather than making short tickets.
+    QCOMPARE(expandFormula(formula, legs).problem, Expansion::Problem::BankerFormula);
+}
+
+void TestBanker::formulaRefusals_data()
+{
+    QTest::addColumn<int>("d");
+    QTest::addColumn<QList<WheelRow>>("rows");
+    QTest::addColumn<QList<int>>("bankers");
+    QTest::addColumn<QList<int>>("legs");
+    QTest::addColumn<QList<int>>("blues");
+    QTest::addColumn<int>("problem");
+    QTest::addColumn<QString>("message");
+
+    const QList<WheelRow> five { { 1, 2, 3, 4, 5 }, { 2, 3, 4, 5, 6 } };
+    const QList<int> six { 1, 2, 3, 4, 5, 6 };
+    using P = Expansion::Problem;
+    QTest::newRow("ordinary formula") << 0 << QList<WheelRow> { { 1, 2, 3, 4, 5, 6 } } << QList<int> { 9 } << six
+                                      << QList<int> {} << int(P::BankerFormula)
+                                      << QStringLiteral("这不是胆拖公式：请用心水号码计算");
+    QTest::newRow("too few 胆") << 1 << five << QList<int> {} << six << QList<int> {} << int(P::TooFewReds)
+                                << QStringLiteral("公式要 1 个胆码，已选 0 个");
+    QTest::newRow("too many 拖") << 1 << five << QList<int> { 9 } << QList<int> { 1, 2, 3, 4, 5, 6, 7 } << QList<int> {}
+                                 << int(P::TooManyReds) << QStringLiteral("公式要 6 个拖码，已选 7 个");
+    QTest::newRow("胆 also 拖") << 1 << five << QList<int> { 6 } << six << QList<int> {} << int(P::BadFavourite)
+                                << QStringLiteral("6 不能既是胆码又是拖码");
+    QTest::newRow("blue 17") << 1 << five << QList<int> { 9 } << six << QList<int> { 17 } << int(P::BadBlue)
+                             << QStringLiteral("蓝球 17 超出 1 到 16");
+    QTest::newRow("row of six") << 1 << QList<WheelRow> { { 1, 2, 3, 4, 5, 6 } } << QList<int> { 9 } << six
+                                << QList<int> {} << int(P::PositionOutOfRange)
+                                << QStringLiteral("公式第 1 行：应有 5 个序数，实有 6 个，无法计算。");
+    QTest::newRow("position above 拖") << 1 << QList<WheelRow> { { 1, 2, 3, 4, 7 } } << QList<int> { 9 } << six
+                                       << QList<int> {} << int(P::PositionOutOfRange)
+                                       << QStringLiteral("公式第 1 行：序数 7 超出 1 到 6，无法计算。");
+}
+
+void TestBanker::formulaRefusals()
+{
+    QFETCH(int, d);
+    QFETCH(QList<WheelRow>, rows);
+    QFETCH(QList<int>, bankers);
+    QFETCH(QList<int>, legs);
+    QFETCH(QList<int>, blues);
+    QFETCH(int, problem);
+    QFETCH(QString, message);
+    const Formula formula = formulaOfRows(QStringLiteral("f"), 6, 6, 5, rows, d);
+    const Expansion expansion = expandBankerFormula(formula, bankers, legs, blues);
+    QCOMPARE(int(expansion.problem), problem);
+    QCOMPARE(expansion.message, message);
+    QVERIFY(expansion.tickets.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestBanker)

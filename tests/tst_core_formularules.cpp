@@ -14,7 +14,8 @@ namespace {
 
 // A formula of v positions whose rows are given as text: "1 2 3 4 5 6;2 3 4 5 6 7",
 // each cell read as the editor reads its grid (an empty cell is "_").
-Formula formulaOf(int v, int m, int t, const QString &rows, const QString &title = QStringLiteral("公式"))
+Formula formulaOf(
+    int v, int m, int t, const QString &rows, const QString &title = QStringLiteral("公式"), int bankers = 0)
 {
     QList<QStringList> texts;
     const QStringList lines = rows.split(u';', Qt::SkipEmptyParts);
@@ -24,7 +25,7 @@ Formula formulaOf(int v, int m, int t, const QString &rows, const QString &title
             cells.append(cell == QStringLiteral("_") ? QString() : cell);
         texts.append(cells);
     }
-    return formulaFromTexts(title, v, QString::number(m), QString::number(t), texts);
+    return formulaFromTexts(title, v, QString::number(m), QString::number(t), texts, bankers);
 }
 
 } // namespace
@@ -90,6 +91,26 @@ private slots:
         QTest::newRow("first problem in row order")
             << formulaOf(7, 6, 5, QStringLiteral("1 1 3 4 5 6;9 3 4 5 6 7")) << qint64(2)
             << QStringLiteral("第 1 行的序数 1 出现了两次：一注里同一个红球不能有两个") << 1 << 2;
+        // 胆 formulas: v counts the 拖, rows hold 6 - d of them, 中 and 保 are as played.
+        const QString legs = QStringLiteral("1 2 3 4;5 6 7 8;1 2 9 10");
+        const QString t = QStringLiteral("胆");
+        QTest::newRow("胆 valid") << formulaOf(10, 6, 4, legs, t, 2) << qint64(3) << QString() << 0 << 0;
+        QTest::newRow("胆 rows of one") << formulaOf(3, 6, 6, QStringLiteral("1;2;3"), t, 5) << qint64(3) << QString()
+                                        << 0 << 0;
+        QTest::newRow("胆 six") << formulaOf(10, 6, 4, legs, t, 6) << qint64(3)
+                                << QStringLiteral("【胆】只能是 0 到 5 个") << 0 << 0;
+        QTest::newRow("胆 拖 too few") << formulaOf(3, 6, 4, QStringLiteral("1 2 3 4"), t, 2) << qint64(1)
+                                       << QStringLiteral("【拖】只能是 4 到 31（2 个胆码，一注要 4 个拖码）") << 0 << 0;
+        QTest::newRow("胆 中 not above 胆")
+            << formulaOf(10, 2, 2, legs, t, 2) << qint64(3)
+            << QStringLiteral("【中】只能是 3 到 6（胆码全中，拖码至少中 1 个）") << 0 << 0;
+        QTest::newRow("胆 保 not above 胆")
+            << formulaOf(10, 6, 2, legs, t, 2) << qint64(3) << QStringLiteral("【保】应大于胆码个数 2") << 0 << 0;
+        QTest::newRow("胆 ordinal above 拖")
+            << formulaOf(10, 6, 4, QStringLiteral("1 2 3 11"), t, 2) << qint64(1)
+            << QStringLiteral("第 1 行， 第 4 列的序数只能是 1 到 10（【拖】）") << 1 << 4;
+        QTest::newRow("胆 row too short") << formulaOf(10, 6, 4, QStringLiteral("1 2 3"), t, 2) << qint64(1)
+                                          << QStringLiteral("第 1 行， 第 4 列的序数没有填写！") << 1 << 4;
     }
 
     void rules()

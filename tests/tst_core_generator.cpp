@@ -38,6 +38,8 @@ private slots:
     void reachesKnownOptimum_data();
     void reachesKnownOptimum();
     void sameSeedSameFormula();
+    void rowsOfKHoldTheirGuarantee_data();
+    void rowsOfKHoldTheirGuarantee();
     void startRowsAreImprovedNotLost();
     void rejectsBadParameters_data();
     void rejectsBadParameters();
@@ -65,13 +67,22 @@ void TestGenerator::reachesKnownOptimum_data()
     QTest::addColumn<int>("m");
     QTest::addColumn<int>("t");
     QTest::addColumn<int>("optimum");
+    QTest::addColumn<int>("k"); // positions a row holds
     // C(10,6,4) = 20, C(13,6,3) = 21, L(10,6,5,4) = 7, C(11,6,5) = 100 (La Jolla, lower bound 96),
     // C(9,6,3) = 7; 16 numbers 中6保3 in 5 (two disjoint ways of splitting the draw).
-    QTest::newRow("C(10,6,4)") << 10 << 4 << 4 << 20;
-    QTest::newRow("C(13,6,3)") << 13 << 3 << 3 << 21;
-    QTest::newRow("10 中5保4") << 10 << 5 << 4 << 7;
-    QTest::newRow("C(9,6,3)") << 9 << 3 << 3 << 7;
-    QTest::newRow("12 中5保3") << 12 << 5 << 3 << 2;
+    QTest::newRow("C(10,6,4)") << 10 << 4 << 4 << 20 << 6;
+    QTest::newRow("C(13,6,3)") << 13 << 3 << 3 << 21 << 6;
+    QTest::newRow("10 中5保4") << 10 << 5 << 4 << 7 << 6;
+    QTest::newRow("C(9,6,3)") << 9 << 3 << 3 << 7 << 6;
+    QTest::newRow("12 中5保3") << 12 << 5 << 3 << 2 << 6;
+    // Rows of fewer positions, at Steiner systems (the Schönheim bound is met): the Fano plane
+    // S(2,3,7), the affine plane S(2,3,9), S(3,4,8) and S(3,4,10); and single positions, where
+    // 中3保1 over 7 needs all but two of them.
+    QTest::newRow("C(7,3,2)") << 7 << 2 << 2 << 7 << 3;
+    QTest::newRow("C(9,3,2)") << 9 << 2 << 2 << 12 << 3;
+    QTest::newRow("C(8,4,3)") << 8 << 3 << 3 << 14 << 4;
+    QTest::newRow("C(10,4,3)") << 10 << 3 << 3 << 30 << 4;
+    QTest::newRow("7 中3保1 k1") << 7 << 3 << 1 << 5 << 1;
 }
 
 void TestGenerator::reachesKnownOptimum()
@@ -80,10 +91,12 @@ void TestGenerator::reachesKnownOptimum()
     QFETCH(int, m);
     QFETCH(int, t);
     QFETCH(int, optimum);
+    QFETCH(int, k);
     GeneratorOptions o;
     o.v = v;
     o.m = m;
     o.t = t;
+    o.k = k;
     o.seconds = 20; // a ceiling; these cells take well under a second
     o.threads = 2;
     o.seed = 7;
@@ -91,8 +104,11 @@ void TestGenerator::reachesKnownOptimum()
     const GeneratorResult r = generateWheel(o);
     QCOMPARE(r.rows.size(), optimum);
     QVERIFY(verifyCovering(v, r.rows, m, t));
-    for (const WheelRow &row : r.rows)
+    QCOMPARE(wheelLowerBound(v, m, t, k) <= optimum, true);
+    for (const WheelRow &row : r.rows) {
+        QCOMPARE(row.size(), k);
         QVERIFY(std::is_sorted(row.begin(), row.end()));
+    }
 }
 
 void TestGenerator::sameSeedSameFormula()
@@ -143,16 +159,79 @@ void TestGenerator::startRowsAreImprovedNotLost()
     QVERIFY_THROWS_EXCEPTION(WheelError, generateWheel(o));
 }
 
+void TestGenerator::rowsOfKHoldTheirGuarantee_data()
+{
+    QTest::addColumn<int>("v");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("t");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<QString>("group"); // empty: the search on rows
+    // The 拖 parts of the shipped 胆 formulas: 1 胆 + 9 拖 中6保5 is 9 中5保4 in rows of 5,
+    // 2 胆 + 10 拖 中6保4 is 10 中4保2 in rows of 4, 2 胆 + 12 拖 中5保4 is 12 中3保2.
+    QTest::newRow("9 中5保4 k5") << 9 << 5 << 4 << 5 << QString();
+    QTest::newRow("10 中4保2 k4") << 10 << 4 << 2 << 4 << QString();
+    QTest::newRow("12 中3保2 k4") << 12 << 3 << 2 << 4 << QString();
+    QTest::newRow("12 中5保3 k5") << 12 << 5 << 3 << 5 << QString();
+    QTest::newRow("15 中2保2 k2") << 15 << 2 << 2 << 2 << QString();
+    // The orbit search with rows of three: the Fano plane is one orbit of the 7-cycle.
+    QTest::newRow("7 中2保2 k3 cyclic:7") << 7 << 2 << 2 << 3 << QStringLiteral("cyclic:7");
+}
+
+void TestGenerator::rowsOfKHoldTheirGuarantee()
+{
+    QFETCH(int, v);
+    QFETCH(int, m);
+    QFETCH(int, t);
+    QFETCH(int, k);
+    QFETCH(QString, group);
+    GeneratorOptions o;
+    o.v = v;
+    o.m = m;
+    o.t = t;
+    o.k = k;
+    o.seconds = 0;
+    o.maxSteps = 20000;
+    o.threads = 1;
+    o.seed = 3;
+    if (!group.isEmpty()) {
+        QString error;
+        o.group = groupFromText(group, v, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+    }
+    const GeneratorResult r = generateWheel(o);
+    QVERIFY(!r.rows.isEmpty());
+    QVERIFY(verifyCovering(v, r.rows, m, t));
+    QVERIFY(int(r.rows.size()) >= wheelLowerBound(v, m, t, k));
+    for (const WheelRow &row : r.rows) {
+        QCOMPARE(row.size(), k);
+        QVERIFY(std::is_sorted(row.begin(), row.end()));
+    }
+    // The rows as they come must be exactly what the guarantee check measures.
+    const GuaranteeReport report = checkGuarantee(v, r.rows);
+    QVERIFY(report.badRows.isEmpty());
+    QVERIFY(report.bestT[m] >= t);
+    if (!group.isEmpty()) {
+        for (const QList<int> &perm : o.group)
+            QVERIFY(invariantUnder(r.rows, perm));
+    }
+}
+
 void TestGenerator::rejectsBadParameters_data()
 {
     QTest::addColumn<int>("v");
     QTest::addColumn<int>("m");
     QTest::addColumn<int>("t");
-    QTest::newRow("v too small") << 6 << 3 << 3;
-    QTest::newRow("v too large") << 34 << 3 << 3;
-    QTest::newRow("t above m") << 10 << 3 << 4;
-    QTest::newRow("m above 6") << 10 << 7 << 3;
-    QTest::newRow("t zero") << 10 << 3 << 0;
+    QTest::addColumn<int>("k");
+    QTest::newRow("v too small") << 6 << 3 << 3 << 6;
+    QTest::newRow("v too large") << 34 << 3 << 3 << 6;
+    QTest::newRow("t above m") << 10 << 3 << 4 << 6;
+    QTest::newRow("m above 6") << 10 << 7 << 3 << 6;
+    QTest::newRow("t zero") << 10 << 3 << 0 << 6;
+    QTest::newRow("k zero") << 10 << 3 << 1 << 0;
+    QTest::newRow("k seven") << 10 << 3 << 3 << 7;
+    QTest::newRow("t above k") << 10 << 4 << 4 << 3;
+    QTest::newRow("v not above k") << 4 << 3 << 2 << 4;
+    QTest::newRow("m above v") << 5 << 6 << 2 << 4;
 }
 
 void TestGenerator::rejectsBadParameters()
@@ -160,10 +239,12 @@ void TestGenerator::rejectsBadParameters()
     QFETCH(int, v);
     QFETCH(int, m);
     QFETCH(int, t);
+    QFETCH(int, k);
     GeneratorOptions o;
     o.v = v;
     o.m = m;
     o.t = t;
+    o.k = k;
     o.seconds = 1;
     QVERIFY_THROWS_EXCEPTION(WheelError, generateWheel(o));
 }
@@ -218,6 +299,7 @@ void TestGenerator::lowerBounds()
     QFETCH(int, t);
     QFETCH(int, bound);
     QCOMPARE(wheelLowerBound(v, m, t), bound);
+    QCOMPARE(wheelLowerBound(v, m, t, 6), bound);
 }
 
 void TestGenerator::groupSearch_data()

@@ -11,6 +11,15 @@
 namespace {
 
 // A widely shared "选10 中6保5" table of 16 rows.
+// A row sorts its own positions, whatever its size.
+static_assert([] {
+    WheelRow row { 6, 2, 5, 1, 4, 3 };
+    row.sort();
+    WheelRow three { 9, 1, 4 };
+    three.sort();
+    return row == WheelRow { 1, 2, 3, 4, 5, 6 } && three == WheelRow { 1, 4, 9 } && three.back() == 9;
+}());
+
 QList<WheelRow> sharedTen()
 {
     return { { 1, 2, 3, 4, 5, 6 }, { 1, 2, 3, 7, 8, 9 }, { 1, 2, 4, 7, 9, 10 }, { 1, 2, 5, 8, 9, 10 },
@@ -89,15 +98,16 @@ struct BruteForce
     }
 };
 
-QList<WheelRow> randomRows(QRandomGenerator &random, int v, int count)
+// Rows of k positions; k = 0: each row of a random size from 1 to 6.
+QList<WheelRow> randomRows(QRandomGenerator &random, int v, int count, int k = 6)
 {
     QList<WheelRow> rows;
     for (int r = 0; r < count; ++r) {
         QList<int> pool;
         for (int p = 1; p <= v; ++p)
             pool.append(p);
-        WheelRow row;
-        for (int i = 0; i < 6; ++i)
+        WheelRow row = WheelRow::ofSize(k > 0 ? k : random.bounded(1, 7));
+        for (int i = 0; i < row.size(); ++i)
             row[i] = pool.takeAt(random.bounded(int(pool.size())));
         rows.append(row);
     }
@@ -185,6 +195,19 @@ void TestGuarantee::knownFormulas_data()
                                              { 6, 5, 4, 3, 2, 1 }, { 1, 2, 3, 4, 5, 6 } }
                                       << QList<int> { 1, 1, 2, 2, 3, 3 };
     QTest::newRow("v10 shared table") << 10 << sharedTen() << QList<int> { 1, 2, 3, 3, 4, 4 };
+    // Rows of fewer positions. The Fano plane: lines of three over 7, every
+    // pair on exactly one line. The four points off a line hold no line, any
+    // five hold one, and no draw meets a line in more than three.
+    const QList<WheelRow> fano { { 1, 2, 3 }, { 1, 4, 5 }, { 1, 6, 7 }, { 2, 4, 6 }, { 2, 5, 7 }, { 3, 4, 7 },
+        { 3, 5, 6 } };
+    QTest::newRow("k3 fano") << 7 << fano << QList<int> { 1, 2, 2, 2, 3, 3 };
+    // Single positions: every draw of m meets one of them exactly when m > v - rows.
+    QTest::newRow("k1 four of eight") << 8 << QList<WheelRow> { { 1 }, { 3 }, { 5 }, { 7 } }
+                                      << QList<int> { 0, 0, 0, 0, 1, 1 };
+    QTest::newRow("k5 full wheel of six") << 6
+                                          << QList<WheelRow> { { 1, 2, 3, 4, 5 }, { 1, 2, 3, 4, 6 }, { 1, 2, 3, 5, 6 },
+                                                 { 1, 2, 4, 5, 6 }, { 1, 3, 4, 5, 6 }, { 2, 3, 4, 5, 6 } }
+                                          << QList<int> { 1, 2, 3, 4, 5, 5 };
 }
 
 void TestGuarantee::knownFormulas()
@@ -214,6 +237,9 @@ void TestGuarantee::badRowsAreReportedNotChecked_data()
     QTest::newRow("above v") << WheelRow { 1, 2, 3, 4, 5, 11 } << QStringLiteral("序数 11 超出 1 到 10");
     QTest::newRow("negative") << WheelRow { 1, 2, -3, 4, 5, 6 } << QStringLiteral("序数 -3 超出 1 到 10");
     QTest::newRow("repeated") << WheelRow { 1, 2, 3, 4, 2, 6 } << QStringLiteral("序数 2 重复");
+    QTest::newRow("short above v") << WheelRow { 4, 11 } << QStringLiteral("序数 11 超出 1 到 10");
+    QTest::newRow("short repeated") << WheelRow { 7, 3, 7 } << QStringLiteral("序数 7 重复");
+    QTest::newRow("no position") << WheelRow::ofSize(0) << QStringLiteral("没有序数");
 }
 
 void TestGuarantee::badRowsAreReportedNotChecked()
@@ -314,17 +340,29 @@ void TestGuarantee::agreesWithBruteForce_data()
     QTest::addColumn<int>("v");
     QTest::addColumn<int>("rowCount");
     QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("k"); // positions a row holds; 0: mixed sizes
 
-    QTest::newRow("v6 x3") << 6 << 3 << 1u;
-    QTest::newRow("v8 x4") << 8 << 4 << 2u;
-    QTest::newRow("v9 x12") << 9 << 12 << 3u;
-    QTest::newRow("v11 x7") << 11 << 7 << 4u;
-    QTest::newRow("v12 x20") << 12 << 20 << 5u;
-    QTest::newRow("v13 x30") << 13 << 30 << 6u;
-    QTest::newRow("v15 x25") << 15 << 25 << 7u;
-    QTest::newRow("v18 x60") << 18 << 60 << 8u;
-    QTest::newRow("v21 x1") << 21 << 1 << 9u;
-    QTest::newRow("v33 x40") << 33 << 40 << 10u;
+    QTest::newRow("v6 x3") << 6 << 3 << 1u << 6;
+    QTest::newRow("v8 x4") << 8 << 4 << 2u << 6;
+    QTest::newRow("v9 x12") << 9 << 12 << 3u << 6;
+    QTest::newRow("v11 x7") << 11 << 7 << 4u << 6;
+    QTest::newRow("v12 x20") << 12 << 20 << 5u << 6;
+    QTest::newRow("v13 x30") << 13 << 30 << 6u << 6;
+    QTest::newRow("v15 x25") << 15 << 25 << 7u << 6;
+    QTest::newRow("v18 x60") << 18 << 60 << 8u << 6;
+    QTest::newRow("v21 x1") << 21 << 1 << 9u << 6;
+    QTest::newRow("v33 x40") << 33 << 40 << 10u << 6;
+    // Rows of fewer positions: the 拖 rows of 胆 formulas, and plain small blocks.
+    QTest::newRow("k1 v7 x3") << 7 << 3 << 11u << 1;
+    QTest::newRow("k2 v8 x9") << 8 << 9 << 12u << 2;
+    QTest::newRow("k3 v9 x12") << 9 << 12 << 13u << 3;
+    QTest::newRow("k4 v10 x14") << 10 << 14 << 14u << 4;
+    QTest::newRow("k5 v9 x8") << 9 << 8 << 15u << 5;
+    QTest::newRow("k5 v12 x1") << 12 << 1 << 16u << 5;
+    QTest::newRow("k4 v4 x1") << 4 << 1 << 17u << 4;
+    QTest::newRow("k3 v20 x40") << 20 << 40 << 18u << 3;
+    QTest::newRow("mixed v11 x25") << 11 << 25 << 19u << 0;
+    QTest::newRow("mixed v33 x60") << 33 << 60 << 20u << 0;
 }
 
 void TestGuarantee::agreesWithBruteForce()
@@ -332,17 +370,20 @@ void TestGuarantee::agreesWithBruteForce()
     QFETCH(int, v);
     QFETCH(int, rowCount);
     QFETCH(quint32, seed);
+    QFETCH(int, k);
 
     QRandomGenerator random(seed);
-    QList<WheelRow> rows = randomRows(random, v, rowCount);
+    QList<WheelRow> rows = randomRows(random, v, rowCount, k);
     if (rowCount > 2) {
         rows.append(rows[1]); // a duplicate
-        rows.append({ 1, 1, 2, 3, 4, 5 }); // and two bad rows
+        rows.append({ 1, 1, 2, 3, 4, 5 }); // and three bad rows
         rows.append({ 1, 2, 3, 4, 5, v + 1 });
+        rows.append(WheelRow::ofSize(0));
     }
     const BruteForce reference(v, rows);
     const GuaranteeReport report = checkGuarantee(v, rows, 4);
-    QCOMPARE(report.badRows.size(), rowCount > 2 ? 2 : 0);
+    QCOMPARE(report.badRows.size(), rowCount > 2 ? 3 : 0);
+    QCOMPARE(report.checkedRows, int(rows.size()) - report.badRows.size());
     for (int m = 1; m <= qMin(6, v); ++m) {
         for (int j = 0; j <= m; ++j) {
             QCOMPARE(report.reach[m][j], reference.reach[m][j]);

@@ -108,7 +108,8 @@ void TestOdbc::init()
     QFile::remove(m_serverFile);
     QVERIFY(makeDatabaseFromSchema(m_serverFile));
     QCOMPARE(serverScalar(m_serverFile, QStringLiteral("select count(*) from sqlite_master where type = 'table'")),
-        QStringLiteral("5")); // four tables (formulas, rows, slip, draws) and sqlite_sequence
+        QStringLiteral(
+            "7")); // six tables (formulas, rows, slip, draws, 胆 formulas and their rows) and sqlite_sequence
     serverScalar(m_serverFile,
         QStringLiteral("insert into tb_MathTitle (id, title, xuan, zhong, bao, zhu) "
                        "values (41, 'on the server', 9, 6, 5, 12)"));

@@ -64,6 +64,8 @@ private slots:
     void everySeededFormulaHolds();
     void seedFollowsListOrder();
     void builtDatabaseShowsSeedNewestFirst();
+    void bankerFormulasParseAndReadBack();
+    void everyShippedBankerFormulaHolds();
     void makedbRefuses_data();
     void makedbRefuses();
 };
@@ -217,6 +219,65 @@ void TestSeed::builtDatabaseShowsSeedNewestFirst()
     QSqlDatabase::removeDatabase(name);
 }
 
+void TestSeed::bankerFormulasParseAndReadBack()
+{
+    const QList<SeedFormula> f = parseSeedText(QStringLiteral("bankers 2 5 6 5 2胆5拖 中6保5 (2注)\n"
+                                                              "1 2 3 4\n"
+                                                              "2 3 4 5\n"
+                                                              "formula 7 6 5 six\n"
+                                                              "1 2 3 4 5 6\n"));
+    QCOMPARE(f.size(), 2);
+    QCOMPARE(f[0].bankers, 2);
+    QCOMPARE(f[0].v, 5);
+    QCOMPARE(f[0].m, 6);
+    QCOMPARE(f[0].t, 5);
+    QCOMPARE(f[0].title, bankerSeedTitle(2, 5, 6, 5, 2));
+    QCOMPARE(f[0].rows, (QList<WheelRow> { { 1, 2, 3, 4 }, { 2, 3, 4, 5 } }));
+    QCOMPARE(f[1].bankers, 0);
+    QVERIFY(isProgramTitle(f[0].title));
+    const QList<SeedFormula> back = parseSeedText(formatSeedText(f));
+    QCOMPARE(back.size(), 2);
+    QCOMPARE(back[0].bankers, 2);
+    QCOMPARE(back[0].rows, f[0].rows);
+    QCOMPARE(back[1].rows, f[1].rows);
+    QCOMPARE(f[0].formula().bankers, 2);
+    QCOMPARE(f[0].formula().positions(), f[0].rows);
+}
+
+void TestSeed::everyShippedBankerFormulaHolds()
+{
+    const QList<SeedFormula> formulas = readSeedFile(sourceFile(QStringLiteral("Data/seed/bankers.txt")));
+    const QList<BankerSeedCell> cells = bankerSeedCells();
+    QCOMPARE(formulas.size(), cells.size());
+    for (qsizetype i = 0; i < formulas.size(); ++i) {
+        const SeedFormula &f = formulas[i];
+        QCOMPARE(f.bankers, cells[i].d);
+        QCOMPARE(f.v, cells[i].n);
+        QCOMPARE(f.m, cells[i].m);
+        QCOMPARE(f.t, cells[i].t);
+        QVERIFY2(seedFormulaHolds(f), qPrintable(f.title));
+        QCOMPARE(f.title, bankerSeedTitle(f.bankers, f.v, f.m, f.t, f.rows.size()));
+        QVERIFY(f.rows.size() >= wheelLowerBound(f.v, f.rowsM(), f.rowsT(), 6 - f.bankers));
+    }
+    // The built library holds them, in their own table.
+    const QString name = QStringLiteral("bankercheck");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(qEnvironmentVariable("WHEEL_DATA_DIR") + QStringLiteral("/Data.mdb"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("select count(*), sum(zhu) from tb_BankerTitle")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), formulas.size());
+        qsizetype rows = 0;
+        for (const SeedFormula &f : formulas)
+            rows += f.rows.size();
+        QCOMPARE(q.value(1).toInt(), int(rows));
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 void TestSeed::makedbRefuses_data()
 {
     QTest::addColumn<QByteArray>("seed");
@@ -227,6 +288,10 @@ void TestSeed::makedbRefuses_data()
     QTest::newRow("second formula fails") << QByteArray("formula 7 6 5 ok\n1 2 3 4 5 6\n"
                                                         "formula 12 5 4 bad\n1 2 3 4 5 6\n7 8 9 10 11 12\n")
                                           << QStringLiteral("line 3: \"bad\" does not hold 中5保4");
+    // 1 胆 + 6 拖 中6保6 needs every five of the six 拖: one row is not enough.
+    QTest::newRow("胆 formula that does not hold")
+        << QByteArray("bankers 1 6 6 6 d\n1 2 3 4 5\n") << QStringLiteral("line 1: \"d\" does not hold 中6保6");
+    QTest::newRow("胆 row of six") << QByteArray("bankers 1 6 6 5 d\n1 2 3 4 5 6\n") << QStringLiteral("line 2:");
 }
 
 void TestSeed::makedbRefuses()

@@ -86,25 +86,120 @@ BankerExpansion expandBankers(const QList<int> &bankers, const QList<int> &legs)
     return result;
 }
 
-QList<WheelRow> bankerRows(int d, int n, const QList<QList<int>> &legRows)
+QList<WheelRow> bankerRows(int d, int n, const QList<WheelRow> &legRows)
 {
     QList<WheelRow> rows;
     if (d < 1 || d > kMaxBankers)
         return rows;
-    for (const QList<int> &legRow : legRows) {
+    rows.reserve(legRows.size());
+    for (const WheelRow &legRow : legRows) {
         if (legRow.size() != kDrawnReds - d)
             return {};
-        WheelRow row {};
+        WheelRow row;
         for (int i = 0; i < d; ++i)
             row[i] = i + 1;
         for (int i = 0; i < legRow.size(); ++i) {
-            if (legRow[i] < 1 || legRow[i] > n || legRow.indexOf(legRow[i]) != i)
+            if (legRow[i] < 1 || legRow[i] > n
+                || std::find(legRow.begin(), legRow.begin() + i, legRow[i]) != legRow.begin() + i)
                 return {};
             row[d + i] = d + legRow[i];
         }
         rows.append(row);
     }
     return rows;
+}
+
+QList<WheelRow> bankerRows(int d, int n, const QList<QList<int>> &legRows)
+{
+    QList<WheelRow> rows;
+    rows.reserve(legRows.size());
+    for (const QList<int> &legRow : legRows) {
+        if (legRow.size() > WheelRow::kMaxSize)
+            return {};
+        WheelRow row = WheelRow::ofSize(int(legRow.size()));
+        std::copy(legRow.begin(), legRow.end(), row.begin());
+        rows.append(row);
+    }
+    return bankerRows(d, n, rows);
+}
+
+QList<WheelRow> bankerFormulaRows(const Formula &formula)
+{
+    if (!formula.isBankerFormula() || !formula.unreadable.isNone())
+        return {};
+    return bankerRows(formula.bankers, formula.v, formula.positions());
+}
+
+Expansion expandBankerFormula(
+    const Formula &formula, const QList<int> &bankers, const QList<int> &legs, const QList<int> &blues)
+{
+    auto refused = [](Expansion::Problem problem, const QString &message) {
+        Expansion result;
+        result.problem = problem;
+        result.message = message;
+        return result;
+    };
+    using Problem = Expansion::Problem;
+    const int d = formula.bankers;
+    if (!formula.isBankerFormula())
+        return refused(Problem::BankerFormula, tr("这不是胆拖公式：请用心水号码计算"));
+    if (bankers.size() != d)
+        return refused(bankers.size() < d ? Problem::TooFewReds : Problem::TooManyReds,
+            tr("公式要 %1 个胆码，已选 %2 个").arg(d).arg(bankers.size()));
+    if (legs.size() != formula.v)
+        return refused(legs.size() < formula.v ? Problem::TooFewReds : Problem::TooManyReds,
+            tr("公式要 %1 个拖码，已选 %2 个").arg(formula.v).arg(legs.size()));
+    const QString problem = bankerProblem(bankers, legs);
+    if (!problem.isEmpty())
+        return refused(Problem::BadFavourite, problem);
+    QList<int> blueList = blues;
+    std::sort(blueList.begin(), blueList.end());
+    for (qsizetype i = 0; i < blueList.size(); ++i) {
+        if (blueList[i] < 1 || blueList[i] > kBlueBalls)
+            return refused(Problem::BadBlue, tr("蓝球 %1 超出 1 到 %2").arg(blueList[i]).arg(kBlueBalls));
+        if (i > 0 && blueList[i] == blueList[i - 1])
+            return refused(Problem::BadBlue, tr("蓝球 %1 重复").arg(blueList[i]));
+    }
+    const UnreadableValue &bad = formula.unreadable;
+    if (!bad.isNone())
+        return refused(Problem::Unreadable,
+            tr("公式第 %1 行第 %2 列“%3”不是数字，无法计算。").arg(bad.row).arg(bad.column).arg(bad.text));
+    for (qsizetype r = 0; r < formula.rows.size(); ++r) {
+        const WheelRow &row = formula.rows.at(r).positions;
+        QString reason = row.size() == formula.rowSize()
+            ? badRowReason(formula.v, row)
+            : tr("应有 %1 个序数，实有 %2 个").arg(formula.rowSize()).arg(row.size());
+        if (!reason.isEmpty())
+            return refused(Problem::PositionOutOfRange, tr("公式第 %1 行：%2，无法计算。").arg(r + 1).arg(reason));
+    }
+
+    QList<int> sortedLegs = legs;
+    std::sort(sortedLegs.begin(), sortedLegs.end());
+    Expansion result;
+    const qsizetype perRow = std::max<qsizetype>(1, blueList.size());
+    result.tickets.reserve(formula.rows.size() * perRow);
+    int ordinal = 0;
+    for (const FormulaRow &row : formula.rows) {
+        std::array<int, kDrawnReds> reds {};
+        std::copy(bankers.begin(), bankers.end(), reds.begin());
+        for (int i = 0; i < row.positions.size(); ++i)
+            reds[std::size_t(d + i)] = sortedLegs.at(row.positions[i] - 1);
+        std::sort(reds.begin(), reds.end());
+        Ticket ticket;
+        ticket.zhu = row.zhu;
+        for (int i = 0; i < kDrawnReds; ++i)
+            ticket.reds[std::size_t(i)] = quint8(reds[std::size_t(i)]);
+        if (blueList.isEmpty()) {
+            result.tickets.append(ticket);
+            continue;
+        }
+        for (const int blue : std::as_const(blueList)) {
+            ticket.zhu = ++ordinal;
+            ticket.blue = quint8(blue);
+            result.tickets.append(ticket);
+        }
+    }
+    return result;
 }
 
 QList<QList<int>> allLegRows(int d, int n)

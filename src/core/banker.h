@@ -42,7 +42,24 @@ BankerExpansion expandBankers(const QList<int> &bankers, const QList<int> &legs)
 // Rows of 6 - d positions among the 拖 (1..n) as rows of six over d + n, the
 // 胆 at positions 1..d. An empty list when a row is not 6 - d distinct
 // positions within 1..n, or d is outside 1..5.
+QList<WheelRow> bankerRows(int d, int n, const QList<WheelRow> &legRows);
 QList<WheelRow> bankerRows(int d, int n, const QList<QList<int>> &legRows);
+
+// A 胆 formula's rows (Formula::bankers = d, rows of 6 - d over its v 拖) as
+// rows of six over d + v: what the guarantee check measures for the
+// unconditional promise and checkBankerGuarantee for the conditional one.
+// Empty when the formula is no 胆 formula or a row is malformed.
+QList<WheelRow> bankerFormulaRows(const Formula &formula);
+
+// The tickets of a 胆 formula played on these 胆 and 拖 (any order; the k-th
+// position of a row stands for the k-th smallest 拖): every row gives one
+// ticket of the d 胆 and its 拖, reds ascending, played with every blue
+// (ascending) as expandFormula does, numbered like it. Every check comes
+// first and a refused expansion has no tickets: exactly d 胆 and v 拖
+// (bankerProblem), blues 1..16, every row 6 - d distinct positions in 1..v,
+// no unreadable value. An ordinary formula is refused.
+Expansion expandBankerFormula(
+    const Formula &formula, const QList<int> &bankers, const QList<int> &legs, const QList<int> &blues = {});
 
 // Every choice of 6 - d positions among n, lexicographic: the 复式's 拖 rows.
 QList<QList<int>> allLegRows(int d, int n);

@@ -100,7 +100,7 @@ LegRows legRowsOf(int d, int v, const QList<WheelRow> &rows)
     }
     for (qsizetype r = 0; r < rows.size(); ++r) {
         WheelRow row = rows.at(r);
-        std::sort(row.begin(), row.end());
+        row.sort();
         bool fits = std::adjacent_find(row.cbegin(), row.cend()) == row.cend() && row.front() >= 1 && row.back() <= v;
         for (int i = 0; fits && i < d; ++i)
             fits = row[std::size_t(i)] == i + 1;

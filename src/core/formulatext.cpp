@@ -80,7 +80,7 @@ QString digitsOf(const QString &token)
 
 // One line's error, or an empty text when it made a row. Each number is read
 // by the one reader (core/numbertext.h).
-QString readLine(QStringView line, int limit, WheelRow &row)
+QString readLine(QStringView line, int limit, int k, WheelRow &row)
 {
     // "-" between two numbers separates them ("1-2-3"); right before a number
     // with nothing before it, it is a sign, and so is "+".
@@ -104,9 +104,10 @@ QString readLine(QStringView line, int limit, WheelRow &row)
             return tr("“%1” 不是数字").arg(token);
         numbers.append(*value);
     }
-    if (numbers.size() != kDrawnReds)
-        return tr("应有 6 个数，实有 %1 个").arg(numbers.size());
-    for (int i = 0; i < kDrawnReds; ++i) {
+    if (numbers.size() != k)
+        return tr("应有 %1 个数，实有 %2 个").arg(k).arg(numbers.size());
+    row = WheelRow::ofSize(k);
+    for (int i = 0; i < k; ++i) {
         const qint64 value = numbers[i];
         if (value < 1 || value > limit) {
             // A number too long for any integer is named with all its digits.
@@ -128,12 +129,13 @@ int FormulaParse::largestPosition() const
 {
     int largest = 0;
     for (const WheelRow &row : rows)
-        largest = std::max(largest, *std::max_element(row.begin(), row.end()));
+        largest = std::max(largest, row.isEmpty() ? 0 : *std::max_element(row.begin(), row.end()));
     return largest;
 }
 
-FormulaParse parseFormulaText(const QString &text, int v)
+FormulaParse parseFormulaText(const QString &text, int v, int k)
 {
+    k = std::clamp(k, 1, WheelRow::kMaxSize);
     const int limit = v >= 1 && v <= kMaxWheelPositions ? v : kMaxWheelPositions;
     FormulaParse result;
     int lineNumber = 0;
@@ -147,7 +149,7 @@ FormulaParse parseFormulaText(const QString &text, int v)
         const QStringView line = QStringView(text).mid(start, end - start);
         if (!tokensOf(line).isEmpty()) {
             WheelRow row {};
-            const QString error = readLine(line, limit, row);
+            const QString error = readLine(line, limit, k, row);
             if (error.isEmpty()) {
                 result.rows.append(row);
                 result.rowLines.append(lineNumber);
@@ -166,7 +168,7 @@ QString formatFormulaRows(const QList<WheelRow> &rows)
 {
     QString text;
     for (const WheelRow &row : rows) {
-        for (int i = 0; i < kDrawnReds; ++i) {
+        for (int i = 0; i < row.size(); ++i) {
             if (i > 0)
                 text += u' ';
             text += QString::number(row[i]);

@@ -1,11 +1,12 @@
 #pragma once
 
-// Formula rows as plain text: one row a line, six 1-based positions.
+// Formula rows as plain text: one row a line, six 1-based positions (or k, for
+// a formula of rows of k).
 //
 // The reader takes what players paste from tables and web pages: numbers
 // separated by blanks or tabs, commas (also full-width "，"), "、" or dashes,
 // runs of them included, and leading zeros ("01 02 03 04 05 06"). It guesses
-// nothing: a line that is not exactly six distinct numbers in range is
+// nothing: a line that is not exactly six (k) distinct numbers in range is
 // reported with its line number, and no row is made of it.
 
 #include "guarantee.h"
@@ -27,8 +28,8 @@ struct FormulaParse
 
 // Reads formula rows. v > 0 also refuses positions above v; otherwise
 // positions run from 1 to 33. Empty lines, and lines of separators only,
-// are skipped.
-FormulaParse parseFormulaText(const QString &text, int v = 0);
+// are skipped. Every row holds k positions (1..6).
+FormulaParse parseFormulaText(const QString &text, int v = 0, int k = 6);
 
 // One row a line, blanks between the numbers, each line ending in "\n";
 // parseFormulaText reads it back.

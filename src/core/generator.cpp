@@ -19,20 +19,19 @@ namespace {
 using Mask = std::uint64_t;
 using Clock = std::chrono::steady_clock;
 
-constexpr int RowSize = 6;
-constexpr int MinV = 7;
+constexpr int MaxRowSize = 6;
 constexpr int MaxV = 33;
 
-// Binomial coefficients C(n, k) for n < 64, k <= 6; the ranks of subsets of
+// Binomial coefficients C(n, k) for n < 64, k <= 7; the ranks of subsets of
 // at most 33 points fit 32 bits.
 struct Binomials
 {
-    std::uint32_t c[64][RowSize + 2] = {};
+    std::uint32_t c[64][MaxRowSize + 2] = {};
     Binomials()
     {
         for (int n = 0; n < 64; ++n) {
             c[n][0] = 1;
-            for (int k = 1; k <= RowSize + 1; ++k)
+            for (int k = 1; k <= MaxRowSize + 1; ++k)
                 c[n][k] = n == 0 ? 0 : c[n - 1][k - 1] + c[n - 1][k];
         }
     }
@@ -72,7 +71,7 @@ template <class F> inline void forEachSubset(Mask pool, int k, F &&f)
         f(Mask(0));
         return;
     }
-    int idx[RowSize + 1];
+    int idx[MaxRowSize + 1];
     for (int i = 0; i < k; ++i)
         idx[i] = i;
     for (;;) {
@@ -91,10 +90,10 @@ template <class F> inline void forEachSubset(Mask pool, int k, F &&f)
     }
 }
 
-// Calls f(S) for every m-subset S that meets row in at least t points.
-template <class F> inline void forEachCovered(Mask row, Mask all, int m, int t, F &&f)
+// Calls f(S) for every m-subset S that meets row (of k points) in at least t points.
+template <class F> inline void forEachCovered(Mask row, int k, Mask all, int m, int t, F &&f)
 {
-    for (int j = t; j <= std::min(m, RowSize); ++j)
+    for (int j = t; j <= std::min(m, k); ++j)
         forEachSubset(
             row, j, [&](Mask inside) { forEachSubset(all & ~row, m - j, [&](Mask outside) { f(inside | outside); }); });
 }
@@ -197,27 +196,28 @@ private:
     std::vector<std::uint32_t> m_items;
 };
 
-// What every search of one (v, m, t) shares, read-only.
+// What every search of one (v, m, t) with rows of k shares, read-only.
 struct Problem
 {
-    int v, m, t;
+    int v, m, t, k;
     Mask all;
     std::uint32_t subsets; // C(v, m)
     std::vector<Mask> subsetMasks; // by rank
     std::uint64_t coverSize; // m-subsets met by one row in >= t points
 
-    Problem(int v_, int m_, int t_)
+    Problem(int v_, int m_, int t_, int k_)
         : v(v_)
         , m(m_)
         , t(t_)
+        , k(k_)
         , all((Mask(1) << v_) - 1)
         , subsets(std::uint32_t(choose(v_, m_)))
     {
         subsetMasks.resize(subsets);
         forEachSubset(all, m, [&](Mask s) { subsetMasks[rankOf(s)] = s; });
         coverSize = 0;
-        for (int j = t; j <= std::min(m, RowSize); ++j)
-            coverSize += choose(RowSize, j) * choose(v - RowSize, m - j);
+        for (int j = t; j <= std::min(m, k); ++j)
+            coverSize += choose(k, j) * choose(v - k, m - j);
     }
 };
 
@@ -301,7 +301,7 @@ public:
     {
         m_rows.push_back(row);
         indexRow(row, std::uint32_t(m_rows.size() - 1));
-        forEachCovered(row, P.all, P.m, P.t, [&](Mask s) { increment(rankOf(s)); });
+        forEachCovered(row, P.k, P.all, P.m, P.t, [&](Mask s) { increment(rankOf(s)); });
     }
 
     void removeRow(std::size_t index)
@@ -315,17 +315,17 @@ public:
             indexRow(m_rows[index], std::uint32_t(index));
         }
         m_rows.pop_back();
-        forEachCovered(row, P.all, P.m, P.t, [&](Mask s) { decrement(rankOf(s)); });
+        forEachCovered(row, P.k, P.all, P.m, P.t, [&](Mask s) { decrement(rankOf(s)); });
     }
 
     // Greedy start: repeatedly takes the row that meets the most uncovered
-    // m-subsets. Over all C(v,6) rows when that is affordable, else over a
+    // m-subsets. Over all C(v,k) rows when that is affordable, else over a
     // sample of rows that meet a random uncovered m-subset. It takes seconds
     // on the largest cells, so it looks at stop between rows; false when it
     // stopped before everything was met.
     bool greedy(const Cancelled &stop)
     {
-        const std::uint64_t candidates = choose(P.v, RowSize);
+        const std::uint64_t candidates = choose(P.v, P.k);
         if (double(candidates) * double(P.coverSize) <= 1.5e8)
             fullGreedy(std::uint32_t(candidates), stop);
         else
@@ -341,7 +341,7 @@ public:
         int ties = 0;
         for (std::size_t i = 0; i < m_rows.size(); ++i) {
             std::uint64_t loss = 0;
-            forEachCovered(m_rows[i], P.all, P.m, P.t, [&](Mask s) { loss += m_count[rankOf(s)] == 1; });
+            forEachCovered(m_rows[i], P.k, P.all, P.m, P.t, [&](Mask s) { loss += m_count[rankOf(s)] == 1; });
             if (loss < bestLoss) {
                 bestLoss = loss;
                 bestIndex = i;
@@ -484,13 +484,13 @@ private:
     {
         // gain[c]: uncovered m-subsets that candidate row c would meet.
         std::vector<Mask> rowMask(candidates);
-        forEachSubset(P.all, RowSize, [&](Mask r) { rowMask[rankOf(r)] = r; });
+        forEachSubset(P.all, P.k, [&](Mask r) { rowMask[rankOf(r)] = r; });
         std::vector<std::uint32_t> gain(candidates);
         for (std::uint32_t c = 0; c < candidates; ++c) {
             if (c % 4096 == 0 && stop())
                 return;
             std::uint32_t g = 0;
-            forEachCovered(rowMask[c], P.all, P.m, P.t, [&](Mask s) { g += m_count[rankOf(s)] == 0; });
+            forEachCovered(rowMask[c], P.k, P.all, P.m, P.t, [&](Mask s) { g += m_count[rankOf(s)] == 0; });
             gain[c] = g;
         }
         std::vector<std::uint32_t> order(candidates);
@@ -519,14 +519,13 @@ private:
             const Mask row = rowMask[c];
             m_rows.push_back(row);
             indexRow(row, std::uint32_t(m_rows.size() - 1));
-            forEachCovered(row, P.all, P.m, P.t, [&](Mask s) {
+            forEachCovered(row, P.k, P.all, P.m, P.t, [&](Mask s) {
                 const std::uint32_t r = rankOf(s);
                 if (m_count[r] == 0) {
                     // s is covered from now on: no candidate gains it any more.
-                    for (int j = P.t; j <= std::min(P.m, RowSize); ++j)
+                    for (int j = P.t; j <= std::min(P.m, P.k); ++j)
                         forEachSubset(s, j, [&](Mask inside) {
-                            forEachSubset(
-                                P.all & ~s, RowSize - j, [&](Mask outside) { --gain[rankOf(inside | outside)]; });
+                            forEachSubset(P.all & ~s, P.k - j, [&](Mask outside) { --gain[rankOf(inside | outside)]; });
                         });
                 }
                 increment(r);
@@ -545,10 +544,10 @@ private:
                 Mask row = 0;
                 while (std::popcount(row) < P.t)
                     row |= Mask(1) << m_random.bitOf(target & ~row);
-                while (std::popcount(row) < RowSize)
+                while (std::popcount(row) < P.k)
                     row |= Mask(1) << m_random.bitOf(P.all & ~row);
                 std::uint64_t g = 0;
-                forEachCovered(row, P.all, P.m, P.t, [&](Mask s) { g += m_count[rankOf(s)] == 0; });
+                forEachCovered(row, P.k, P.all, P.m, P.t, [&](Mask s) { g += m_count[rankOf(s)] == 0; });
                 if (g > bestGain) {
                     bestGain = g;
                     bestRow = row;
@@ -575,12 +574,12 @@ private:
 // What every orbit search of one (v, m, t, group) shares, read-only.
 struct OrbitProblem
 {
-    std::vector<std::vector<Mask>> rowOrbits; // the rows of each orbit of 6-subsets
+    std::vector<std::vector<Mask>> rowOrbits; // the rows of each orbit of k-subsets
     std::vector<std::uint32_t> subsetOrbitSize; // by orbit of m-subsets: how many m-subsets it holds
     std::vector<std::vector<std::uint32_t>> covers; // by row orbit: the m-subset orbits it meets in >= t
     std::vector<std::vector<std::uint32_t>> coveredBy; // by m-subset orbit: the row orbits that meet it
     std::vector<std::vector<std::uint32_t>> neighbours; // by row orbit: the row orbits one swap away
-    std::vector<std::uint32_t> rowOrbitOf; // by rank of a 6-subset: its orbit
+    std::vector<std::uint32_t> rowOrbitOf; // by rank of a k-subset: its orbit
 
     // The orbits of the rows when the rows are exactly a union of orbits, else nothing.
     std::vector<std::uint32_t> orbitsOf(const std::vector<Mask> &rows) const
@@ -599,7 +598,7 @@ struct OrbitProblem
     // Work the tables take: one entry per row orbit and m-subset it meets.
     static double cost(const Problem &problem, double groupOrder)
     {
-        return double(choose(problem.v, RowSize)) / groupOrder * double(problem.coverSize);
+        return double(choose(problem.v, problem.k)) / groupOrder * double(problem.coverSize);
     }
 
     OrbitProblem(const Problem &problem, const std::vector<std::vector<int>> &generators)
@@ -632,7 +631,7 @@ struct OrbitProblem
                     }
             });
         };
-        orbits(RowSize, rowOrbitOf, rowOrbits);
+        orbits(problem.k, rowOrbitOf, rowOrbits);
         std::vector<std::uint32_t> subsetOrbitOf;
         std::vector<std::vector<Mask>> subsetOrbits;
         orbits(problem.m, subsetOrbitOf, subsetOrbits);
@@ -647,8 +646,8 @@ struct OrbitProblem
         for (std::size_t o = 0; o < rowOrbits.size(); ++o) {
             const Mask row = rowOrbits[o].front();
             auto &list = covers[o];
-            forEachCovered(
-                row, problem.all, problem.m, problem.t, [&](Mask s) { list.push_back(subsetOrbitOf[rankOf(s)]); });
+            forEachCovered(row, problem.k, problem.all, problem.m, problem.t,
+                [&](Mask s) { list.push_back(subsetOrbitOf[rankOf(s)]); });
             std::sort(list.begin(), list.end());
             list.erase(std::unique(list.begin(), list.end()), list.end());
             for (std::uint32_t u : list)
@@ -977,23 +976,23 @@ void runOrbitSearch(const OrbitProblem &problem, std::uint64_t seed, const std::
     anneal(search, uphillRate, stop, report);
 }
 
-QList<WheelRow> toWheelRows(const std::vector<Mask> &masks)
+QList<WheelRow> toWheelRows(const std::vector<Mask> &masks, int k)
 {
     QList<WheelRow> rows;
     rows.reserve(qsizetype(masks.size()));
     for (Mask mask : masks) {
-        WheelRow row {};
+        WheelRow row = WheelRow::ofSize(k);
         int i = 0;
         for (Mask p = mask; p; p &= p - 1)
-            row[std::size_t(i++)] = std::countr_zero(p) + 1;
+            row[i++] = std::countr_zero(p) + 1;
         rows.append(row);
     }
     std::sort(rows.begin(), rows.end());
     return rows;
 }
 
-// The row as a mask, or 0 when it is not six distinct positions in 1..v.
-Mask maskOf(const WheelRow &row, int v)
+// The row as a mask, or 0 when it is not k distinct positions in 1..v.
+Mask maskOf(const WheelRow &row, int v, int k)
 {
     Mask mask = 0;
     for (int p : row) {
@@ -1001,7 +1000,7 @@ Mask maskOf(const WheelRow &row, int v)
             return 0;
         mask |= Mask(1) << (p - 1);
     }
-    return std::popcount(mask) == RowSize ? mask : 0;
+    return row.size() == k && std::popcount(mask) == k ? mask : 0;
 }
 
 // The orbit tables for options.group, after checking that it is a group of permutations of
@@ -1022,7 +1021,7 @@ std::unique_ptr<OrbitProblem> orbitProblem(const Problem &problem, const QList<Q
             throw WheelError(QStringLiteral("a group generator is not a permutation of 1 to %1").arg(problem.v));
         generators.push_back(std::move(images));
     }
-    // The orbits are at least as many as C(v,6) over the group's order, and the order is at most the
+    // The orbits are at least as many as C(v,k) over the group's order, and the order is at most the
     // product of the generators' orbit lengths; a group too small for the cell's tables is refused
     // here rather than running out of memory.
     constexpr double MaxTable = 6e7;
@@ -1036,12 +1035,17 @@ std::unique_ptr<OrbitProblem> orbitProblem(const Problem &problem, const QList<Q
     return std::make_unique<OrbitProblem>(problem, generators);
 }
 
-void checkParameters(int v, int m, int t)
+void checkParameters(int v, int m, int t, int k)
 {
-    if (v < MinV || v > MaxV)
-        throw WheelError(QStringLiteral("选 %1 is outside %2 to %3").arg(v).arg(MinV).arg(MaxV));
-    if (t < 1 || m > RowSize || t > m)
+    if (k < 1 || k > MaxRowSize)
+        throw WheelError(QStringLiteral("rows of %1 positions: a row holds 1 to %2").arg(k).arg(MaxRowSize));
+    if (v < k + 1 || v > MaxV)
+        throw WheelError(QStringLiteral("选 %1 is outside %2 to %3").arg(v).arg(k + 1).arg(MaxV));
+    if (t < 1 || m > MaxRowSize || t > m)
         throw WheelError(QStringLiteral("中 %1 保 %2 must satisfy 1 <= 保 <= 中 <= 6").arg(m).arg(t));
+    if (m > v || t > k)
+        throw WheelError(
+            QStringLiteral("中 %1 保 %2 cannot hold for 选 %3 with rows of %4").arg(m).arg(t).arg(v).arg(k));
 }
 
 } // namespace
@@ -1056,26 +1060,26 @@ bool verifyCovering(int v, const QList<WheelRow> &rows, int m, int t)
     return !rows.isEmpty() && holdsGuarantee(v, rows, m, t);
 }
 
-int wheelLowerBound(int v, int m, int t)
+int wheelLowerBound(int v, int m, int t, int k)
 {
-    if (v < RowSize || v > 63 || t < 1 || t > m || m > RowSize)
+    if (k < 1 || k > MaxRowSize || v < k || v > 63 || t < 1 || t > m || m > MaxRowSize || t > k || m > v)
         return 0;
     if (m == t) {
         // Schönheim: L = ceil(v/k * ceil((v-1)/(k-1) * ... ceil((v-t+1)/(k-t+1)))).
         std::uint64_t bound = 1;
         for (int i = t - 1; i >= 0; --i)
-            bound = (std::uint64_t(v - i) * bound + std::uint64_t(RowSize - i) - 1) / std::uint64_t(RowSize - i);
+            bound = (std::uint64_t(v - i) * bound + std::uint64_t(k - i) - 1) / std::uint64_t(k - i);
         return int(bound);
     }
     std::uint64_t cover = 0;
-    for (int j = t; j <= std::min(m, RowSize); ++j)
-        cover += choose(RowSize, j) * choose(v - RowSize, m - j);
+    for (int j = t; j <= std::min(m, k); ++j)
+        cover += choose(k, j) * choose(v - k, m - j);
     return int((choose(v, m) + cover - 1) / cover);
 }
 
 GeneratorResult generateWheel(const GeneratorOptions &options)
 {
-    checkParameters(options.v, options.m, options.t);
+    checkParameters(options.v, options.m, options.t, options.k);
     if (options.symmetry < 1 || options.symmetry > options.v)
         throw WheelError(QStringLiteral("symmetry %1 is outside 1 to 选").arg(options.symmetry));
     if (options.seconds <= 0 && options.maxSteps <= 0)
@@ -1086,11 +1090,15 @@ GeneratorResult generateWheel(const GeneratorOptions &options)
     if (!options.startRows.isEmpty()) {
         if (!verifyCovering(options.v, options.startRows, options.m, options.t))
             throw WheelError(QStringLiteral("the start formula does not hold 中%1保%2").arg(options.m).arg(options.t));
-        for (const WheelRow &row : options.startRows)
-            start.push_back(maskOf(row, options.v));
+        for (const WheelRow &row : options.startRows) {
+            const Mask mask = maskOf(row, options.v, options.k);
+            if (mask == 0)
+                throw WheelError(QStringLiteral("a row of the start formula is not %1 positions").arg(options.k));
+            start.push_back(mask);
+        }
     }
 
-    const Problem problem(options.v, options.m, options.t);
+    const Problem problem(options.v, options.m, options.t, options.k);
     const int threads = std::clamp(options.threads, 1, 64);
     // A symmetry is the group of its cycles.
     QList<QList<int>> group = options.group;
@@ -1177,7 +1185,7 @@ GeneratorResult generateWheel(const GeneratorOptions &options)
         result.seconds = std::chrono::duration<double>(Clock::now() - started).count();
         return result;
     }
-    result.rows = toWheelRows(reports[winner]->best);
+    result.rows = toWheelRows(reports[winner]->best, options.k);
     result.greedyRows = reports[winner]->greedyRows;
     for (const auto &r : reports)
         result.steps += r->steps.load();

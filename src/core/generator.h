@@ -2,10 +2,11 @@
 
 // Search for small wheel formulas.
 //
-// A formula over v favourite numbers is a list of six-number rows (ordinal
-// positions 1..v). It holds "中 m 保 t" when every m-subset of the v positions
+// A formula over v favourite numbers is a list of rows of k positions (ordinal
+// positions 1..v; k = 6 for tickets, 6 - d for the 拖 part of a 胆拖 formula
+// with d 胆). It holds "中 m 保 t" when every m-subset of the v positions
 // meets some row in at least t positions. For m == t that is a covering
-// design C(v,6,t); for m > t a lotto design L(v,6,m,t).
+// design C(v,k,t); for m > t a lotto design L(v,k,m,t).
 //
 // generateWheel() starts from a greedy formula and then runs simulated
 // annealing on swaps of one position in one row, keeping the number of
@@ -19,7 +20,7 @@
 // With a group of permutations of the positions (e.g. x -> ax + b mod p; see
 // wheelgroup.h) the search looks only at formulas invariant under it and runs
 // on the orbits themselves: the rows of the formula are a set of orbits of
-// 6-subsets, the cost is the number of m-subsets in orbits no chosen orbit
+// k-subsets, the cost is the number of m-subsets in orbits no chosen orbit
 // meets, and a move trades a chosen orbit for one a single swap away that
 // meets an unmet orbit. A group of order 57 on 20 positions leaves about 700
 // orbits of rows to choose from instead of 38,760 rows, so the search is
@@ -50,6 +51,7 @@ struct GeneratorOptions
     int v = 0;
     int m = 0;
     int t = 0;
+    int k = 6; // positions a row holds, 1..6 (t <= k < v)
     double seconds = 10.0; // time budget; <= 0 means no time limit (then maxSteps must be set)
     // The budget counts the processor time of each search thread instead of the wall clock: on a
     // shared machine a niced search then gets the work it was given, however long that takes.
@@ -86,17 +88,19 @@ struct GeneratorResult
 // The number of m-subsets of v positions.
 qint64 subsetCount(int v, int m);
 
-// Throws WheelError on parameters outside 7 <= v <= 33, 1 <= t <= m <= 6, or
-// a start formula that is malformed or does not hold; otherwise returns a
+// Throws WheelError on parameters outside 1 <= k <= 6, k < v <= 33,
+// 1 <= t <= m <= 6, m <= v, t <= k, or a start formula that is malformed (not
+// rows of k) or does not hold; otherwise returns a
 // verified formula (at worst the greedy one), or no rows with
 // stoppedBeforeFormula when cancel was set before the greedy start was done.
 GeneratorResult generateWheel(const GeneratorOptions &options);
 
 // The guarantee check every result passes, independent of the search's
-// bookkeeping: at least one row, every row six distinct positions in 1..v,
+// bookkeeping: at least one row, every row distinct positions in 1..v,
 // and every m-subset met by some row in at least t positions (holdsGuarantee).
 bool verifyCovering(int v, const QList<WheelRow> &rows, int m, int t);
 
-// A lower bound on the size of any formula for (v, m, t): the Schönheim bound
-// when m == t, the counting bound otherwise; 0 for parameters out of range.
-int wheelLowerBound(int v, int m, int t);
+// A lower bound on the size of any formula for (v, m, t) with rows of k: the
+// Schönheim bound when m == t, the counting bound otherwise; 0 for parameters
+// out of range.
+int wheelLowerBound(int v, int m, int t, int k = 6);

@@ -15,9 +15,11 @@
 // reach(S) = k when S lies inside some row; otherwise some position of S is
 // missing from every row that shares the most with S, so reach(S) is the
 // largest reach(S minus one position). Hence, layer by layer:
-//   1. mark every k-subset of every row (63 subsets a row) as inside a row;
+//   1. mark every subset of every row (63 subsets a row of six) as inside a row;
 //   2. for k = 1..6, every k-subset takes k if marked, else the largest value
 //      among its k subsets of size k - 1 from the layer below.
+// Rows of fewer than six positions need nothing else: a row of j marks its
+// 2^j - 1 subsets, and a larger draw takes its reach from below.
 // Each layer is a byte per subset, indexed by the subset's rank in the
 // combinatorial number system, so a layer of C(33, 6) = 1,107,568 draws is
 // about a megabyte and every subset is visited once per layer. The work is
@@ -66,18 +68,19 @@ public:
             m_layer[k].assign(kBinomial.c[v][k], 0);
     }
 
-    // Marks every subset of a valid row (positions 1..v, distinct) as inside a row.
+    // Marks every subset of a valid row (k positions within 1..v, distinct) as inside a row.
     void markRow(const WheelRow &row)
     {
-        std::array<int, kDrawnReds> q;
-        for (int i = 0; i < kDrawnReds; ++i)
+        const int k = row.size();
+        std::array<int, WheelRow::kMaxSize> q;
+        for (int i = 0; i < k; ++i)
             q[i] = m_v - row[i];
-        std::sort(q.begin(), q.end());
+        std::sort(q.begin(), q.begin() + k);
         // rank[mask] = rank of the subset of q picked by mask; the highest bit is
         // its largest element, at place popcount - 1 of the subset.
-        quint32 rank[1 << kDrawnReds];
+        quint32 rank[1 << WheelRow::kMaxSize];
         rank[0] = 0;
-        for (int mask = 1; mask < (1 << kDrawnReds); ++mask) {
+        for (int mask = 1; mask < (1 << k); ++mask) {
             const int high = std::bit_width(static_cast<unsigned>(mask)) - 1;
             const int size = std::popcount(static_cast<unsigned>(mask));
             rank[mask] = rank[mask & ~(1 << high)] + kBinomial.c[q[high]][size];
@@ -181,7 +184,9 @@ quint64 binomial(int n, int k)
 
 QString badRowReason(int v, const WheelRow &row)
 {
-    for (int i = 0; i < kDrawnReds; ++i) {
+    if (row.isEmpty())
+        return tr("没有序数");
+    for (int i = 0; i < row.size(); ++i) {
         if (row[i] < 1 || row[i] > v)
             return tr("序数 %1 超出 1 到 %2").arg(row[i]).arg(v);
         for (int j = 0; j < i; ++j) {
@@ -309,9 +314,9 @@ SubsetReach subsetReach(int v, const QList<WheelRow> &rows, int maxK)
     for (const WheelRow &row : rows) {
         if (!badRowReason(v, row).isEmpty())
             continue;
-        WheelRow mirrored;
-        for (int i = 0; i < kDrawnReds; ++i)
-            mirrored[i] = v + 1 - row[i];
+        WheelRow mirrored = row;
+        for (int &p : mirrored)
+            p = v + 1 - p;
         layers.markRow(mirrored);
     }
     for (int k = 1; k <= result.maxK; ++k)

@@ -3,29 +3,30 @@
 // What a wheel formula really guarantees.
 //
 // A formula of v positions promises "中m保t": whichever m of the v favourite
-// numbers are drawn, some row of the formula holds at least t of them. The
+// numbers are drawn, some row of the formula holds at least t of them. Rows
+// may hold any number k of positions from 1 to 6 (see wheelrow.h); a row of k
+// never holds more than k of a draw. The
 // functions here measure that promise exactly, over every m-subset of the v
 // positions, instead of trusting the 中/保 a table is labelled with.
 //
 // All functions are pure and thread-safe: the windows run them off the
 // interface thread.
 
+#include "wheelrow.h"
+
 #include <QList>
 #include <QString>
 #include <QtGlobal>
 
-#include <array>
 #include <vector>
-
-// One row of a formula: six ordinal positions, 1-based (1..v).
-using WheelRow = std::array<int, 6>;
 
 // The largest v the check takes: a draw has 33 red numbers to choose from.
 inline constexpr int kMaxWheelPositions = 33;
 // A draw has six red numbers, so 中 never exceeds 6.
 inline constexpr int kDrawnReds = 6;
 
-// A row that cannot be checked: a position outside 1..v or one that repeats.
+// A row that cannot be checked: no position, a position outside 1..v or one
+// that repeats.
 struct BadRow
 {
     int index = 0; // index into the rows, 0-based

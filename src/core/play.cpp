@@ -55,22 +55,25 @@ QList<WheelRow> Formula::positions() const
 }
 
 Formula formulaFromTexts(
-    const QString &title, int v, const QString &m, const QString &t, const QList<QStringList> &rowTexts)
+    const QString &title, int v, const QString &m, const QString &t, const QList<QStringList> &rowTexts, int bankers)
 {
     Formula formula;
     formula.title = title;
     formula.v = v;
     formula.m = numberOrZero(m);
     formula.t = numberOrZero(t);
+    formula.bankers = bankers;
+    const int size = std::clamp(formula.rowSize(), 1, kDrawnReds);
     formula.rows.reserve(rowTexts.size());
     for (qsizetype r = 0; r < rowTexts.size(); ++r) {
         const QStringList &texts = rowTexts.at(r);
         FormulaRow row;
+        row.positions = WheelRow::ofSize(size);
         // The ordinal is only shown and numbers the row's ticket: one that is
         // no number gives the row's place instead and stops nothing.
         if (!readNumber(texts.value(0), row.zhu))
             row.zhu = int(r) + 1;
-        for (int c = 1; c <= kDrawnReds; ++c) {
+        for (int c = 1; c <= size; ++c) {
             const QString text = texts.value(c);
             int value = 0;
             if (!readNumber(text, value) && formula.unreadable.isNone())
@@ -82,13 +85,14 @@ Formula formulaFromTexts(
     return formula;
 }
 
-Formula formulaOfRows(const QString &title, int v, int m, int t, const QList<WheelRow> &rows)
+Formula formulaOfRows(const QString &title, int v, int m, int t, const QList<WheelRow> &rows, int bankers)
 {
     Formula formula;
     formula.title = title;
     formula.v = v;
     formula.m = m;
     formula.t = t;
+    formula.bankers = bankers;
     formula.rows.reserve(rows.size());
     for (qsizetype r = 0; r < rows.size(); ++r)
         formula.rows.append(FormulaRow { int(r + 1), rows.at(r) });
@@ -133,6 +137,9 @@ Expansion expandFormula(const Formula &formula, const QList<int> &favourites, co
     if (!problem.isEmpty())
         return refused(Problem::BadBlue, problem);
 
+    if (formula.isBankerFormula())
+        return refused(Problem::BankerFormula,
+            QStringLiteral("这是 %1 胆的胆拖公式：请选 %1 个胆码和 %2 个拖码").arg(formula.bankers).arg(formula.v));
     const UnreadableValue &bad = formula.unreadable;
     if (!bad.isNone())
         return refused(Problem::Unreadable,
@@ -140,7 +147,8 @@ Expansion expandFormula(const Formula &formula, const QList<int> &favourites, co
     // Column by column, top to bottom: the first position out of range is named.
     for (int c = 0; c < kDrawnReds; ++c) {
         for (qsizetype r = 0; r < formula.rows.size(); ++r) {
-            const int k = formula.rows.at(r).positions[c];
+            const WheelRow &positions = formula.rows.at(r).positions;
+            const int k = c < positions.size() ? positions[c] : 0;
             if (k < 1 || k > formula.v)
                 return refused(Problem::PositionOutOfRange,
                     QStringLiteral("公式第 %1 行第 %2 列（序数%2）的序数 %3 超出范围：只能是 1 到 %4，无法计算。")

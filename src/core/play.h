@@ -31,37 +31,50 @@ struct UnreadableValue
 struct FormulaRow
 {
     int zhu = 0; // the row's ticket ordinal as stored
-    WheelRow positions {}; // six 1-based positions among the favourites
+    WheelRow positions {}; // 1-based positions among the favourites: six, or 6 - d in a 胆 formula
 };
 
 // A wheel formula: from v favourites it builds its rows of tickets, and if m
 // of them are drawn some row holds t (as labelled; the guarantee check
 // measures what it really holds).
+//
+// A 胆 formula (bankers = d, 1..5) is the 拖 part of a 胆拖 play: v counts
+// the 拖 only, every row holds 6 - d positions among them, and the d 胆 fill
+// every ticket. Its m and t are the promise as played, conditional on all d
+// 胆 being drawn ("若 1 个胆码全中，且拖码中 5 个，中6保5"); its rows hold
+// m - d if t - d over the v 拖 (core/banker.h turns it into tickets and
+// measures both promises).
 struct Formula
 {
     QString title;
     int v = 0;
     int m = 0; // 0 when the stored value is no number
     int t = 0;
+    int bankers = 0; // d: 0 for an ordinary formula
     QList<FormulaRow> rows;
     // The first stored value that is no number, in row order; such a formula
     // is shown as stored but cannot be expanded.
     UnreadableValue unreadable;
 
+    // The positions a row holds: 6 - bankers.
+    int rowSize() const { return kDrawnReds - bankers; }
+    bool isBankerFormula() const { return bankers > 0; }
     QList<WheelRow> positions() const;
 };
 
-// A formula from its stored or typed texts: each row holds seven texts (zhu,
-// red1 .. red6), each read by the one reader of numbers (core/numbertext.h);
-// a position that is no number reads as 0 and the first one is kept in
-// unreadable; an ordinal that is none numbers its row by its place (1-based).
-// m and t read as 0 when they are no numbers.
-Formula formulaFromTexts(
-    const QString &title, int v, const QString &m, const QString &t, const QList<QStringList> &rowTexts);
+// A formula from its stored or typed texts: each row holds 1 + rowSize texts
+// (zhu, red1 .. red6, or fewer for a 胆 formula of d bankers), each read by
+// the one reader of numbers (core/numbertext.h); a position that is no number
+// reads as 0 and the first one is kept in unreadable; an ordinal that is none
+// numbers its row by its place (1-based). m and t read as 0 when they are no
+// numbers.
+Formula formulaFromTexts(const QString &title, int v, const QString &m, const QString &t,
+    const QList<QStringList> &rowTexts, int bankers = 0);
 
 // A formula from its header and its rows of positions (generated, shipped),
-// the rows numbered 1, 2, 3 ...
-Formula formulaOfRows(const QString &title, int v, int m, int t, const QList<WheelRow> &rows);
+// the rows numbered 1, 2, 3 ... With bankers = d, the rows are 6 - d
+// positions over the v 拖.
+Formula formulaOfRows(const QString &title, int v, int m, int t, const QList<WheelRow> &rows, int bankers = 0);
 
 // One ticket: six reds and an optional blue. The reds stand in the order of
 // their formula row's positions, so they are ascending whenever the row is,
@@ -93,6 +106,7 @@ struct Expansion
         Unreadable, // a stored value of the formula is no number
         PositionOutOfRange, // a position outside 1..v
         RepeatedPosition, // a row names one position twice
+        BankerFormula, // a 胆 formula: it needs its 胆 and 拖 (core/banker.h)
     };
 
     Problem problem = Problem::None;

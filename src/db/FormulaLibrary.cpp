@@ -57,6 +57,18 @@ QString rowValues(const QStringList &row)
     return values;
 }
 
+QString insertBankerRowText(const QString &titleId, int size, const QString &values)
+{
+    QString columns;
+    for (int c = 1; c <= size; ++c)
+        columns += QStringLiteral(", red") + QString::number(c);
+    SqlText sql;
+    sql.Add(QStringLiteral(" insert into tb_BankerContent "));
+    sql.Add(QStringLiteral(" ( TitleID, zhu") + columns + QStringLiteral(" ) values "));
+    sql.Add(QStringLiteral(" (") + titleId + u',' + values + QStringLiteral(")"));
+    return sql.Text();
+}
+
 QString insertRowText(const QString &titleId, const QString &values)
 {
     SqlText sql;
@@ -136,6 +148,15 @@ QString smallestStatement(int xuan, int zhong, int bao)
 
 QString headerStatement(const Formula &formula)
 {
+    if (formula.isBankerFormula()) {
+        SqlText sql;
+        sql.Add(QStringLiteral(" insert into tb_BankerTitle"));
+        sql.Add(QStringLiteral("( title, dan, tuo, zhong, bao, zhu ) values "));
+        sql.Add(QStringLiteral(" (") + QuotedStr(formula.title) + u',' + SqlNumber(formula.bankers) + u','
+            + SqlNumber(formula.v) + u',' + SqlNumber(formula.m) + u',' + SqlNumber(formula.t) + u','
+            + SqlNumber(int(formula.rows.size())) + QStringLiteral(" ) "));
+        return sql.Text();
+    }
     return insertTitleStatement(formula.title, SqlNumber(formula.v), SqlNumber(formula.m), SqlNumber(formula.t),
         SqlNumber(int(formula.rows.size())));
 }
@@ -149,12 +170,69 @@ QStringList rowStatements(const Formula &formula, int titleId)
     QStringList statements;
     statements.reserve(formula.rows.size());
     for (const FormulaRow &row : formula.rows) {
+        // A row of another size than the formula's would be stored cut or padded: refused.
+        if (row.positions.size() != formula.rowSize())
+            throw SqlValueError(QStringLiteral("第 %1 行应有 %2 个序数，而不是 %3 个")
+                                    .arg(row.zhu)
+                                    .arg(formula.rowSize())
+                                    .arg(row.positions.size()));
         QString values = SqlNumber(row.zhu);
         for (const int position : row.positions)
             values += u',' + SqlNumber(position);
-        statements.append(insertRowText(id, values));
+        statements.append(
+            formula.isBankerFormula() ? insertBankerRowText(id, formula.rowSize(), values) : insertRowText(id, values));
     }
     return statements;
+}
+
+QStringList createBankerTablesStatements()
+{
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS tb_BankerTitle (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "title TEXT NOT NULL DEFAULT '', dan INTEGER NOT NULL, tuo INTEGER NOT NULL, "
+                       "zhong INTEGER NOT NULL, bao INTEGER NOT NULL, zhu INTEGER NOT NULL)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS tb_BankerContent (TitleID INTEGER NOT NULL, zhu INTEGER NOT NULL, "
+                       "red1 INTEGER, red2 INTEGER, red3 INTEGER, red4 INTEGER, red5 INTEGER)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS ix_BankerContent_TitleID_zhu ON tb_BankerContent (TitleID, zhu)"),
+    };
+}
+
+QString bankerListStatement(int d, int n)
+{
+    SqlText sql;
+    sql.Add(QStringLiteral(" select id, title, dan, tuo, zhong, bao, zhu from tb_BankerTitle "));
+    QStringList conditions;
+    if (d > 0)
+        conditions.append(QStringLiteral("dan = ") + SqlNumber(d));
+    if (n > 0)
+        conditions.append(QStringLiteral("tuo = ") + SqlNumber(n));
+    if (!conditions.isEmpty())
+        sql.Add(QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")));
+    sql.Add(QStringLiteral(" order by dan, tuo, zhong desc, bao desc, zhu, id "));
+    return sql.Text();
+}
+
+QString bankerRowsStatement(int id)
+{
+    SqlText sql;
+    sql.Add(QStringLiteral(" select * from tb_BankerContent "));
+    sql.Add(QStringLiteral(" where TitleID = ") + SqlNumber(id));
+    sql.Add(QStringLiteral(" order by zhu asc "));
+    return sql.Text();
+}
+
+QString deleteBankerTitleStatement(int id)
+{
+    SqlText sql;
+    sql.Add(QStringLiteral(" delete from tb_BankerTitle where id = ") + SqlNumber(id));
+    return sql.Text();
+}
+
+QString deleteBankerRowsStatement(int id)
+{
+    SqlText sql;
+    sql.Add(QStringLiteral(" delete from tb_BankerContent where TitleID = ") + SqlNumber(id));
+    return sql.Text();
 }
 
 std::optional<FormulaHeader> smallestFormula(int xuan, int zhong, int bao)
@@ -204,6 +282,8 @@ QList<FormulaHeader> readTitles()
 
 Formula readFormula(const FormulaHeader &header)
 {
+    if (header.bankers > 0)
+        return readBankerFormula(header);
     const QString statement = rowsStatement(SqlNumber(header.id));
     Query query;
     GetQuery(query, statement, kAccessKind);
@@ -233,7 +313,9 @@ int insertFormula(const Formula &formula, const QString &kind)
         return 0;
     // The new header is the newest one: its id is the largest. A failed read
     // (reported by the helper) gives no id, and no row may go under a wrong one.
-    const int id = GetMaxID(QStringLiteral("tb_Mathtitle"), QStringLiteral("id"), kind);
+    const int id
+        = GetMaxID(formula.isBankerFormula() ? QStringLiteral("tb_BankerTitle") : QStringLiteral("tb_Mathtitle"),
+            QStringLiteral("id"), kind);
     if (id <= 0)
         return 0;
     for (const QString &row : rowStatements(formula, id)) {
@@ -250,9 +332,16 @@ bool store(const Formula &formula, int &newId, int replacedId)
     headerStatement(formula);
     rowStatements(formula, 1);
     const bool replacing = replacedId != 0;
-    const QString deleteTitle = replacing ? deleteTitleStatement(SqlNumber(replacedId)) : QString();
-    const QString deleteRows = replacing ? deleteRowsStatement(SqlNumber(replacedId)) : QString();
+    const bool banker = formula.isBankerFormula();
+    const QString deleteTitle = !replacing ? QString()
+        : banker                           ? deleteBankerTitleStatement(replacedId)
+                                           : deleteTitleStatement(SqlNumber(replacedId));
+    const QString deleteRows = !replacing ? QString()
+        : banker                          ? deleteBankerRowsStatement(replacedId)
+                                          : deleteRowsStatement(SqlNumber(replacedId));
     if (formula.rows.isEmpty())
+        return false;
+    if (banker && !ensureBankerTables())
         return false;
 
     TransactionGroup group(kAccessKind);
@@ -290,6 +379,86 @@ bool removeAll()
         return false;
     ExecDelete(deleteTitleStatement(), kAccessKind);
     ExecDelete(deleteRowsStatement(), kAccessKind);
+    return group.commit();
+}
+
+bool ensureBankerTables()
+{
+    TransactionGroup group(kAccessKind);
+    if (!group.isOpen())
+        return false;
+    for (const QString &statement : createBankerTablesStatements())
+        ExecSql(statement, kAccessKind);
+    return group.commit();
+}
+
+QList<FormulaHeader> readBankerTitles(int d, int n)
+{
+    if (!ensureBankerTables())
+        throw DatabaseError(QStringLiteral("胆拖公式表无法建立"));
+    Query query;
+    GetQuery(query, bankerListStatement(d, n), kAccessKind);
+    query.recordCount(); // raises when the query could not be opened
+    const NamedFields fields(query,
+        { QStringLiteral("title"), QStringLiteral("tuo"), QStringLiteral("zhong"), QStringLiteral("bao"),
+            QStringLiteral("zhu"), QStringLiteral("id"), QStringLiteral("dan") });
+    QList<FormulaHeader> titles;
+    titles.reserve(fields.count());
+    for (qsizetype r = 0; r < fields.count(); ++r) {
+        FormulaHeader header;
+        header.title = fields.text(r, 0);
+        int *const values[] = { &header.v, &header.m, &header.t, &header.zhu, &header.id, &header.bankers };
+        for (int i = 1; i <= 6; ++i) {
+            const QString text = fields.text(r, i);
+            const std::optional<int> value = readIntText(text);
+            *values[i - 1] = value.value_or(0);
+            if (!value && header.unreadableField == 0) {
+                header.unreadableField = i;
+                header.unreadableText = text;
+            }
+        }
+        titles.append(header);
+    }
+    return titles;
+}
+
+Formula readBankerFormula(const FormulaHeader &header)
+{
+    if (header.bankers < 1 || header.bankers >= kDrawnReds)
+        throw DatabaseError(QStringLiteral("胆拖公式“%1”的胆码个数 %2 无效").arg(header.title).arg(header.bankers));
+    if (!ensureBankerTables())
+        throw DatabaseError(QStringLiteral("胆拖公式表无法建立"));
+    Query query;
+    GetQuery(query, bankerRowsStatement(header.id), kAccessKind);
+    query.recordCount(); // raises when the query could not be opened
+    const int size = kDrawnReds - header.bankers;
+    QStringList names { QStringLiteral("zhu") };
+    for (int c = 1; c <= size; ++c)
+        names.append(QStringLiteral("red") + QString::number(c));
+    const NamedFields fields(query, names);
+    QList<QStringList> rows;
+    rows.reserve(fields.count());
+    for (qsizetype r = 0; r < fields.count(); ++r) {
+        QStringList row;
+        row.reserve(size + 1);
+        for (int c = 0; c <= size; ++c)
+            row.append(fields.text(r, c));
+        rows.append(row);
+    }
+    return formulaFromTexts(header.title, header.v, numberText(header.m), numberText(header.t), rows, header.bankers);
+}
+
+bool removeBankerFormula(int id)
+{
+    const QString deleteTitle = deleteBankerTitleStatement(id);
+    const QString deleteRows = deleteBankerRowsStatement(id);
+    if (!ensureBankerTables())
+        return false;
+    TransactionGroup group(kAccessKind);
+    if (!group.isOpen())
+        return false;
+    ExecDelete(deleteTitle, kAccessKind);
+    ExecDelete(deleteRows, kAccessKind);
     return group.commit();
 }
 

@@ -37,6 +37,9 @@ struct FormulaHeader
     int m = 0; // 中
     int t = 0; // 保
     int zhu = 0; // 注数
+    // d of a 胆 formula (core/play.h), read from the 胆 formulas' own table;
+    // then v is its number of 拖. 0 for the formulas of the list.
+    int bankers = 0;
     // The first value (1 选, 2 中, 3 保, 4 注数, 5 id) stored as no number, and its text as stored,
     // so that the list can show it and taking the formula can name it; 0 when every value is a number.
     int unreadableField = 0;
@@ -60,9 +63,22 @@ QString smallestStatement(int xuan, int zhong, int bao);
 // The one place a formula is written into the library, for the editor, the
 // shipped formulas and the build's database tool alike: the header of the
 // formula (title, 选, 中, 保 and its number of rows as 注数), then, once its
-// id is known, one statement per row (its ordinal and six positions).
+// id is known, one statement per row (its ordinal and six positions). A 胆
+// formula (Formula::bankers > 0) goes into its own tables: tb_BankerTitle
+// (title, dan, tuo, zhong, bao, zhu) and tb_BankerContent (its ordinal and
+// its 6 - d positions in red1 ..).
 QString headerStatement(const Formula &formula);
 QStringList rowStatements(const Formula &formula, int titleId);
+
+// ---- 胆 formulas: statement texts ------------------------------------------------
+
+// CREATE TABLE / INDEX IF NOT EXISTS, as Data/schema.sql has them.
+QStringList createBankerTablesStatements();
+// The 胆 formulas with d 胆 and n 拖 (0: any), by d, n, 中 and 保 descending, then 注数.
+QString bankerListStatement(int d = 0, int n = 0);
+QString bankerRowsStatement(int id);
+QString deleteBankerTitleStatement(int id);
+QString deleteBankerRowsStatement(int id);
 
 // ---- running them -------------------------------------------------------------
 
@@ -98,5 +114,24 @@ bool remove(int id);
 
 // Deletes every formula in one transaction.
 bool removeAll();
+
+// ---- 胆 formulas ----------------------------------------------------------------
+
+// Makes the 胆 formulas' tables when the library lacks them (one made before
+// they existed). True when they are there.
+bool ensureBankerTables();
+
+// The 胆 formulas of d 胆 and n 拖 (0: any), headers with bankers set and v
+// the number of 拖, strongest promise first. Raises DatabaseError like
+// readTitles (also when the tables cannot be made).
+QList<FormulaHeader> readBankerTitles(int d = 0, int n = 0);
+
+// A 胆 formula by its header (as readBankerTitles gives it): Formula::bankers
+// set, rows of 6 - d positions. readFormula does the same for a header with
+// bankers set. Raises like readFormula.
+Formula readBankerFormula(const FormulaHeader &header);
+
+// Deletes one 胆 formula, header and rows, in one transaction.
+bool removeBankerFormula(int id);
 
 } // namespace FormulaLibrary

@@ -14,11 +14,17 @@
 // (a broken build).
 QList<SeedFormula> shippedFormulas();
 
+// The shipped 胆 formulas (Data/seed/bankers.txt), as listed. Throws like
+// shippedFormulas.
+QList<SeedFormula> shippedBankerFormulas();
+
 struct RestoreOutcome
 {
     bool ok = false; // false: nothing was stored (the failure has been reported by the database layer)
-    int added = 0; // formulas added back
-    int present = 0; // shipped formulas the library already held
+    int added = 0; // formulas of the list added back
+    int present = 0; // shipped formulas of the list the library already held
+    int bankersAdded = 0; // 胆 formulas added back
+    int bankersPresent = 0; // shipped 胆 formulas the library already held
 };
 
 // Adds back every shipped formula the library lacks, under its shipped title
@@ -27,5 +33,6 @@ struct RestoreOutcome
 // any title: nothing is duplicated, and the player's own formulas are neither
 // changed nor removed. All the additions form one transaction: on any failure
 // none of them is stored. The added formulas come out on top of the list
-// (newest first), in the shipped order.
+// (newest first), in the shipped order. The shipped 胆 formulas are restored
+// the same way into their own tables (same 胆, 拖, 中, 保 and rows: held).
 RestoreOutcome restoreShippedFormulas(const QString &kind = QStringLiteral("access"));

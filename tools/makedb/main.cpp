@@ -73,7 +73,7 @@ QList<SeedFormula> seedFormulas(const QString &dir)
         for (const SeedFormula &f : formulas) {
             if (f.title.isEmpty())
                 throw WheelError(QStringLiteral("%1: line %2: formula without a title").arg(path).arg(f.line));
-            if (!verifyCovering(f.v, f.rows, f.m, f.t))
+            if (!seedFormulaHolds(f))
                 throw WheelError(QStringLiteral("%1: line %2: \"%3\" does not hold 中%4保%5")
                                      .arg(path)
                                      .arg(f.line)
@@ -95,7 +95,7 @@ bool insertSeed(QSqlDatabase &db, const QList<SeedFormula> &formulas, QString *e
 {
     QSqlQuery query(db);
     for (auto it = formulas.crbegin(); it != formulas.crend(); ++it) {
-        const Formula formula = formulaOfRows(it->title, it->v, it->m, it->t, it->rows);
+        const Formula formula = it->formula();
         if (!query.exec(FormulaLibrary::headerStatement(formula))) {
             *error = query.lastError().text();
             return false;

@@ -29,7 +29,12 @@
 //                    the smallest formula invariant under the group, as a 0/1 program over the orbits
 //                    (orbits.h) solved by a MIP solver run as an external program (cbc); recorded as
 //                    "group N (0/1 program, optimal)" when the solver proves it the smallest.
-//   seedtool verify  [--seed-file F]        checks every formula against its 中 and 保; exit 1 on a failure.
+//   seedtool bankers [--banker-file F] [--seconds N] [--seed S] [--processor-time]
+//                    the shipped 胆 formulas (bankerSeedCells, Data/seed/bankers.txt): searches each
+//                    cell's 拖 rows (6 - d positions over n, 中(m - d)保(t - d)), keeps the smaller of
+//                    that and the file's, and rewrites the file.
+//   seedtool verify  [--seed-file F]        checks every formula against its 中 and 保 (a 胆 formula
+//                                           also as played, 胆 in front); exit 1 on a failure.
 //   seedtool report  [--seed-file F] [--records R] [--runs T] [--bench B] [--output docs/wheel_quality.md]
 // Paths default to the repository layout, relative to the working directory.
 
@@ -147,6 +152,7 @@ int provedImpossible(const QString &note)
 struct Args
 {
     QString seedFile = QStringLiteral("Data/seed/formulas.txt");
+    QString bankerFile = QStringLiteral("Data/seed/bankers.txt");
     QString unshipped = QStringLiteral("tools/seedtool/unshipped.txt");
     QString records = QStringLiteral("Data/wheel_records.tsv");
     QString runs = QStringLiteral("docs/seed_runs.tsv");
@@ -674,12 +680,59 @@ int orbits(const Args &a)
     return 0;
 }
 
+const QString bankerPreamble
+    = QStringLiteral("# The 胆 formulas shipped with the program. Made by scripts/make_seed.sh bankers\n"
+                     "# (tools/seedtool bankers); the build turns them into rows of Data.mdb and re-verifies\n"
+                     "# every one. Header: bankers d n m t title (d 胆, n 拖, 中m保t when all d 胆 are drawn);\n"
+                     "# then 6 - d positions among the 拖 a row.\n\n");
+
+int bankers(const Args &a)
+{
+    QList<SeedFormula> held;
+    if (QFile::exists(a.bankerFile))
+        held = readSeedFile(a.bankerFile);
+    QList<SeedFormula> out;
+    for (const BankerSeedCell &c : bankerSeedCells()) {
+        SeedFormula best;
+        for (const SeedFormula &f : std::as_const(held)) {
+            if (f.bankers == c.d && f.v == c.n && f.m == c.m && f.t == c.t && seedFormulaHolds(f))
+                best = f;
+        }
+        GeneratorOptions o;
+        o.v = c.n;
+        o.m = c.m - c.d;
+        o.t = c.t - c.d;
+        o.k = kDrawnReds - c.d;
+        o.seconds = a.seconds;
+        o.processorTime = a.processorTime;
+        o.seed = quint64(a.seed) + 1;
+        o.threads = 1;
+        o.targetRows = wheelLowerBound(o.v, o.m, o.t, o.k);
+        if (best.rows.isEmpty() || best.rows.size() > o.targetRows) {
+            const GeneratorResult r = generateWheel(o);
+            if (best.rows.isEmpty() || r.rows.size() < best.rows.size())
+                best.rows = r.rows;
+        }
+        best.bankers = c.d;
+        best.v = c.n;
+        best.m = c.m;
+        best.t = c.t;
+        best.title = bankerSeedTitle(c.d, c.n, c.m, c.t, best.rows.size());
+        if (!seedFormulaHolds(best))
+            throw WheelError(QStringLiteral("internal error: %1 does not hold").arg(best.title));
+        std::printf("%s\n", qUtf8Printable(best.title));
+        out.append(best);
+    }
+    writeText(a.bankerFile, formatSeedText(out, bankerPreamble));
+    return 0;
+}
+
 int verify(const Args &a)
 {
     const QList<SeedFormula> formulas = readSeedFile(a.seedFile);
     int failed = 0;
     for (const SeedFormula &f : formulas) {
-        if (!verifyCovering(f.v, f.rows, f.m, f.t)) {
+        if (!seedFormulaHolds(f)) {
             std::fprintf(stderr, "line %d: \"%s\" does not hold 中%d保%d\n", f.line, qPrintable(f.title), f.m, f.t);
             ++failed;
         }
@@ -922,7 +975,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: seedtool make|compose|exact|orbits|verify|report ...\n");
+        std::fprintf(stderr, "usage: seedtool make|compose|exact|orbits|bankers|verify|report ...\n");
         return 2;
     }
     const QString command = args.takeFirst();
@@ -945,6 +998,8 @@ int main(int argc, char *argv[])
             return usageError(error);
         if (s == QStringLiteral("--seed-file"))
             a.seedFile = value;
+        else if (s == QStringLiteral("--banker-file"))
+            a.bankerFile = value;
         else if (s == QStringLiteral("--unshipped"))
             a.unshipped = value;
         else if (s == QStringLiteral("--records"))
@@ -1016,6 +1071,8 @@ int main(int argc, char *argv[])
             return orbits(a);
         if (command == QStringLiteral("verify"))
             return verify(a);
+        if (command == QStringLiteral("bankers"))
+            return bankers(a);
         if (command == QStringLiteral("report"))
             return report(a);
     } catch (const WheelError &e) {

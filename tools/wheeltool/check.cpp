@@ -19,9 +19,9 @@ constexpr int kExitBadInput = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitClaimMissed = 3;
 
-const char kHelp[] = "usage: wheeltool check [file|-] [--v N] [--claim M,T] [--examples K]\n"
+const char kHelp[] = "usage: wheeltool check [file|-] [--v N] [--claim M,T] [--examples K] [--row-size K]\n"
                      "\n"
-                     "Reads a formula, one row a line: six 1-based positions separated by blanks,\n"
+                     "Reads a formula, one row a line: six (or --row-size K) 1-based positions separated by blanks,\n"
                      "commas, 、 or dashes (leading zeros allowed), from a file or, with - or no\n"
                      "file, from the standard input (UTF-8). Prints for every 中m the 保t that every\n"
                      "draw really gets, and the holes of the next level.\n"
@@ -30,6 +30,7 @@ const char kHelp[] = "usage: wheeltool check [file|-] [--v N] [--claim M,T] [--e
                      "  --claim M,T    also check the labelled 中M保T (also written 中M保T); exit 3\n"
                      "                 when it is not met\n"
                      "  --examples K   how many holes to list per level (default 5, 0..1000)\n"
+                     "  --row-size K   positions a row holds (1..6, default 6)\n"
                      "\n"
                      "Exit: 0 checked, 1 malformed formula text, 2 bad usage or unreadable input,\n"
                      "3 the claimed guarantee is not met.\n";
@@ -37,7 +38,8 @@ const char kHelp[] = "usage: wheeltool check [file|-] [--v N] [--claim M,T] [--e
 int usageError(const QString &message)
 {
     ToolIo::err() << "wheeltool check: " << message << "\n"
-                  << "usage: wheeltool check [file|-] [--v N] [--claim M,T] [--examples K]  (--help for more)\n";
+                  << "usage: wheeltool check [file|-] [--v N] [--claim M,T] [--examples K] [--row-size K]  (--help for "
+                     "more)\n";
     return kExitUsage;
 }
 
@@ -84,8 +86,10 @@ int runCheck(const QStringList &args)
     const QCommandLineOption claimOption(QStringLiteral("claim"), QString(), QStringLiteral("M,T"));
     const QCommandLineOption examplesOption(
         QStringLiteral("examples"), QString(), QStringLiteral("K"), QStringLiteral("5"));
+    const QCommandLineOption rowSizeOption(
+        QStringLiteral("row-size"), QString(), QStringLiteral("K"), QStringLiteral("6"));
     const QCommandLineOption helpOption(QStringList { QStringLiteral("h"), QStringLiteral("help") });
-    parser.addOptions({ vOption, claimOption, examplesOption, helpOption });
+    parser.addOptions({ vOption, claimOption, examplesOption, rowSizeOption, helpOption });
     parser.addPositionalArgument(QStringLiteral("file"), QString());
     if (!parser.parse(QStringList { QStringLiteral("wheeltool check") } + args))
         return usageError(parser.errorText());
@@ -104,6 +108,10 @@ int runCheck(const QStringList &args)
         return usageError(error);
     int examples = 0;
     if (!ToolArgs::readInteger(QStringLiteral("--examples"), parser.value(examplesOption), 0, 1000, &examples, &error))
+        return usageError(error);
+    int rowSize = kDrawnReds;
+    if (!ToolArgs::readInteger(
+            QStringLiteral("--row-size"), parser.value(rowSizeOption), 1, kDrawnReds, &rowSize, &error))
         return usageError(error);
     int claimM = 0;
     int claimT = 0;
@@ -127,7 +135,7 @@ int runCheck(const QStringList &args)
         return kExitUsage;
     }
 
-    const FormulaParse parse = parseFormulaText(text, v);
+    const FormulaParse parse = parseFormulaText(text, v, rowSize);
     if (!parse.isClean()) {
         for (const auto &error : parse.errors)
             ToolIo::err() << error.second << '\n';

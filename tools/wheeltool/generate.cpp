@@ -1,10 +1,17 @@
 // wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N] [--symmetry G]
-//                    [--group GROUP]
+//                    [--group GROUP] [--row-size K | --bankers D]
 // Searches for a small formula of 选v 中m保t and prints its rows, one a line,
 // in the text form that "check" and the editor read. Progress goes to the
 // standard error. Exit 0 with a verified formula, 2 on bad usage.
+//
+// --row-size K makes rows of K positions (1..6) instead of six. --bankers D
+// makes a 胆拖 formula: rows of six in which positions 1..D stand in every
+// row, holding 中m保t for every draw of m positions that holds all D. It is
+// searched as rows of 6 - D over the v - D other positions holding
+// 中(m - D)保(t - D), then 1..D are put in front; --group acts on those v - D.
 
 #include "commands.h"
+#include "core/banker.h"
 
 #include "core/errors.h"
 #include "core/formulatext.h"
@@ -27,7 +34,7 @@ int usage(const QString &message)
 {
     ToolIo::err() << "wheeltool generate: " << message << "\n"
                   << "usage: wheeltool generate v m t [--seconds N] [--seed S] [--threads N] [--steps N] [--symmetry "
-                     "G] [--group GROUP]\n";
+                     "G] [--group GROUP] [--row-size K | --bankers D]\n";
     ToolIo::err().flush();
     return 2;
 }
@@ -41,6 +48,8 @@ int runGenerate(const QStringList &args)
     QStringList numbers;
     QString groupText;
     QString error;
+    int bankers = 0;
+    int rowSize = 0;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         QString value;
@@ -64,6 +73,12 @@ int runGenerate(const QStringList &args)
         } else if (a == QStringLiteral("--symmetry")) {
             ok = ToolArgs::takeValue(args, i, &value, &error)
                 && ToolArgs::readInteger(a, value, 1, kMaxWheelPositions, &options.symmetry, &error);
+        } else if (a == QStringLiteral("--bankers")) {
+            ok = ToolArgs::takeValue(args, i, &value, &error)
+                && ToolArgs::readInteger(a, value, 1, kMaxBankers, &bankers, &error);
+        } else if (a == QStringLiteral("--row-size")) {
+            ok = ToolArgs::takeValue(args, i, &value, &error)
+                && ToolArgs::readInteger(a, value, 1, kDrawnReds, &rowSize, &error);
         } else if (a == QStringLiteral("--group")) {
             // Read once v is known: the group depends on it.
             ok = ToolArgs::takeValue(args, i, &groupText, &error);
@@ -89,6 +104,24 @@ int runGenerate(const QStringList &args)
                 QLatin1StringView(positional[k].name), numbers[k], 1, positional[k].max, positional[k].value, &error))
             return usage(error);
     }
+    if (bankers > 0 && rowSize > 0)
+        return usage(QStringLiteral("--bankers 与 --row-size 不能同时使用"));
+    if (rowSize > 0)
+        options.k = rowSize;
+    // The whole formula as asked; the search runs on the 拖 part.
+    const int v = options.v;
+    const int m = options.m;
+    const int t = options.t;
+    if (bankers > 0) {
+        if (v <= kDrawnReds)
+            return usage(QStringLiteral("%1 个胆码的公式，选应大于 %2，而不是 %3").arg(bankers).arg(kDrawnReds).arg(v));
+        if (m <= bankers || t <= bankers)
+            return usage(QStringLiteral("%1 个胆码的公式，中与保都应大于 %1（拖码至少中 1 个、保 1 个）").arg(bankers));
+        options.v = v - bankers;
+        options.m = m - bankers;
+        options.t = t - bankers;
+        options.k = kDrawnReds - bankers;
+    }
     if (!groupText.isEmpty()) {
         options.group = groupFromText(groupText, options.v, &error);
         if (options.group.isEmpty())
@@ -105,17 +138,31 @@ int runGenerate(const QStringList &args)
         err.flush();
     };
     try {
-        options.targetRows = wheelLowerBound(options.v, options.m, options.t);
+        options.targetRows = wheelLowerBound(options.v, options.m, options.t, options.k);
         const GeneratorResult result = generateWheel(options);
-        err << QStringLiteral("\n选%1 中%2保%3: %4 rows (greedy %5), verified, %6s\n")
-                   .arg(options.v)
-                   .arg(options.m)
-                   .arg(options.t)
+        QList<WheelRow> rows = result.rows;
+        QString kind;
+        if (bankers > 0) {
+            rows = bankerRows(bankers, options.v, result.rows);
+            // The rows printed are measured again as they stand, 胆 in front.
+            const BankerGuarantee held = checkBankerGuarantee(bankers, options.v, rows);
+            if (!held.isValid() || held.bestT[m] < t)
+                throw WheelError(
+                    QStringLiteral("internal error: the 胆拖 formula does not hold 中%1保%2").arg(m).arg(t));
+            kind = QStringLiteral(" (%1 胆 + %2 拖, if all 胆 are drawn)").arg(bankers).arg(options.v);
+        } else if (options.k != kDrawnReds) {
+            kind = QStringLiteral(" in rows of %1").arg(options.k);
+        }
+        err << QStringLiteral("\n选%1 中%2保%3%4: %5 rows (greedy %6), verified, %7s\n")
+                   .arg(v)
+                   .arg(m)
+                   .arg(t)
+                   .arg(kind)
                    .arg(result.rows.size())
                    .arg(result.greedyRows)
                    .arg(result.seconds, 0, 'f', 1);
         err.flush();
-        ToolIo::out() << formatFormulaRows(result.rows);
+        ToolIo::out() << formatFormulaRows(rows);
         ToolIo::out().flush();
         return 0;
     } catch (const WheelError &e) {
