@@ -11,6 +11,8 @@
 #include "core/promise.h"
 #include "core/tickettable.h"
 #include "db/ADOHelper.h"
+#include "db/FormulaLibrary.h"
+#include "db/ShippedFormulas.h"
 #include "forms/DrawCheckDialog.h"
 #include "forms/ufrmMain.h"
 #include "widgets/BallPicture.h"
@@ -21,6 +23,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -348,6 +351,59 @@ private slots:
         QCOMPARE(w.FTickets.size(), 2);
         QVERIFY(!w.FTickets.first().isExpanded());
         QVERIFY(f.boxes.boxes.isEmpty());
+    }
+
+    // A 胆 formula of the library for the board's 胆 and 拖 is offered beside
+    // the 复式 and played with its own promise.
+    void bankerFormulaFromTheLibrary()
+    {
+        Fixture f;
+        TfrmMain &w = *f.window;
+        SeedFormula seed;
+        for (const SeedFormula &shipped : shippedBankerFormulas()) {
+            if (shipped.bankers == 1 && shipped.v == 9 && shipped.m == 6 && shipped.t == 5)
+                seed = shipped;
+        }
+        QVERIFY(!seed.rows.isEmpty());
+        Formula formula = formulaOfRows(seed.title, seed.v, seed.m, seed.t, seed.rows);
+        formula.bankers = 1;
+        int id = 0;
+        QVERIFY(FormulaLibrary::store(formula, id));
+
+        f.rightClick(19);
+        const QList<int> legs { 1, 2, 3, 4, 6, 7, 8, 9, 10 };
+        for (const int n : legs)
+            f.click(n);
+        QVERIFY(w.cbBankerWay->isVisible());
+        QCOMPARE(w.cbBankerWay->count(), 2);
+        QCOMPARE(w.cbBankerWay->itemText(0), QStringLiteral("胆拖复式（126 注）"));
+        QCOMPARE(w.cbBankerWay->itemText(1), QStringLiteral("胆拖公式 ") + seed.title);
+        w.cbBankerWay->setCurrentIndex(1);
+        QTest::mouseClick(w.btnCompute, Qt::LeftButton);
+        QCOMPARE(w.FTickets.size(), seed.rows.size());
+        for (const Ticket &ticket : std::as_const(w.FTickets)) {
+            const QList<int> reds(ticket.reds.cbegin(), ticket.reds.cend());
+            QVERIFY(reds.contains(19));
+        }
+        QTRY_VERIFY(w.FBankerPlay.measured);
+        QCOMPARE(w.FBankerPlay.conditional.bestT[6], 5);
+        QVERIFY2(labelText(w.lblPrizeGuarantee).contains(QStringLiteral("中6保5")),
+            qPrintable(labelText(w.lblPrizeGuarantee)));
+
+        // Saved and opened again: the formula's tickets, not the 复式.
+        const QStringList tickets = ticketTexts(w.FTickets);
+        const QString file = f.files.filePath(QStringLiteral("胆拖公式.ssq"));
+        f.boxes.queueFiles({ file });
+        w.mniSavePlay->trigger();
+        f.window.reset();
+        f.open();
+        f.window->mnuRecentPlays->actions().first()->trigger();
+        QCOMPARE(ticketTexts(f.window->FTickets), tickets);
+
+        // One 拖 fewer: the formula does not fit, only the 复式 is left.
+        f.click(10);
+        QCOMPARE(f.window->cbBankerWay->count(), 1);
+        QVERIFY(!f.window->cbBankerWay->isVisible());
     }
 
     void badInputChangesNothing_data()

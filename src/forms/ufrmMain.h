@@ -9,6 +9,7 @@
 #include "core/playfile.h"
 #include "core/prize.h"
 #include "core/promise.h"
+#include "db/FormulaLibrary.h"
 #include "widgets/StringGrid.h"
 
 #include <QList>
@@ -22,6 +23,7 @@
 class QAction;
 class QGroupBox;
 class QCloseEvent;
+class QComboBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -63,6 +65,8 @@ public:
     QLabel *lblRedBallMsg = nullptr;
     // Under the count: how to make a 胆, or the 胆 and 拖 on the board and what their 复式 makes.
     QLabel *lblBankerMsg = nullptr;
+    // How a 胆拖 is played: "胆拖复式" or a 胆 formula of the library for the board's 胆 and 拖.
+    QComboBox *cbBankerWay = nullptr;
     QLabel *lbl1 = nullptr;
     QWidget *gpnlBlueBalls = nullptr;
     QList<BallPicture *> imgBlue; // imgBlue01 .. imgBlue16
@@ -256,12 +260,14 @@ private:
     void syncSelectedBlues();
     // The 胆 on the board: FSelectedBankers, the balls' names and the 胆 line (ufrmMain_bankers.cpp).
     void syncBankers();
-    QLabel *createBankerLine(QWidget *parent);
+    QWidget *createBankerLine(QWidget *parent);
+    void fillBankerWays(int d, int n);
     void connectBankerHandlers();
     // Forgets the 胆拖 of the tickets (another computation or formula replaces them).
     void clearBankerPlay();
     // Measures both promises of FBankerPlay off the interface thread.
     void startBankerGuaranteeCheck();
+    QList<FormulaHeader> m_bankerFormulas; // the library's 胆 formulas cbBankerWay offers after the 复式
     quint64 m_bankerCheck = 0; // counts the 胆拖 checks started; only the newest one's result is kept
     // The promise lines of the 胆拖 tickets, conditional and measured.
     QString bankerPromiseText() const;

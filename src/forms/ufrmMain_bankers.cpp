@@ -8,17 +8,21 @@
 // totals, both promises, the saved play, 开奖对奖) is the same.
 #include "ufrmMain.h"
 
+#include "db/FormulaLibrary.h"
 #include "widgets/BallPicture.h"
 #include "widgets/LabelText.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/UiFont.h"
 
+#include <QComboBox>
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QLocale>
 #include <QPromise>
+#include <QSignalBlocker>
 #include <QThreadPool>
 #include <QTime>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -43,19 +47,62 @@ struct BankerChecks
 
 } // namespace
 
-QLabel *TfrmMain::createBankerLine(QWidget *parent)
+QWidget *TfrmMain::createBankerLine(QWidget *parent)
 {
-    lblBankerMsg = new QLabel(parent);
+    auto *line = new QWidget(parent);
+    auto *layout = new QVBoxLayout(line);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    lblBankerMsg = new QLabel(line);
     lblBankerMsg->setObjectName(QStringLiteral("lblBankerMsg"));
     lblBankerMsg->setFont(uiFont(12));
     lblBankerMsg->setAlignment(Qt::AlignCenter);
     lblBankerMsg->setWordWrap(true);
     lblBankerMsg->setToolTip(QStringLiteral("胆码：每一注都有的号码（1 到 5 个）；其余选中的红球是拖码。\n"
                                             "单击或空格键：选中或取消；右键或 D 键：设为胆码或改回拖码。\n"
-                                            "有胆码时，开始计算按胆拖复式投注，不用公式。"));
+                                            "有胆码时，开始计算按胆拖复式或所选的胆拖公式投注，不用左边的公式。"));
     lblBankerMsg->setAccessibleDescription(lblBankerMsg->toolTip());
     lblBankerMsg->setText(kBankerHint);
-    return lblBankerMsg;
+    layout->addWidget(lblBankerMsg);
+    cbBankerWay = new QComboBox(line);
+    cbBankerWay->setObjectName(QStringLiteral("cbBankerWay"));
+    cbBankerWay->setAccessibleName(QStringLiteral("胆拖方式"));
+    cbBankerWay->setToolTip(QStringLiteral("胆拖复式：胆码与拖码的全部组合；胆拖公式：只投公式的注，保证见计算结果。"));
+    cbBankerWay->setVisible(false);
+    layout->addWidget(cbBankerWay);
+    return line;
+}
+
+void TfrmMain::fillBankerWays(int d, int n)
+{
+    // The library's 胆 formulas for exactly these d and n; the 复式 is always there.
+    QList<FormulaHeader> formulas;
+    if (d >= 1 && n >= kDrawnReds - d) {
+        // A library that cannot be read leaves the 复式 alone, which needs none.
+        try {
+            formulas = FormulaLibrary::readBankerTitles(d, n);
+        } catch (const std::exception &) {
+            formulas.clear();
+        }
+    }
+    const int keptId = cbBankerWay->currentIndex() > 0 ? cbBankerWay->currentData().toInt() : 0;
+    if (formulas.size() == m_bankerFormulas.size()
+        && std::equal(formulas.cbegin(), formulas.cend(), m_bankerFormulas.cbegin(),
+            [](const FormulaHeader &a, const FormulaHeader &b) { return a.id == b.id && a.title == b.title; })
+        && cbBankerWay->count() == formulas.size() + 1) {
+        cbBankerWay->setItemText(0, QStringLiteral("胆拖复式（%1 注）").arg(bankerTicketCount(d, n)));
+        cbBankerWay->setVisible(!formulas.isEmpty());
+        return;
+    }
+    m_bankerFormulas = formulas;
+    const QSignalBlocker quiet(cbBankerWay);
+    cbBankerWay->clear();
+    cbBankerWay->addItem(QStringLiteral("胆拖复式（%1 注）").arg(bankerTicketCount(d, n)), 0);
+    for (const FormulaHeader &header : std::as_const(formulas))
+        cbBankerWay->addItem(QStringLiteral("胆拖公式 ") + header.title, header.id);
+    const int kept = cbBankerWay->findData(keptId);
+    cbBankerWay->setCurrentIndex(keptId != 0 && kept > 0 ? kept : 0);
+    cbBankerWay->setVisible(!formulas.isEmpty());
 }
 
 void TfrmMain::connectBankerHandlers()
@@ -107,6 +154,7 @@ void TfrmMain::syncBankers()
     }
     if (!lblBankerMsg)
         return;
+    fillBankerWays(d, chosen - d);
     if (d == 0) {
         lblBankerMsg->setText(kBankerHint);
         return;
@@ -135,9 +183,21 @@ void TfrmMain::computeBankers()
     }
     const int d = int(FSelectedBankers.size());
     const int n = int(legs.size());
-    // The 复式. A 胆拖 formula chosen for this d and n (rows of 6 - d positions
-    // over the 拖, from the library) is played the same way: its rows, its
-    // title, 中 and 保 go to playBankers in place of these.
+    // The 复式, or the 胆 formula of the library chosen for this d and n: its
+    // rows of 6 - d positions over the 拖, its title, 中 and 保.
+    const int way = cbBankerWay ? cbBankerWay->currentIndex() : 0;
+    if (way >= 1 && way <= m_bankerFormulas.size()) {
+        const Formula formula = FormulaLibrary::readBankerFormula(m_bankerFormulas.at(way - 1));
+        if (formula.bankers != d || formula.v != n) {
+            setLabelText(lblMsg, QStringLiteral("公式“%1”不是 %2 胆 %3 拖的公式").arg(formula.title).arg(d).arg(n));
+            return;
+        }
+        QList<QList<int>> legRows;
+        for (const FormulaRow &row : formula.rows)
+            legRows.append(QList<int>(row.positions.cbegin(), row.positions.cend()));
+        playBankers(legRows, formula.title, formula.m, formula.t);
+        return;
+    }
     playBankers(allLegRows(d, n), bankerPlayTitle(d, n));
 }
 
