@@ -11,7 +11,6 @@
 #include <QCommandLineParser>
 #include <QTextStream>
 
-
 namespace {
 
 constexpr int kExitDone = 0;
