@@ -59,7 +59,7 @@ ensure_packages() {
     "$here/scripts/setup.sh"
     local packages=(
         g++-mingw-w64-x86-64-posix mingw-w64-tools nsis ccache tcl perl
-        dpkg-dev wine wine64
+        dpkg-dev wine wine64 xvfb
     )
     local missing=() p status
     for p in "${packages[@]}"; do

@@ -19,7 +19,22 @@ export WINEDEBUG=-all
 # No Mono or Gecko downloads: the programs need neither.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export QT_QPA_PLATFORM=offscreen
-export DISPLAY=
+# Qt draws offscreen, but its event loop on Windows runs through a hidden
+# window, and Wine makes no window without a display driver: the program would
+# wait forever. Without a display, a virtual X server serves for the run.
+if [[ -z ${DISPLAY:-} ]]; then
+    n=90
+    while [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    # The Wine processes of this prefix go before the display they use.
+    trap 'wineserver -k 2>/dev/null || true; kill "$xvfb_pid" 2>/dev/null || true' EXIT
+    export DISPLAY=":$n"
+    for _ in $(seq 100); do
+        [[ -e /tmp/.X11-unix/X$n ]] && break
+        sleep 0.1
+    done
+fi
 # The offscreen platform reads its fonts from one folder (fonts-dejavu-core).
 if [[ -d /usr/share/fonts/truetype/dejavu ]]; then
     export QT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\dejavu'
