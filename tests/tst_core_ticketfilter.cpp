@@ -3,6 +3,7 @@
 // and 条件旋转.
 
 #include "core/ticketfilter.h"
+#include "support/FilterExample.h"
 
 #include <QTest>
 
@@ -14,28 +15,6 @@ Q_DECLARE_METATYPE(IntRange)
 Q_DECLARE_METATYPE(TicketFilters)
 
 namespace {
-
-// The shipped 选12 中5保4 (Data/seed/formulas.txt), 14 rows.
-QList<WheelRow> twelveFiveFour()
-{
-    return { { 1, 2, 3, 5, 8, 9 }, { 1, 2, 3, 6, 10, 12 }, { 1, 2, 4, 5, 6, 7 }, { 1, 3, 4, 8, 11, 12 },
-        { 1, 4, 5, 6, 9, 10 }, { 1, 5, 7, 8, 10, 11 }, { 1, 6, 7, 9, 11, 12 }, { 2, 3, 7, 9, 10, 11 },
-        { 2, 4, 5, 9, 11, 12 }, { 2, 4, 6, 8, 10, 11 }, { 2, 7, 8, 9, 10, 12 }, { 3, 4, 5, 7, 10, 12 },
-        { 3, 4, 6, 7, 8, 9 }, { 3, 5, 6, 8, 11, 12 } };
-}
-
-const QList<int> kFavourites { 2, 5, 7, 11, 14, 16, 19, 22, 25, 27, 30, 33 };
-
-// 和值 90–120, 奇数 2–4, 大号 2–4, AC ≥ 7.
-TicketFilters exampleFilters()
-{
-    TicketFilters filters;
-    filters.setRange(FilterKind::Sum, { 90, 120 });
-    filters.setRange(FilterKind::Odd, { 2, 4 });
-    filters.setRange(FilterKind::Big, { 2, 4 });
-    filters.setRange(FilterKind::Ac, { 7, 10 });
-    return filters;
-}
 
 TicketFilters everyKindFilters()
 {

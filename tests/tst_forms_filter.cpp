@@ -9,6 +9,7 @@
 #include "forms/DrawCheckDialog.h"
 #include "forms/FilterWindow.h"
 #include "forms/ufrmMain.h"
+#include "support/FilterExample.h"
 #include "widgets/BallPicture.h"
 #include "widgets/LabelText.h"
 #include "widgets/MessageBoxes.h"
@@ -30,26 +31,12 @@
 
 namespace {
 
-// The shipped 选12 中5保4.
-QList<QList<int>> twelveFiveFour()
+QList<QList<int>> rowLists(const QList<WheelRow> &rows)
 {
-    return { { 1, 2, 3, 5, 8, 9 }, { 1, 2, 3, 6, 10, 12 }, { 1, 2, 4, 5, 6, 7 }, { 1, 3, 4, 8, 11, 12 },
-        { 1, 4, 5, 6, 9, 10 }, { 1, 5, 7, 8, 10, 11 }, { 1, 6, 7, 9, 11, 12 }, { 2, 3, 7, 9, 10, 11 },
-        { 2, 4, 5, 9, 11, 12 }, { 2, 4, 6, 8, 10, 11 }, { 2, 7, 8, 9, 10, 12 }, { 3, 4, 5, 7, 10, 12 },
-        { 3, 4, 6, 7, 8, 9 }, { 3, 5, 6, 8, 11, 12 } };
-}
-
-const QList<int> kFavourites { 2, 5, 7, 11, 14, 16, 19, 22, 25, 27, 30, 33 };
-
-// 和值 90–120, 奇数 2–4, 大号 2–4, AC ≥ 7: keeps 3 of the 14 tickets.
-TicketFilters exampleFilters()
-{
-    TicketFilters filters;
-    filters.setRange(FilterKind::Sum, { 90, 120 });
-    filters.setRange(FilterKind::Odd, { 2, 4 });
-    filters.setRange(FilterKind::Big, { 2, 4 });
-    filters.setRange(FilterKind::Ac, { 7, 10 });
-    return filters;
+    QList<QList<int>> lists;
+    for (const WheelRow &row : rows)
+        lists.append(QList<int>(row.cbegin(), row.cend()));
+    return lists;
 }
 
 QString shareText(quint64 n)
@@ -81,7 +68,7 @@ public:
     explicit Fixture(const QList<HistoryDraw> &history = {})
     {
         ensureBallPictures(dir);
-        QCOMPARE(dir.insertFormula(QStringLiteral("选12中5保4"), 12, 5, 4, twelveFiveFour(), 1), 1);
+        QCOMPARE(dir.insertFormula(QStringLiteral("选12中5保4"), 12, 5, 4, rowLists(twelveFiveFour()), 1), 1);
         for (const HistoryDraw &draw : history)
             QVERIFY(DrawHistory::storeByHand(draw));
         window = std::make_unique<TfrmMain>();

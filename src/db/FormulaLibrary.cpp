@@ -6,6 +6,9 @@
 #include "core/numbertext.h"
 #include "core/play.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // A result set read by column name: the names are matched (without regard to
@@ -28,6 +31,7 @@ public:
     }
 
     qsizetype count() const { return m_records.size(); }
+    int width() const { return int(m_positions.size()); } // the named fields
 
     // The i-th named field of record r as text; null reads as empty.
     QString text(qsizetype r, qsizetype i) const
@@ -76,6 +80,32 @@ QString insertRowText(const QString &titleId, const QString &values)
     sql.Add(QStringLiteral(" ( TitleID, zhu, red1, red2, red3, red4, red5, red6 ) values "));
     sql.Add(QStringLiteral(" (") + titleId + u',' + values + QStringLiteral(")"));
     return sql.Text();
+}
+
+// The headers of a list query whose fields are title, 选 (or 拖), 中, 保, 注数,
+// id and, for the 胆 formulas, 胆. A value that is no number (a null one too)
+// is kept as stored: the first such field and its text.
+QList<FormulaHeader> headersOf(const NamedFields &fields)
+{
+    QList<FormulaHeader> titles;
+    titles.reserve(fields.count());
+    for (qsizetype r = 0; r < fields.count(); ++r) {
+        FormulaHeader header;
+        header.title = fields.text(r, 0);
+        int *const values[] = { &header.v, &header.m, &header.t, &header.zhu, &header.id, &header.bankers };
+        const int numbers = std::min(int(std::size(values)), fields.width() - 1);
+        for (int i = 1; i <= numbers; ++i) {
+            const QString text = fields.text(r, i);
+            const std::optional<int> value = readIntText(text);
+            *values[i - 1] = value.value_or(0);
+            if (!value && header.unreadableField == 0) {
+                header.unreadableField = i;
+                header.unreadableText = text;
+            }
+        }
+        titles.append(header);
+    }
+    return titles;
 }
 
 } // namespace
@@ -259,25 +289,7 @@ QList<FormulaHeader> readTitles()
     const NamedFields fields(query,
         { QStringLiteral("title"), QStringLiteral("xuan"), QStringLiteral("zhong"), QStringLiteral("bao"),
             QStringLiteral("zhu"), QStringLiteral("id") });
-    QList<FormulaHeader> titles;
-    titles.reserve(fields.count());
-    for (qsizetype r = 0; r < fields.count(); ++r) {
-        FormulaHeader header;
-        header.title = fields.text(r, 0);
-        int *const values[] = { &header.v, &header.m, &header.t, &header.zhu, &header.id };
-        for (int i = 1; i <= 5; ++i) {
-            const QString text = fields.text(r, i);
-            const std::optional<int> value = readIntText(text);
-            *values[i - 1] = value.value_or(0);
-            // A value that is no number (a null one too) is kept as stored.
-            if (!value && header.unreadableField == 0) {
-                header.unreadableField = i;
-                header.unreadableText = text;
-            }
-        }
-        titles.append(header);
-    }
-    return titles;
+    return headersOf(fields);
 }
 
 Formula readFormula(const FormulaHeader &header)
@@ -402,24 +414,7 @@ QList<FormulaHeader> readBankerTitles(int d, int n)
     const NamedFields fields(query,
         { QStringLiteral("title"), QStringLiteral("tuo"), QStringLiteral("zhong"), QStringLiteral("bao"),
             QStringLiteral("zhu"), QStringLiteral("id"), QStringLiteral("dan") });
-    QList<FormulaHeader> titles;
-    titles.reserve(fields.count());
-    for (qsizetype r = 0; r < fields.count(); ++r) {
-        FormulaHeader header;
-        header.title = fields.text(r, 0);
-        int *const values[] = { &header.v, &header.m, &header.t, &header.zhu, &header.id, &header.bankers };
-        for (int i = 1; i <= 6; ++i) {
-            const QString text = fields.text(r, i);
-            const std::optional<int> value = readIntText(text);
-            *values[i - 1] = value.value_or(0);
-            if (!value && header.unreadableField == 0) {
-                header.unreadableField = i;
-                header.unreadableText = text;
-            }
-        }
-        titles.append(header);
-    }
-    return titles;
+    return headersOf(fields);
 }
 
 Formula readBankerFormula(const FormulaHeader &header)

@@ -595,23 +595,27 @@ void FilterWindow::showCounts(const TicketFilters &filters, const FilterCounts &
 
 // ---- 缩水 ---------------------------------------------------------------------------
 
-void FilterWindow::btnApplyClick()
+std::optional<TicketFilters> FilterWindow::filtersToRun()
 {
     if (isWorking()) {
         showMessage(QStringLiteral("正在计算：请等它算完，或先停止"));
-        return;
+        return std::nullopt;
     }
     if (m_source.rows.isEmpty()) {
         showMessage(QStringLiteral("没有可缩水的注单：请先在主窗口执行 开始计算"));
-        return;
+        return std::nullopt;
     }
     QString error;
-    const std::optional<TicketFilters> filters = readFilters(&error);
-    if (!filters) {
-        showMessage(error);
+    std::optional<TicketFilters> filters = readFilters(&error);
+    showMessage(filters ? QString() : error);
+    return filters;
+}
+
+void FilterWindow::btnApplyClick()
+{
+    const std::optional<TicketFilters> filters = filtersToRun();
+    if (!filters)
         return;
-    }
-    showMessage(QString());
     const quint64 generation = ++m_workGeneration;
     setWorking(Work::Apply);
     const FilterSource source = m_source;
@@ -721,21 +725,9 @@ void FilterWindow::showOutcome()
 
 void FilterWindow::btnRotateClick()
 {
-    if (isWorking()) {
-        showMessage(QStringLiteral("正在计算：请等它算完，或先停止"));
+    const std::optional<TicketFilters> filters = filtersToRun();
+    if (!filters)
         return;
-    }
-    if (m_source.rows.isEmpty()) {
-        showMessage(QStringLiteral("没有可缩水的注单：请先在主窗口执行 开始计算"));
-        return;
-    }
-    QString error;
-    const std::optional<TicketFilters> filters = readFilters(&error);
-    if (!filters) {
-        showMessage(error);
-        return;
-    }
-    showMessage(QString());
     const quint64 generation = ++m_workGeneration;
     m_rotationControl = std::make_shared<RotationControl>();
     setWorking(Work::Rotate);

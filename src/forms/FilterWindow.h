@@ -121,6 +121,9 @@ public:
     void showMessage(const QString &text);
     // Reads the conditions; nothing and a message when one cannot be used.
     std::optional<TicketFilters> readFilters(QString *error) const;
+    // The conditions for 缩水 or 条件旋转, or nothing with the reason on the
+    // message line (a run going on, no tickets, a condition that cannot be used).
+    std::optional<TicketFilters> filtersToRun();
     // True while 缩水 or 条件旋转 runs.
     bool isWorking() const { return m_working != Work::None; }
     // True once the counts on screen are those of the conditions as they stand.
