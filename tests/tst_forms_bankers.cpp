@@ -328,14 +328,6 @@ private slots:
         QCOMPARE(w.FPrizes.size(), 15);
         w.dlgDrawCheck->close();
 
-        // 缩水 filters a formula's tickets: a 胆拖 play is refused, nothing opens and the tickets stay.
-        const QString computed = f.message();
-        w.mniFilter->trigger();
-        QCOMPARE(f.message(), QStringLiteral("胆拖的注单不能缩水：请去掉胆码，按公式计算后再缩水"));
-        QVERIFY(!w.frmFilter);
-        QCOMPARE(w.FTickets.size(), 15);
-        setLabelText(w.lblMsg, computed);
-
         // A 胆 turned 拖 after computing: the totals say so and the promise goes, until it is back.
         f.rightClick(19);
         QVERIFY(f.message().startsWith(QStringLiteral("号码已改动，请重新计算")));
@@ -404,6 +396,35 @@ private slots:
         f.click(10);
         QCOMPARE(f.window->cbBankerWay->count(), 1);
         QVERIFY(!f.window->cbBankerWay->isVisible());
+    }
+
+    // 恢复内置公式 brings back the shipped 胆拖 formulas this library lacks, says
+    // so, and the board's 胆拖 line offers them at once.
+    void restoreBringsBackTheBankerFormulas()
+    {
+        Fixture f;
+        TfrmMain &w = *f.window;
+        f.rightClick(19);
+        for (const int n : { 1, 2, 3, 4, 6, 7, 8, 9, 10 })
+            f.click(n);
+        QCOMPARE(w.cbBankerWay->count(), 1);
+        int oneOfNine = 0;
+        for (const SeedFormula &shipped : shippedBankerFormulas())
+            oneOfNine += shipped.bankers == 1 && shipped.v == 9 ? 1 : 0;
+        QVERIFY(oneOfNine > 0);
+
+        w.mniRestoreShipped->trigger();
+        QCOMPARE(f.boxes.boxes.size(), 1);
+        QVERIFY2(
+            f.boxes.boxes.first().text.endsWith(QStringLiteral("和 %1 个胆拖公式").arg(shippedBankerFormulas().size())),
+            qPrintable(f.boxes.boxes.first().text));
+        QCOMPARE(w.cbBankerWay->count(), 1 + oneOfNine);
+        QVERIFY(w.cbBankerWay->isVisible());
+
+        f.boxes.clear();
+        w.mniRestoreShipped->trigger();
+        QCOMPARE(f.boxes.boxes.size(), 1);
+        QCOMPARE(f.boxes.boxes.first().text, QStringLiteral("内置公式都在公式库中，没有需要恢复的公式"));
     }
 
     void badInputChangesNothing_data()

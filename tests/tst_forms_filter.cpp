@@ -411,6 +411,87 @@ private slots:
 
     // Conditions that cannot be used are named on the message line, and the
     // results, the counts and the main window's tickets stay as they were.
+    // A 胆拖 is filtered too: its kept tickets stay a 胆拖 (every one holds the
+    // 胆), played again with both promises; 条件旋转, which picks among all
+    // the numbers, is refused; filtering again starts from the whole 胆拖.
+    void bankerTicketsAreFilteredAsABankerPlay()
+    {
+        Fixture f;
+        TfrmMain &main = *f.window;
+        const QList<int> bankers { 7, 22 };
+        const QList<int> legs { 2, 5, 11, 14, 16, 25, 27, 30 };
+        for (const int n : bankers)
+            QTest::mouseClick(main.imgRed.at(n - 1), Qt::RightButton);
+        for (const int n : legs)
+            QTest::mouseClick(main.imgRed.at(n - 1), Qt::LeftButton);
+        QTest::mouseClick(main.btnCompute, Qt::LeftButton);
+        QCOMPARE(main.FTickets.size(), 70); // C(8, 4)
+        QTRY_VERIFY(main.FBankerPlay.measured);
+
+        // What must be kept, counted ticket by ticket.
+        TicketFilters filters;
+        filters.setRange(FilterKind::Sum, { 90, 120 });
+        filters.setRange(FilterKind::Odd, { 2, 4 });
+        QList<std::array<quint8, 6>> passing;
+        for (const Ticket &ticket : std::as_const(main.FTickets)) {
+            if (filters.passes(redMask({ ticket.reds.begin(), ticket.reds.end() })))
+                passing.append(ticket.reds);
+        }
+        QVERIFY(!passing.isEmpty() && passing.size() < 70);
+
+        FilterWindow *w = f.openFilter();
+        QVERIFY(w);
+        QVERIFY2(w->lblSource->text().contains(QStringLiteral("胆码：07 22")), qPrintable(w->lblSource->text()));
+        Fixture::setRange(w, FilterKind::Sum, 90, 120);
+        Fixture::setRange(w, FilterKind::Odd, 2, 4);
+        Fixture::waitFor(w, w->btnApply);
+        QVERIFY2(w->lblKept->text().startsWith(QStringLiteral("保留 %1 注，原公式 70 注").arg(passing.size())),
+            qPrintable(w->lblKept->text()));
+
+        QTest::mouseClick(w->btnRotate, Qt::LeftButton);
+        QCOMPARE(w->lblMsg->text(),
+            QStringLiteral("提示: 胆拖的注单只能缩水：条件旋转从全部号码重新组注，组不出每注都有胆码的注单"));
+        QVERIFY(!w->btnUseRotation->isEnabled());
+
+        QTest::mouseClick(w->btnUseKept, Qt::LeftButton);
+        QVERIFY(main.ticketsFiltered());
+        QCOMPARE(main.FBankerPlay.bankers, bankers);
+        QCOMPARE(main.FBankerPlay.formula.title, QStringLiteral("胆拖复式 2胆8拖（缩水后）"));
+        QList<std::array<quint8, 6>> taken;
+        for (const Ticket &ticket : std::as_const(main.FTickets))
+            taken.append(ticket.reds);
+        QCOMPARE(taken, passing);
+        QVERIFY(labelText(main.lblMsg).startsWith(QStringLiteral("已采用缩水后的注单")));
+        // Both promises are those of the kept tickets, with what they keep when the draw passes.
+        QTRY_VERIFY(main.FBankerPlay.measured);
+        QList<WheelRow> keptRows;
+        for (const Ticket &ticket : std::as_const(main.FTickets)) {
+            WheelRow row {};
+            const QList<int> played = bankers + legs;
+            for (int i = 0; i < 6; ++i)
+                row[i] = int(played.indexOf(ticket.reds[i])) + 1;
+            row.sort();
+            keptRows.append(row);
+        }
+        QCOMPARE(main.FBankerPlay.report.bestT[6], checkGuarantee(10, keptRows).bestT[6]);
+        const QString promise = labelText(main.lblPrizeGuarantee);
+        QVERIFY2(
+            promise.startsWith(QStringLiteral("胆拖复式 2胆8拖（缩水后）：胆码 07 22，拖码 02 05 11 14 16 25 27 30")),
+            qPrintable(promise));
+        QVERIFY2(
+            promise.split(u'\n').last().startsWith(QStringLiteral("若开奖号码满足全部条件（")), qPrintable(promise));
+
+        // Saved, the play is the 胆拖 of the kept rows.
+        const SavedPlay play = main.currentPlay();
+        QCOMPARE(play.bankers, bankers);
+        QCOMPARE(play.formula.rows.size(), passing.size());
+
+        // Filtering again starts from the whole 胆拖, not from what was kept.
+        main.mniFilter->trigger();
+        QCOMPARE(w->source().rows.size(), 70);
+        QCOMPARE(w->source().bankers, bankers);
+    }
+
     void badInputIsRefused_data()
     {
         QTest::addColumn<QString>("what");

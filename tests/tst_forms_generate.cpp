@@ -469,7 +469,9 @@ void TestFormsGenerate::restoreAfterClearAll()
         titles.append(f.title);
     QCOMPARE(listTitles(), titles.join(u','));
     QCOMPARE(m_seam->boxes.size(), 1);
-    QCOMPARE(m_seam->boxes.first().text, QStringLiteral("已恢复 %1 个内置公式").arg(shipped.size()));
+    // The library of this fixture was made without the shipped 胆拖 formulas: they come back too.
+    QCOMPARE(m_seam->boxes.first().text,
+        QStringLiteral("已恢复 %1 个内置公式和 %2 个胆拖公式").arg(shipped.size()).arg(shippedBankerFormulas().size()));
     // A restored formula is taken like any other.
     StringGrid *list = m_main->sgMathTitle;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->cellRect(1, 1).center());

@@ -183,6 +183,18 @@ QString filterLevelText(int m, int t)
     return t > 0 ? QStringLiteral("中%1保%2").arg(m).arg(t) : QStringLiteral("中%1无保证").arg(m);
 }
 
+QString filteredDrawsLine(const FilterChoice &choice, int m)
+{
+    QStringList levels;
+    for (int level = choice.filtered.maxM; level >= lowestLevel(m); --level) {
+        if (choice.filtered.draws[level] > 0)
+            levels.append(filterLevelText(level, choice.filtered.bestT[level]));
+    }
+    return QStringLiteral("若开奖号码满足全部条件（%1 / %2 种开奖）：%3")
+        .arg(groupedNumber(choice.passingDraws), groupedNumber(kAllRedDraws),
+            levels.isEmpty() ? QStringLiteral("没有这样的开奖") : levels.join(u' '));
+}
+
 QString FilterChoice::name() const
 {
     return rotated ? QStringLiteral("条件旋转") : QStringLiteral("缩水后");
@@ -484,6 +496,8 @@ void FilterWindow::setSource(const FilterSource &source)
     }
     m_source = source;
     QString text = QStringLiteral("公式：%1  心水号：%2").arg(source.title, redsText(source.favourites));
+    if (!source.bankers.isEmpty())
+        text += QStringLiteral("  胆码：") + redsText(source.bankers);
     if (!source.blues.isEmpty())
         text += QStringLiteral("  蓝球：") + redsText(source.blues);
     lblSource->setText(text);
@@ -725,6 +739,11 @@ void FilterWindow::showOutcome()
 
 void FilterWindow::btnRotateClick()
 {
+    if (!m_source.bankers.isEmpty()) {
+        // It picks its tickets among all the favourites, 胆 or not.
+        showMessage(QStringLiteral("胆拖的注单只能缩水：条件旋转从全部号码重新组注，组不出每注都有胆码的注单"));
+        return;
+    }
     const std::optional<TicketFilters> filters = filtersToRun();
     if (!filters)
         return;

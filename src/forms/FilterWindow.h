@@ -37,7 +37,8 @@ class QTableWidget;
 class QTimer;
 
 // The computed tickets a filter run starts from: a formula's rows over the
-// favourites, each row played with every blue.
+// favourites, each row played with every blue. A 胆拖's tickets come as rows
+// of six over all its numbers, every row holding the 胆.
 struct FilterSource
 {
     QString title;
@@ -47,6 +48,7 @@ struct FilterSource
     QList<int> favourites; // ascending: position k is the k-th smallest
     QList<int> blues; // ascending; empty: tickets without blue
     QList<WheelRow> rows;
+    QList<int> bankers; // the 胆 among the favourites (ascending); empty: a formula's tickets
 
     bool operator==(const FilterSource &) const = default;
 };
@@ -68,6 +70,11 @@ struct FilterChoice
 
 // One 中m as the guarantee table shows it: "中5保4", "中5无保证".
 QString filterLevelText(int m, int t);
+
+// What the chosen tickets hold when the draw passes every condition, from
+// 中6 down to the formula's 中 m (3 when none is stated), e.g.
+// "若开奖号码满足全部条件（1,234 / 1,107,568 种开奖）：中6保4 中5保3 中4保2".
+QString filteredDrawsLine(const FilterChoice &choice, int m);
 
 class FilterWindow final : public QDialog
 {

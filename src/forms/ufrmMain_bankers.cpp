@@ -8,6 +8,7 @@
 // totals, both promises, the saved play, 开奖对奖) is the same.
 #include "ufrmMain.h"
 
+#include "FilterWindow.h"
 #include "db/FormulaLibrary.h"
 #include "widgets/BallPicture.h"
 #include "widgets/LabelText.h"
@@ -297,6 +298,8 @@ QString TfrmMain::bankerPromiseText() const
     lines.append(
         QStringLiteral("不论胆码是否开出（实测全部 %1 个号码）：").arg(play.bankers.size() + play.legs.size()));
     lines += promiseLines(computedPromise());
+    if (ticketsFiltered())
+        lines.append(filteredDrawsLine(*m_filterChoice, 0));
     return lines.join(u'\n');
 }
 

@@ -3,9 +3,13 @@
 // 条件旋转's) become the window's tickets for export, print and 开奖对奖. The
 // promise line then speaks of those tickets only: what they guarantee over
 // all draws, and what they guarantee when the draw passes every condition.
+// A 胆拖's kept tickets stay a 胆拖 (each holds the 胆): their 拖 rows are
+// played again, with both promises measured on them. 条件旋转 picks among all
+// the numbers, so it is not offered for a 胆拖.
 #include "ufrmMain.h"
 
 #include "FilterWindow.h"
+#include "core/bankerplay.h"
 #include "db/DrawHistory.h"
 #include "widgets/LabelText.h"
 #include "widgets/MessageBoxes.h"
@@ -33,6 +37,48 @@ QList<int> ascending(QList<int> numbers)
     return numbers;
 }
 
+// A 胆拖's tickets as the filter window takes them: its rows of six (the 胆
+// first, then the 拖) as positions among all its numbers in ascending order.
+// Its 中 and 保, if any, hold only when every 胆 is drawn: none is stated here,
+// and what the rows hold is measured.
+FilterSource bankerFilterSource(const BankerPlay &play, const QList<int> &blues)
+{
+    FilterSource source;
+    source.title = play.formula.title.isEmpty() ? bankerPlayTitle(int(play.bankers.size()), int(play.legs.size()))
+                                                : play.formula.title;
+    source.favourites = ascending(play.bankers + play.legs);
+    source.v = int(source.favourites.size());
+    source.blues = ascending(blues);
+    source.bankers = play.bankers;
+    const QList<int> played = play.bankers + play.legs; // the number at play position p is played[p - 1]
+    for (WheelRow row : play.formula.positions()) {
+        for (int &position : row)
+            position = int(source.favourites.indexOf(played.at(position - 1))) + 1;
+        row.sort();
+        source.rows.append(row);
+    }
+    return source;
+}
+
+// The 拖 rows of chosen 胆拖 tickets: each row without its 胆, as positions
+// among the 拖 (ascending, as the favourites are).
+QList<QList<int>> legRowsOfChoice(const FilterChoice &choice)
+{
+    const FilterSource &source = choice.source;
+    const QList<int> legs = legsOf(source.favourites, source.bankers);
+    QList<QList<int>> legRows;
+    for (const WheelRow &row : choice.rows) {
+        QList<int> legRow;
+        for (const int position : row) {
+            const int number = source.favourites.at(position - 1);
+            if (!source.bankers.contains(number))
+                legRow.append(int(legs.indexOf(number)) + 1);
+        }
+        legRows.append(legRow);
+    }
+    return legRows;
+}
+
 } // namespace
 
 void TfrmMain::createFilterMenu()
@@ -47,6 +93,8 @@ void TfrmMain::createFilterMenu()
 
 FilterSource TfrmMain::filterSource() const
 {
+    if (!FBankerPlay.isEmpty())
+        return ticketsFiltered() ? m_filterChoice->source : bankerFilterSource(FBankerPlay, FTicketBlues);
     FilterSource source;
     source.title = FFormula.title;
     source.v = FFormula.v;
@@ -68,10 +116,6 @@ void TfrmMain::btnFilterClick()
         setLabelText(lblMsg, QStringLiteral("号码已改动，请重新计算，再缩水"));
         return;
     }
-    if (!FBankerPlay.isEmpty()) {
-        setLabelText(lblMsg, QStringLiteral("胆拖的注单不能缩水：请去掉胆码，按公式计算后再缩水"));
-        return;
-    }
     if (!frmFilter) {
         frmFilter = new FilterWindow(this);
         connect(frmFilter, &FilterWindow::ticketsChosen, this,
@@ -89,23 +133,33 @@ void TfrmMain::btnFilterClick()
 
 void TfrmMain::takeFilterChoice(const FilterChoice &choice)
 {
-    if (!ticketsComputed() || picksChanged() || !FBankerPlay.isEmpty() || !(choice.source == filterSource())) {
+    if (!ticketsComputed() || picksChanged() || !(choice.source == filterSource())) {
         if (frmFilter)
             frmFilter->showMessage(
                 QStringLiteral("主窗口的注单已不是缩水时的那些：请在主窗口重新计算，再打开缩水过滤"));
         return;
     }
-    const Formula kept = formulaOfRows(FFormula.title, FFormula.v, FFormula.m, FFormula.t, choice.rows);
-    Expansion expansion = expandFormula(kept, FTicketReds, FTicketBlues);
-    if (!expansion.ok()) {
-        if (frmFilter)
-            frmFilter->showMessage(expansion.message);
-        return;
+    if (!choice.source.bankers.isEmpty()) {
+        // The kept rows are played as the 胆拖 they came from: every one holds the 胆.
+        const QList<QList<int>> legRows = legRowsOfChoice(choice);
+        if (!playBankers(legRows, choice.source.title + QStringLiteral("（%1）").arg(choice.name()))) {
+            if (frmFilter)
+                frmFilter->showMessage(labelText(lblMsg));
+            return;
+        }
+    } else {
+        const Formula kept = formulaOfRows(FFormula.title, FFormula.v, FFormula.m, FFormula.t, choice.rows);
+        Expansion expansion = expandFormula(kept, FTicketReds, FTicketBlues);
+        if (!expansion.ok()) {
+            if (frmFilter)
+                frmFilter->showMessage(expansion.message);
+            return;
+        }
+        FTickets = std::move(expansion.tickets);
+        showTickets();
     }
-    FTickets = std::move(expansion.tickets);
     m_filterChoice = std::make_shared<FilterChoice>(choice);
     m_filterTickets = FTickets;
-    showTickets();
     pgResult->setCurrentWidget(stbshtResult);
     const qsizetype blues = FTicketBlues.size();
     setLabelText(
@@ -118,8 +172,13 @@ void TfrmMain::takeFilterChoice(const FilterChoice &choice)
 bool TfrmMain::ticketsFiltered() const
 {
     // The same tickets from another formula (a saved play of them, opened) are that formula's.
-    return m_filterChoice && ticketsComputed() && FBankerPlay.isEmpty() && sameTickets(FTickets, m_filterTickets)
-        && m_filterChoice->source == filterSource();
+    if (!m_filterChoice || !ticketsComputed() || !sameTickets(FTickets, m_filterTickets))
+        return false;
+    const FilterSource &source = m_filterChoice->source;
+    if (!FBankerPlay.isEmpty())
+        return source.bankers == FBankerPlay.bankers
+            && source.favourites == ascending(FBankerPlay.bankers + FBankerPlay.legs);
+    return source.bankers.isEmpty() && source == filterSource();
 }
 
 const GuaranteeReport &TfrmMain::promisedReport() const
@@ -138,14 +197,7 @@ QStringList TfrmMain::promiseTextLines() const
                             .arg(choice.rows.size())
                             .arg(choice.source.rows.size()) };
     lines += promise;
-    QStringList levels;
-    for (int m = choice.filtered.maxM; m >= std::max(1, std::min(3, FFormula.m > 0 ? FFormula.m : 3)); --m) {
-        if (choice.filtered.draws[m] > 0)
-            levels.append(filterLevelText(m, choice.filtered.bestT[m]));
-    }
-    lines.append(QStringLiteral("若开奖号码满足全部条件（%1 / %2 种开奖）：%3")
-                     .arg(groupedNumber(choice.passingDraws), groupedNumber(kAllRedDraws),
-                         levels.isEmpty() ? QStringLiteral("没有这样的开奖") : levels.join(u' ')));
+    lines.append(filteredDrawsLine(choice, FFormula.m));
     return lines;
 }
 
