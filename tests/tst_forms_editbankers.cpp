@@ -9,6 +9,7 @@
 #include "core/banker.h"
 #include "db/ADOHelper.h"
 #include "db/FormulaLibrary.h"
+#include "forms/GenerateFormula.h"
 #include "forms/ufrmEditMath.h"
 #include "forms/ufrmMain.h"
 #include "widgets/BallPicture.h"
@@ -97,6 +98,7 @@ private slots:
     void badBankerFormulaStoresNothing();
     void guaranteeLineShowsConditionalPromise_data();
     void guaranteeLineShowsConditionalPromise();
+    void generatedFormulaIsAnOrdinaryOne();
 
     void modifyReplacesBankerFormulaById();
     void modifyOfOrdinaryFormulaLeavesBankerFormula();
@@ -569,6 +571,25 @@ void TestFormsEditBankers::guaranteeLineShowsConditionalPromise()
         if (!holds)
             QVERIFY(line.contains(QStringLiteral("（实保%1）").arg(measured.bestT[m])));
     }
+}
+
+// 生成公式 searches ordinary formulas: a 胆 grid is no start for it, and its result is six a row.
+void TestFormsEditBankers::generatedFormulaIsAnOrdinaryOne()
+{
+    typeField(m_w->edtDan, QStringLiteral("2"));
+    m_w->edtXuan->setText(QStringLiteral("6"));
+    m_w->edtZhong->setText(QStringLiteral("6"));
+    m_w->edtBao->setText(QStringLiteral("6"));
+    for (int c = 1; c <= 4; ++c)
+        m_w->sgMathContent->setCells(c, 1, QString::number(c));
+    QVERIFY(editorFormulaRows(m_w.get(), 6, 6, 6).isEmpty());
+
+    fillEditorWithFormula(m_w.get(), 6, 6, 6, { { 1, 2, 3, 4, 5, 6 } });
+    QCOMPARE(m_w->edtDan->text(), QStringLiteral("0"));
+    QCOMPARE(m_w->lbl2->text(), QStringLiteral("选:"));
+    QCOMPARE(m_w->sgMathContent->ColCount(), 7);
+    QCOMPARE(m_w->sgMathContent->Cells(6, 1), QStringLiteral("6"));
+    QCOMPARE(editorFormulaRows(m_w.get(), 6, 6, 6).size(), 1);
 }
 
 // ---- modify -------------------------------------------------------------------------
