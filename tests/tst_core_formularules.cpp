@@ -98,9 +98,10 @@ private slots:
         QTest::newRow("胆 rows of one") << formulaOf(3, 6, 6, QStringLiteral("1;2;3"), t, 5) << qint64(3) << QString()
                                         << 0 << 0;
         QTest::newRow("胆 six") << formulaOf(10, 6, 4, legs, t, 6) << qint64(3)
-                                << QStringLiteral("【胆】只能是 0 到 5 个") << 0 << 0;
+                                << QStringLiteral("【胆码】只能是 0 到 5 个") << 0 << 0;
         QTest::newRow("胆 拖 too few") << formulaOf(3, 6, 4, QStringLiteral("1 2 3 4"), t, 2) << qint64(1)
-                                       << QStringLiteral("【拖】只能是 4 到 31（2 个胆码，一注要 4 个拖码）") << 0 << 0;
+                                       << QStringLiteral("【拖码】只能是 4 到 31（2 个胆码，一注要 4 个拖码）") << 0
+                                       << 0;
         QTest::newRow("胆 中 not above 胆")
             << formulaOf(10, 2, 2, legs, t, 2) << qint64(3)
             << QStringLiteral("【中】只能是 3 到 6（胆码全中，拖码至少中 1 个）") << 0 << 0;
@@ -108,7 +109,7 @@ private slots:
             << formulaOf(10, 6, 2, legs, t, 2) << qint64(3) << QStringLiteral("【保】应大于胆码个数 2") << 0 << 0;
         QTest::newRow("胆 ordinal above 拖")
             << formulaOf(10, 6, 4, QStringLiteral("1 2 3 11"), t, 2) << qint64(1)
-            << QStringLiteral("第 1 行， 第 4 列的序数只能是 1 到 10（【拖】）") << 1 << 4;
+            << QStringLiteral("第 1 行， 第 4 列的序数只能是 1 到 10（【拖码】）") << 1 << 4;
         QTest::newRow("胆 row too short") << formulaOf(10, 6, 4, QStringLiteral("1 2 3"), t, 2) << qint64(1)
                                           << QStringLiteral("第 1 行， 第 4 列的序数没有填写！") << 1 << 4;
     }

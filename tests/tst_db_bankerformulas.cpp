@@ -42,6 +42,8 @@ private slots:
     void keptOutOfTheFormulaList();
     void libraryWithoutTheTables();
     void replacedWholeOrNotAtAll();
+    void replacedByIdOfItsOwnKind_data();
+    void replacedByIdOfItsOwnKind();
     void rowOfAnotherSizeIsRefused();
     void shippedOnesAreRestoredAndHold();
 
@@ -179,6 +181,51 @@ void TestBankerFormulas::replacedWholeOrNotAtAll()
     listed = FormulaLibrary::readBankerTitles();
     QCOMPARE(listed.size(), 1);
     QVERIFY(sameFormula(FormulaLibrary::readFormula(listed.first()), changed));
+}
+
+void TestBankerFormulas::replacedByIdOfItsOwnKind_data()
+{
+    QTest::addColumn<bool>("newIsBanker");
+    QTest::addColumn<bool>("replacedIsBanker");
+    QTest::newRow("胆 replaces 胆") << true << true;
+    QTest::newRow("ordinary replaces ordinary") << false << false;
+    QTest::newRow("胆 replaces ordinary") << true << false;
+    QTest::newRow("ordinary replaces 胆") << false << true;
+}
+
+// Both kinds hold a formula of id 1: the one of the kind named goes, whatever the new formula is.
+void TestBankerFormulas::replacedByIdOfItsOwnKind()
+{
+    QFETCH(bool, newIsBanker);
+    QFETCH(bool, replacedIsBanker);
+    QCOMPARE(m_dir->insertFormula(QStringLiteral("普通"), 7, 6, 5, { { 1, 2, 3, 4, 5, 6 } }), 1);
+    int id = 0;
+    QVERIFY(FormulaLibrary::store(twoBankersTenLegs(), id));
+    QCOMPARE(id, 1);
+
+    const Formula next = newIsBanker ? formulaOfRows(QStringLiteral("新胆"), 10, 6, 4, { { 1, 2, 3, 4 } }, 2)
+                                     : formulaOfRows(QStringLiteral("新普通"), 8, 5, 4, { { 1, 2, 3, 4, 5, 8 } });
+    int newId = 0;
+    QVERIFY(FormulaLibrary::store(next, newId, 1, replacedIsBanker));
+    QCOMPARE(newId, 2);
+
+    QStringList ordinary;
+    for (const FormulaHeader &header : FormulaLibrary::readTitles())
+        ordinary.append(QStringLiteral("%1 %2").arg(header.id).arg(header.title));
+    QStringList bankers;
+    for (const FormulaHeader &header : FormulaLibrary::readBankerTitles())
+        bankers.append(QStringLiteral("%1 %2").arg(header.id).arg(header.title));
+    QStringList expectedOrdinary { QStringLiteral("1 普通") };
+    QStringList expectedBankers { QStringLiteral("1 我的 2胆10拖") };
+    (replacedIsBanker ? expectedBankers : expectedOrdinary).clear();
+    (newIsBanker ? expectedBankers : expectedOrdinary).prepend(QStringLiteral("2 ") + next.title);
+    QCOMPARE(ordinary, expectedOrdinary);
+    QCOMPARE(bankers, expectedBankers);
+    // The replaced formula's rows went with its header; the other kind's rows stay.
+    QCOMPARE(m_dir->scalar(QStringLiteral("select count(*) from tb_MathContent where TitleID = 1")),
+        replacedIsBanker ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(m_dir->scalar(QStringLiteral("select count(*) from tb_BankerContent where TitleID = 1")),
+        replacedIsBanker ? QStringLiteral("0") : QStringLiteral("3"));
 }
 
 void TestBankerFormulas::rowOfAnotherSizeIsRefused()

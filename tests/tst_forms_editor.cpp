@@ -256,7 +256,10 @@ void TestFormsEditor::layout_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("lbl1") << "lbl1" << QRect(19, 16, 70, 19) << QStringLiteral("公式名称:");
-    QTest::newRow("edtTitle") << "edtTitle" << QRect(94, 12, 455, 27) << QString();
+    QTest::newRow("edtTitle") << "edtTitle" << QRect(94, 12, 245, 27) << QString();
+    QTest::newRow("lbl6") << "lbl6" << QRect(343, 16, 38, 19) << QStringLiteral("胆码:");
+    QTest::newRow("edtDan") << "edtDan" << QRect(384, 12, 150, 27) << QStringLiteral("0");
+    QTest::newRow("udDan") << "udDan" << QRect(534, 12, 16, 27) << QString();
     QTest::newRow("lbl2") << "lbl2" << QRect(67, 50, 22, 19) << QStringLiteral("选:");
     QTest::newRow("edtXuan") << "edtXuan" << QRect(94, 46, 150, 27) << QStringLiteral("1");
     QTest::newRow("udXuan") << "udXuan" << QRect(244, 46, 16, 27) << QString();
@@ -285,6 +288,9 @@ void TestFormsEditor::layout()
     const QHash<QString, QWidget *> controls {
         { QStringLiteral("lbl1"), m_w->lbl1 },
         { QStringLiteral("edtTitle"), m_w->edtTitle },
+        { QStringLiteral("lbl6"), m_w->lbl6 },
+        { QStringLiteral("edtDan"), m_w->edtDan },
+        { QStringLiteral("udDan"), m_w->udDan },
         { QStringLiteral("lbl2"), m_w->lbl2 },
         { QStringLiteral("edtXuan"), m_w->edtXuan },
         { QStringLiteral("udXuan"), m_w->udXuan },
@@ -323,11 +329,11 @@ void TestFormsEditor::controlsCarryAccessibleNames()
         return iface ? iface->text(QAccessible::Name) : QString();
     };
     QCOMPARE(nameOf(m_w->edtTitle), QStringLiteral("公式名称"));
-    const std::pair<NumberEdit *, UpDown *> fields[] = { { m_w->edtXuan, m_w->udXuan }, { m_w->edtZhong, m_w->udZhong },
-        { m_w->edtBao, m_w->udBao }, { m_w->edtZhu, m_w->udZhu } };
-    const QString names[]
-        = { QStringLiteral("选"), QStringLiteral("中"), QStringLiteral("保"), QStringLiteral("注数") };
-    for (int i = 0; i < 4; ++i) {
+    const std::pair<NumberEdit *, UpDown *> fields[] = { { m_w->edtDan, m_w->udDan }, { m_w->edtXuan, m_w->udXuan },
+        { m_w->edtZhong, m_w->udZhong }, { m_w->edtBao, m_w->udBao }, { m_w->edtZhu, m_w->udZhu } };
+    const QString names[] = { QStringLiteral("胆码"), QStringLiteral("选"), QStringLiteral("中"), QStringLiteral("保"),
+        QStringLiteral("注数") };
+    for (int i = 0; i < 5; ++i) {
         QCOMPARE(nameOf(fields[i].first), names[i]);
         QCOMPARE(nameOf(fields[i].second), names[i] + QStringLiteral(" 增减"));
         QCOMPARE(nameOf(fields[i].second->upButton()), names[i] + QStringLiteral(" 加一"));
@@ -370,8 +376,8 @@ void TestFormsEditor::startsEmptyWithCaptionAndIcons()
 
 void TestFormsEditor::tabOrder()
 {
-    const QList<QWidget *> expected { m_w->edtTitle, m_w->edtXuan, m_w->edtZhong, m_w->edtBao, m_w->edtZhu, m_w->btnAdd,
-        m_w->btnUpdate, m_w->btnCleanInput, m_w->sgMathContent, m_w->btnCancel,
+    const QList<QWidget *> expected { m_w->edtTitle, m_w->edtDan, m_w->edtXuan, m_w->edtZhong, m_w->edtBao, m_w->edtZhu,
+        m_w->btnAdd, m_w->btnUpdate, m_w->btnCleanInput, m_w->sgMathContent, m_w->btnCancel,
         m_w->findChild<QWidget *>(QStringLiteral("btnGenerate")) };
     QList<QWidget *> chain;
     QWidget *w = m_w->edtTitle;
@@ -382,7 +388,7 @@ void TestFormsEditor::tabOrder()
     } while (w != m_w->edtTitle && chain.size() < 40);
     QCOMPARE(chain, expected);
     // The spinners are no tab stops.
-    for (UpDown *spinner : { m_w->udXuan, m_w->udZhong, m_w->udBao, m_w->udZhu }) {
+    for (UpDown *spinner : { m_w->udDan, m_w->udXuan, m_w->udZhong, m_w->udBao, m_w->udZhu }) {
         QCOMPARE(spinner->upButton()->focusPolicy(), Qt::NoFocus);
         QCOMPARE(spinner->downButton()->focusPolicy(), Qt::NoFocus);
     }

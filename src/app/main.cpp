@@ -50,6 +50,10 @@ int main(int argc, char *argv[])
     auto editWindow = std::make_unique<TfrmEditMath>();
     QObject::connect(editWindow.get(), &TfrmEditMath::mathSaved, mainWindow.get(),
         [window = mainWindow.get()] { guarded([&] { window->LoadMathTitles(); }); });
+    // After it has stored a 胆 formula the main window offers its 胆 formulas again.
+    QObject::connect(editWindow.get(), &TfrmEditMath::bankerMathSaved, mainWindow.get(),
+        [window = mainWindow.get()](
+            int id, int replacedId) { guarded([&] { window->bankerFormulaSaved(id, replacedId); }); });
 
     // The explanation window, hidden until the main menu shows it.
     auto aboutWindow = std::make_unique<TfrmAboutMatrix>();

@@ -31,7 +31,7 @@ FormulaProblem rowsProblem(const Formula &formula, std::optional<qint64> declare
 {
     const UnreadableValue &unreadable = formula.unreadable;
     // In a 胆 formula the ordinals count the 拖.
-    const QString field = formula.isBankerFormula() ? QStringLiteral("【拖】") : QStringLiteral("【选】");
+    const QString field = formula.isBankerFormula() ? QStringLiteral("【拖码】") : QStringLiteral("【选】");
     // Every row is stored under the header's 注数: they must agree.
     if (declaredRows && *declaredRows != formula.rows.size())
         return problem(QStringLiteral("【注数】是 %1，公式却有 %2 行").arg(*declaredRows).arg(formula.rows.size()));
@@ -57,7 +57,7 @@ FormulaProblem bankerHeaderProblem(const Formula &formula, std::optional<qint64>
     const int d = formula.bankers;
     const int legs = formula.rowSize();
     if (formula.v < legs || formula.v > kMaxWheelPositions - d)
-        return problem(QStringLiteral("【拖】只能是 %1 到 %2（%3 个胆码，一注要 %1 个拖码）")
+        return problem(QStringLiteral("【拖码】只能是 %1 到 %2（%3 个胆码，一注要 %1 个拖码）")
                            .arg(legs)
                            .arg(kMaxWheelPositions - d)
                            .arg(d));
@@ -87,7 +87,7 @@ FormulaProblem validateFormula(const Formula &formula, std::optional<qint64> dec
     if (formula.title.contains(QChar(u'\0')))
         return problem(QStringLiteral("【公式名称】含有空字符（NUL），请删去后再保存"));
     if (formula.bankers < 0 || formula.bankers > kDrawnReds - 1)
-        return problem(QStringLiteral("【胆】只能是 0 到 %1 个").arg(kDrawnReds - 1));
+        return problem(QStringLiteral("【胆码】只能是 0 到 %1 个").arg(kDrawnReds - 1));
     if (formula.isBankerFormula())
         return bankerHeaderProblem(formula, declaredRows);
     if (formula.v <= 0)

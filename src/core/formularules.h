@@ -2,8 +2,11 @@
 
 // What makes a formula one the library may hold: its header (title, 选, 中,
 // 保) within the game's bounds and each of its rows six different ordinals
-// from 1 to 选. The editor asks here before it stores anything; the first
-// problem found comes back in the player's words, with the cell it is in.
+// from 1 to 选. A 胆 formula (Formula::bankers = d, 1..5) has 拖码 in place of
+// 选, rows of 6 - d different ordinals from 1 to 拖码, and a promise as
+// played (中 above d, 保 above d). The editor asks here before it stores
+// anything; the first problem found comes back in the player's words, with
+// the cell it is in.
 
 #include "play.h"
 

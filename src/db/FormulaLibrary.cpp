@@ -339,21 +339,25 @@ int insertFormula(const Formula &formula, const QString &kind)
 
 bool store(const Formula &formula, int &newId, int replacedId)
 {
+    return store(formula, newId, replacedId, formula.isBankerFormula());
+}
+
+bool store(const Formula &formula, int &newId, int replacedId, bool replacedIsBanker)
+{
     // Every statement's values are checked before the transaction starts: a
     // value that is no number raises here and nothing runs.
     headerStatement(formula);
     rowStatements(formula, 1);
     const bool replacing = replacedId != 0;
-    const bool banker = formula.isBankerFormula();
     const QString deleteTitle = !replacing ? QString()
-        : banker                           ? deleteBankerTitleStatement(replacedId)
+        : replacedIsBanker                 ? deleteBankerTitleStatement(replacedId)
                                            : deleteTitleStatement(SqlNumber(replacedId));
     const QString deleteRows = !replacing ? QString()
-        : banker                          ? deleteBankerRowsStatement(replacedId)
+        : replacedIsBanker                ? deleteBankerRowsStatement(replacedId)
                                           : deleteRowsStatement(SqlNumber(replacedId));
     if (formula.rows.isEmpty())
         return false;
-    if (banker && !ensureBankerTables())
+    if ((formula.isBankerFormula() || (replacing && replacedIsBanker)) && !ensureBankerTables())
         return false;
 
     TransactionGroup group(kAccessKind);

@@ -107,6 +107,12 @@ int insertFormula(const Formula &formula, const QString &kind = kAccessKind);
 // keeps it. True with newId set when everything was stored; false (nothing
 // changed) when a statement failed or there is no row.
 bool store(const Formula &formula, int &newId, int replacedId = 0);
+// The same, where replacedId names a formula of the other kind: a 胆 formula
+// (replacedIsBanker) or one of the list, whatever the new formula is. The
+// ids of the two kinds are counted apart, so the id alone never says which
+// formula it is; the replaced one goes from its own tables in the same
+// transaction.
+bool store(const Formula &formula, int &newId, int replacedId, bool replacedIsBanker);
 
 // Deletes one formula (its header and its rows) in one transaction: both go,
 // or neither. True when the transaction was committed.

@@ -345,7 +345,9 @@ void TfrmGenerate::keyPressEvent(QKeyEvent *event)
 
 QList<WheelRow> editorFormulaRows(const TfrmEditMath *editor, int v, int m, int t)
 {
-    if (numberIn(editor->edtXuan) != v || numberIn(editor->edtZhong) != m || numberIn(editor->edtBao) != t)
+    // A 胆 formula in the editor is none the search makes.
+    if (editor->bankers() != 0 || numberIn(editor->edtXuan) != v || numberIn(editor->edtZhong) != m
+        || numberIn(editor->edtBao) != t)
         return {};
     const StringGrid *grid = editor->sgMathContent;
     QList<QStringList> texts;
@@ -365,6 +367,8 @@ QList<WheelRow> editorFormulaRows(const TfrmEditMath *editor, int v, int m, int 
 void fillEditorWithFormula(TfrmEditMath *editor, int v, int m, int t, const QList<WheelRow> &rows)
 {
     const int n = int(rows.size());
+    // The search makes ordinary formulas of six positions a row.
+    editor->edtDan->setText(QStringLiteral("0"));
     editor->edtXuan->setText(QString::number(v));
     editor->edtZhong->setText(QString::number(m));
     editor->edtBao->setText(QString::number(t));

@@ -1,5 +1,7 @@
 #include "GuaranteeText.h"
 
+#include "core/banker.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -121,5 +123,36 @@ QString editorGuaranteeText(
                .arg(holes)
                .arg(report.total[zhong])
                .arg(report.bestT[zhong])
+        + left;
+}
+
+QString editorBankerGuaranteeText(
+    const GuaranteeReport &report, int d, int zhong, int bao, int incompleteRows, const QList<int> &rowNumbers)
+{
+    const QString left = incompleteRows > 0 ? QStringLiteral("（%1 行未填完，未计入）").arg(incompleteRows) : QString();
+    if (!report.isValid())
+        return QStringLiteral("实测: ") + report.error;
+    if (!report.badRows.isEmpty())
+        return QStringLiteral("实测: ") + badRowsText(report, rowNumbers);
+    if (report.checkedRows == 0)
+        return incompleteRows > 0 ? QStringLiteral("实测: 尚无填完的行") : QString();
+    // What the 拖 rows are to hold of the drawn 拖.
+    const int legsDrawn = zhong - d;
+    const int legsHeld = bao - d;
+    if (zhong > kDrawnReds || !checkable(report, legsDrawn, legsHeld))
+        return QStringLiteral("实测: %1 无法检查：%2 个胆码时中应在 %3 到 %4，保在 %3 到中之间")
+            .arg(levelText(zhong, bao))
+            .arg(d)
+            .arg(d + 1)
+            .arg(std::min(kDrawnReds, d + report.maxM));
+    const QString promise = bankerPromiseLine(d, zhong, bao);
+    const quint64 holes = report.holes(legsDrawn, legsHeld);
+    if (holes == 0)
+        return QStringLiteral("实测: ") + promise + QStringLiteral(" ✔") + left;
+    return QStringLiteral("实测: %1：%2/%3 种拖码开奖未达到（实保%4）")
+               .arg(promise)
+               .arg(holes)
+               .arg(report.total[legsDrawn])
+               .arg(d + report.bestT[legsDrawn])
         + left;
 }

@@ -3,6 +3,7 @@
 #include "GenerateFormula.h"
 #include "GuaranteeJob.h"
 #include "GuaranteeText.h"
+#include "core/banker.h"
 #include "core/errors.h"
 #include "core/formularules.h"
 #include "core/formulatext.h"
@@ -28,7 +29,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 
 TfrmEditMath *frmEditMath = nullptr;
 
@@ -37,6 +40,8 @@ namespace {
 const QString kMsgEmpty = QStringLiteral("提示: ");
 const QString kMsgOrdinalNotPositive = QStringLiteral("提示: 【序数】值不能小于或等于 0 ");
 const QString kMsgOrdinalAboveXuan = QStringLiteral("提示: 【序数】值不能大于【选】值（心水号码数量）");
+const QString kMsgOrdinalAboveLegs = QStringLiteral("提示: 【序数】值不能大于【拖码】值（拖码数量）");
+const QString kMsgBankersRange = QStringLiteral("提示: 【胆码】只能是 0 到 %1（0：普通公式）").arg(kMaxBankers);
 const QString kMsgCleared = QStringLiteral("提示: 清空成功！");
 const QString kMsgStored = QStringLiteral("提示: 执行成功！");
 
@@ -140,9 +145,16 @@ void TfrmEditMath::FormCreate()
 
     lbl1 = makeLabel(QStringLiteral("公式名称:"), 19, 16, 70, 19);
     edtTitle = new QLineEdit(this);
-    edtTitle->setGeometry(94, 12, 455, 27);
+    edtTitle->setGeometry(94, 12, 245, 27);
     edtTitle->setAccessibleName(QStringLiteral("公式名称"));
     styleEdit(edtTitle);
+    // 胆码 0 is an ordinary formula; 1 to 5 make it a 胆 formula of rows of 6 - d over the 拖.
+    lbl6 = makeLabel(QStringLiteral("胆码:"), 343, 16, 38, 19);
+    makeNumber(QStringLiteral("胆码"), 384, 12, edtDan, udDan);
+    edtDan->setText(QStringLiteral("0"));
+    udDan->setRange(0, kMaxBankers);
+    udDan->setPosition(0);
+    edtDan->setToolTip(QStringLiteral("胆码个数：0 为普通公式；1 到 5 为胆拖公式，每注含全部胆码和 6 − 胆码个 拖码"));
     lbl2 = makeLabel(QStringLiteral("选:"), 67, 50, 22, 19);
     makeNumber(QStringLiteral("选"), 94, 46, edtXuan, udXuan);
     lbl3 = makeLabel(QStringLiteral("中:"), 359, 50, 22, 19);
@@ -174,7 +186,8 @@ void TfrmEditMath::FormCreate()
     InitContentGrid();
     sgMathContent->setGeometry(0, 144, width(), height() - 144);
 
-    setTabOrder(edtTitle, edtXuan);
+    setTabOrder(edtTitle, edtDan);
+    setTabOrder(edtDan, edtXuan);
     setTabOrder(edtXuan, edtZhong);
     setTabOrder(edtZhong, edtBao);
     setTabOrder(edtBao, edtZhu);
@@ -184,9 +197,9 @@ void TfrmEditMath::FormCreate()
     setTabOrder(btnCleanInput, sgMathContent);
     setTabOrder(sgMathContent, btnCancel);
 
-    for (QWidget *w :
-        { static_cast<QWidget *>(edtTitle), static_cast<QWidget *>(edtXuan), static_cast<QWidget *>(edtZhong),
-            static_cast<QWidget *>(edtBao), static_cast<QWidget *>(edtZhu), static_cast<QWidget *>(sgMathContent) })
+    for (QWidget *w : { static_cast<QWidget *>(edtTitle), static_cast<QWidget *>(edtDan),
+             static_cast<QWidget *>(edtXuan), static_cast<QWidget *>(edtZhong), static_cast<QWidget *>(edtBao),
+             static_cast<QWidget *>(edtZhu), static_cast<QWidget *>(sgMathContent) })
         watchKeys(w);
     connect(m_cellEditor, &DigitCellEditor::editorCreated, this, [this](QLineEdit *editor) {
         editor->setFont(sgMathContent->font());
@@ -199,6 +212,8 @@ void TfrmEditMath::FormCreate()
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     m_lastZhuText = edtZhu->text();
     connect(edtZhu, &QLineEdit::textChanged, this, [this] { edtZhuChange(); });
+    m_lastDanText = edtDan->text();
+    connect(edtDan, &QLineEdit::textChanged, this, [this] { edtDanChange(); });
     // The grid has as many ticket rows as 注数 says from the start.
     edtZhuChange();
 
@@ -252,6 +267,68 @@ void TfrmEditMath::InitContentGrid()
         grid->setColWidths(c, 100);
 }
 
+QString TfrmEditMath::xuanName() const
+{
+    return m_bankers > 0 ? QStringLiteral("拖码") : QStringLiteral("选");
+}
+
+void TfrmEditMath::setBankers(int d)
+{
+    d = std::clamp(d, 0, kMaxBankers);
+    if (d == m_bankers)
+        return;
+    m_bankers = d;
+    const int size = rowSize();
+    // An edit open in a column that goes is dropped with the column.
+    if (m_cellEditor->currentEditor() && sgMathContent->Col() > size)
+        m_cellEditor->cancelEdit();
+    {
+        const StringGrid::UpdateBlock block(sgMathContent);
+        sgMathContent->setColCount(size + 1);
+        for (int c = 1; c <= size; ++c)
+            sgMathContent->setCells(c, 0, QStringLiteral("序数%1").arg(c));
+    }
+    for (int c = 0; c <= size; ++c)
+        sgMathContent->setColWidths(c, 100);
+
+    // With 胆 the 选 field counts the 拖: its label and its names say so.
+    const QString name = xuanName();
+    lbl2->setText(name + u':');
+    lbl2->setGeometry(d > 0 ? QRect(51, 50, 38, 19) : QRect(67, 50, 22, 19));
+    edtXuan->setAccessibleName(name);
+    udXuan->setAccessibleName(name + QStringLiteral(" 增减"));
+    udXuan->upButton()->setAccessibleName(name + QStringLiteral(" 加一"));
+    udXuan->downButton()->setAccessibleName(name + QStringLiteral(" 减一"));
+    sgMathContent->setAccessibleDescription(d > 0
+            ? QStringLiteral("每行一注的拖码：%1 个序数，各在 1 到【拖码】之间；%2 个胆码在每一注中").arg(size).arg(d)
+            : QStringLiteral("每行一注：六个序数，各在 1 到【选】之间"));
+    scheduleGuaranteeCheck();
+}
+
+void TfrmEditMath::edtDanChange()
+{
+    // Runs while 胆码 is being typed: any trouble goes to the message line.
+    guardedDeferred([&] {
+        const QString text = edtDan->text();
+        const std::optional<qint64> read = readNumberText(text);
+        if (!read || *read < 0) {
+            // An empty field: the grid keeps its columns until a number is typed.
+            restartCountdown();
+            setMessage(messageAskFor(QStringLiteral("胆码")));
+            return;
+        }
+        if (*read > kMaxBankers) {
+            restartCountdown();
+            setMessage(kMsgBankersRange);
+            const QSignalBlocker blocker(edtDan);
+            edtDan->setText(m_lastDanText);
+            return;
+        }
+        m_lastDanText = text;
+        setBankers(int(*read));
+    });
+}
+
 Qt::Alignment TfrmEditMath::sgMathContentGetAlignment(int, int) const
 {
     return Qt::AlignHCenter | Qt::AlignVCenter;
@@ -284,15 +361,19 @@ void TfrmEditMath::runGuaranteeCheck()
     const int zhong = readIntText(edtZhong->text()).value_or(0);
     const int bao = readIntText(edtBao->text()).value_or(0);
 
-    // Only rows with all six cells filled take part; the others are counted.
+    // Only rows with all their cells filled take part; the others are counted.
+    // A 胆 formula's rows are checked over its 拖 alone: with every 胆 drawn,
+    // what they hold of the drawn 拖 is what the promise as played adds to the 胆.
+    const int d = m_bankers;
+    const int size = rowSize();
     QList<WheelRow> rows;
     QList<int> rowNumbers;
     int incomplete = 0;
     bool anyTyped = false;
     for (int r = 1; r < sgMathContent->RowCount(); ++r) {
-        WheelRow row {};
+        WheelRow row = WheelRow::ofSize(size);
         bool complete = true;
-        for (int c = 1; c <= kDrawnReds; ++c) {
+        for (int c = 1; c <= size; ++c) {
             const QString cell = sgMathContent->Cells(c, r);
             anyTyped = anyTyped || !cell.trimmed().isEmpty();
             const std::optional<int> value = readIntText(cell);
@@ -315,9 +396,10 @@ void TfrmEditMath::runGuaranteeCheck()
         return;
     }
     connect(m_guaranteeJob, &GuaranteeJob::finished, this,
-        [this, zhong, bao, incomplete, rowNumbers](const GuaranteeReport &report) {
+        [this, d, zhong, bao, incomplete, rowNumbers](const GuaranteeReport &report) {
             guarded([&] {
-                setGuaranteeText(editorGuaranteeText(report, zhong, bao, incomplete, rowNumbers));
+                setGuaranteeText(d > 0 ? editorBankerGuaranteeText(report, d, zhong, bao, incomplete, rowNumbers)
+                                       : editorGuaranteeText(report, zhong, bao, incomplete, rowNumbers));
                 emit guaranteeShown();
             });
         });
@@ -449,10 +531,12 @@ void TfrmEditMath::pasteRows()
     restartCountdown();
     const int v = readIntText(edtXuan->text()).value_or(0);
     if (v <= 0) {
-        setMessage(QStringLiteral("提示: 请先填写【选】（心水号码数量），再粘贴公式"));
+        setMessage(m_bankers > 0 ? QStringLiteral("提示: 请先填写【拖码】（拖码数量），再粘贴公式")
+                                 : QStringLiteral("提示: 请先填写【选】（心水号码数量），再粘贴公式"));
         return;
     }
-    const FormulaParse parse = parseFormulaText(QGuiApplication::clipboard()->text(), v);
+    const int size = rowSize();
+    const FormulaParse parse = parseFormulaText(QGuiApplication::clipboard()->text(), v, size);
     if (!parse.isClean()) {
         QStringList all;
         for (const auto &error : parse.errors)
@@ -484,7 +568,7 @@ void TfrmEditMath::pasteRows()
     {
         StringGrid::UpdateBlock block(sgMathContent);
         for (int r = 1; r <= n; ++r) {
-            for (int c = 1; c <= kDrawnReds; ++c)
+            for (int c = 1; c <= size; ++c)
                 sgMathContent->setCells(c, r, QString::number(parse.rows.at(r - 1)[c - 1]));
         }
     }
@@ -514,12 +598,12 @@ void TfrmEditMath::sgMathContentKeyUp()
     if (!xuan) {
         // Nothing to check the ordinal against: the cell keeps it, the save checks it again.
         restartCountdown();
-        setMessage(messageAskFor(QStringLiteral("选")));
+        setMessage(messageAskFor(xuanName()));
         return;
     }
     if (*xuan < v) {
         restartCountdown();
-        setMessage(kMsgOrdinalAboveXuan);
+        setMessage(m_bankers > 0 ? kMsgOrdinalAboveLegs : kMsgOrdinalAboveXuan);
         emptyCurrentCell();
     }
 }
@@ -546,12 +630,14 @@ QString TfrmEditMath::messageAskFor(const QString &field)
 
 std::optional<Formula> TfrmEditMath::editedFormula()
 {
+    const QString dan = edtDan->text();
     FXuan = edtXuan->text();
     FZhong = edtZhong->text();
     FBao = edtBao->text();
     FZhu = edtZhu->text();
     // The fields as numbers, in their order; an empty one is asked for by name.
-    const std::pair<const QString *, QString> fields[] = { { &FXuan, QStringLiteral("选") },
+    // (胆码 always holds 0 to 5 when it holds a number: the grid follows it.)
+    const std::pair<const QString *, QString> fields[] = { { &dan, QStringLiteral("胆码") }, { &FXuan, xuanName() },
         { &FZhong, QStringLiteral("中") }, { &FBao, QStringLiteral("保") }, { &FZhu, QStringLiteral("注数") } };
     for (const auto &[text, name] : fields) {
         if (!readNumberText(*text)) {
@@ -560,18 +646,19 @@ std::optional<Formula> TfrmEditMath::editedFormula()
         }
     }
     const int n = sgMathContent->RowCount() - 1;
+    const int size = rowSize();
     QList<QStringList> rows;
     rows.reserve(n);
     for (int r = 1; r <= n; ++r) {
         QStringList row;
-        row.reserve(kDrawnReds + 1);
+        row.reserve(size + 1);
         row.append(QString::number(r)); // the row's ordinal
-        for (int c = 1; c <= kDrawnReds; ++c)
+        for (int c = 1; c <= size; ++c)
             row.append(sgMathContent->Cells(c, r));
         rows.append(row);
     }
     // Numbers beyond any field's range read as the largest int, which the rules refuse.
-    return formulaFromTexts(edtTitle->text(), *readIntText(FXuan), FZhong, FBao, rows);
+    return formulaFromTexts(edtTitle->text(), *readIntText(FXuan), FZhong, FBao, rows, m_bankers);
 }
 
 bool TfrmEditMath::checkFormula(const Formula &formula)
@@ -591,27 +678,30 @@ bool TfrmEditMath::confirmReplacement(const Formula &formula)
 {
     if (!m_replacedCell)
         return true;
-    const auto [v, m, t] = *m_replacedCell;
-    if (v == formula.v && m == formula.m && t == formula.t)
+    const auto [v, m, t, d] = *m_replacedCell;
+    if (v == formula.v && m == formula.m && t == formula.t && d == formula.bankers)
         return true;
+    // "选9 中6保5", or for a 胆 formula "1胆9拖 中6保5" as its titles say it.
+    const auto cellText = [](int xuan, int zhong, int bao, int bankers) {
+        return bankers > 0 ? QStringLiteral("%1胆%2拖 中%3保%4").arg(bankers).arg(xuan).arg(zhong).arg(bao)
+                           : QStringLiteral("选%1 中%2保%3").arg(xuan).arg(zhong).arg(bao);
+    };
     return AskConfirmDefaultNo(
-        QStringLiteral("要修改的公式是 选%1 中%2保%3，现在的公式是 选%4 中%5保%6。\r\r"
+        QStringLiteral("要修改的公式是 %1，现在的公式是 %2。\r\r"
                        "选【是】用现在的公式替换原来的公式\r\r选【否】取消操作（原来的公式保持不变）")
-            .arg(v)
-            .arg(m)
-            .arg(t)
-            .arg(formula.v)
-            .arg(formula.m)
-            .arg(formula.t));
+            .arg(cellText(v, m, t, d), cellText(formula.v, formula.m, formula.t, formula.bankers)));
 }
 
 bool TfrmEditMath::storeFormula(Formula formula, bool replacing)
 {
     // A title the program made names the formula stored under it ("选22 中5保4 (277注)" for 277
     // rows, whatever an earlier run was called); the player's own title, or none, is kept.
-    const bool programTitle = isProgramTitle(formula.title);
+    // A 胆 formula is offered by its title alone (胆拖方式): one without a title gets the program's.
+    const bool banker = formula.isBankerFormula();
+    const bool programTitle = isProgramTitle(formula.title) || (banker && formula.title.trimmed().isEmpty());
     if (programTitle)
-        formula.title = seedTitle(formula.v, formula.m, formula.t, formula.rows.size());
+        formula.title = banker ? bankerSeedTitle(formula.bankers, formula.v, formula.m, formula.t, formula.rows.size())
+                               : seedTitle(formula.v, formula.m, formula.t, formula.rows.size());
     // The library stores the formula whole or not at all; a replacement
     // deletes the stored formula in the same transaction, so a failed one
     // keeps it.
@@ -620,19 +710,36 @@ bool TfrmEditMath::storeFormula(Formula formula, bool replacing)
         const std::optional<int> id = readIntText(FMathId);
         replacedId = id.value_or(0);
     }
+    // FMathId names a formula of the list or a 胆 formula (FMathIdBanker): the
+    // ids are counted apart, so the kind decides which formula goes.
+    const bool replacedBanker = FMathIdBanker;
     int newId = 0;
-    if (!FormulaLibrary::store(formula, newId, replacedId))
+    if (!FormulaLibrary::store(formula, newId, replacedId, replacedBanker))
         return false;
     FMathId = QString::number(newId);
+    FMathIdBanker = banker;
     if (programTitle)
         edtTitle->setText(formula.title);
-    m_replacedCell = std::array<int, 3> { formula.v, formula.m, formula.t };
+    m_replacedCell = std::array<int, 4> { formula.v, formula.m, formula.t, formula.bankers };
+    m_stored = StoredChange { !banker || (replacedId != 0 && !replacedBanker),
+        banker || (replacedId != 0 && replacedBanker), banker ? newId : 0, replacedBanker ? replacedId : 0 };
     return true;
 }
 
-void TfrmEditMath::setReplacedCell(int v, int m, int t)
+void TfrmEditMath::announceStored()
 {
-    m_replacedCell = std::array<int, 3> { v, m, t };
+    // The main window shows what changed: the list, the 胆拖 ways, or both
+    // when a formula moved from one to the other.
+    const StoredChange stored = std::exchange(m_stored, StoredChange());
+    if (stored.list)
+        emit mathSaved();
+    if (stored.bankers)
+        emit bankerMathSaved(stored.bankerId, stored.replacedBankerId);
+}
+
+void TfrmEditMath::setReplacedCell(int v, int m, int t, int bankers)
+{
+    m_replacedCell = std::array<int, 4> { v, m, t, bankers };
 }
 
 void TfrmEditMath::btnAddClick()
@@ -644,7 +751,7 @@ void TfrmEditMath::btnAddClick()
         if (!formula || !checkFormula(*formula) || !storeFormula(*formula, false))
             return;
         ShowDone(kMsgStored);
-        emit mathSaved();
+        announceStored();
         btnCleanInputClick();
     });
 }
@@ -658,7 +765,7 @@ void TfrmEditMath::btnUpdateClick()
         if (!formula || !checkFormula(*formula) || !confirmReplacement(*formula) || !storeFormula(*formula, true))
             return;
         ShowDone(kMsgStored);
-        emit mathSaved();
+        announceStored();
         btnCleanInputClick();
         close();
     });
@@ -669,10 +776,11 @@ void TfrmEditMath::btnCleanInputClick()
     guarded([&] {
         restartCountdown();
         m_cellEditor->cancelEdit();
+        edtDan->setText(QStringLiteral("0")); // an ordinary formula of six positions a row
         const StringGrid::UpdateBlock block(sgMathContent);
         const int n = sgMathContent->RowCount() - 1;
         for (int r = 1; r <= n; ++r) {
-            for (int c = 1; c <= 6; ++c)
+            for (int c = 1; c < sgMathContent->ColCount(); ++c)
                 sgMathContent->setCells(c, r, QString());
         }
         edtTitle->clear();

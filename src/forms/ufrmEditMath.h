@@ -1,10 +1,14 @@
 #pragma once
 
-// The formula editor: the header of a wheel formula (title, 选, 中, 保, 注数)
-// in five fields and its rows in a grid of 注数 rows by six ordinal positions.
-// It checks the grid while the user types, refuses a grid with empty cells,
-// stores the formula in one transaction and then tells the main window to
-// reload its list (mathSaved).
+// The formula editor: the header of a wheel formula (title, 胆码, 选, 中, 保,
+// 注数) in six fields and its rows in a grid of 注数 rows by six ordinal
+// positions. With 胆码 d (1..5) it edits a 胆 formula (core/play.h): 选 reads
+// 拖码, the number of 拖, the grid has 6 - d positions over the 拖, 中/保 are
+// the promise as played with every 胆 drawn, and the formula is stored among
+// the 胆 formulas. It checks the grid while the user types, refuses a grid
+// with empty cells, stores the formula in one transaction and then tells the
+// main window to reload what shows it (mathSaved for the list,
+// bankerMathSaved for the 胆拖 ways).
 
 #include "core/play.h"
 
@@ -39,6 +43,11 @@ public:
     // ---- controls (named as the window's readers and tests look for them) ----
     QLabel *lbl1 = nullptr;
     QLineEdit *edtTitle = nullptr;
+    // 胆码: 0 for an ordinary formula, 1..5 for a 胆 formula.
+    QLabel *lbl6 = nullptr;
+    NumberEdit *edtDan = nullptr;
+    UpDown *udDan = nullptr;
+    // "选:", or "拖码:" while 胆码 is above 0.
     QLabel *lbl2 = nullptr;
     NumberEdit *edtXuan = nullptr;
     UpDown *udXuan = nullptr;
@@ -62,12 +71,20 @@ public:
     QTimer *tmrAutoClearMsg = nullptr;
 
     // The id of the formula the window works on, as decimal text: set by the
-    // main window's modify command, replaced by the new id after a formula
+    // main window's modify commands, replaced by the new id after a formula
     // has been stored, never cleared.
     QString FMathId;
-    // The 选/中/保 of the formula FMathId names, as the modify command found
-    // it: 修改 with others asks before it replaces that formula.
-    void setReplacedCell(int v, int m, int t);
+    // True when FMathId names a 胆 formula (the 胆 formulas' own tables, whose
+    // ids are counted apart from the list's); set with FMathId.
+    bool FMathIdBanker = false;
+    // The 选 (拖码)/中/保/胆码 of the formula FMathId names, as the modify
+    // command found it: 修改 with others asks before it replaces that formula.
+    void setReplacedCell(int v, int m, int t, int bankers = 0);
+
+    // The 胆 the grid is laid out for: 0, or 1..5 with 6 - d position columns.
+    int bankers() const { return m_bankers; }
+    // The positions a row holds: 6 - bankers().
+    int rowSize() const { return kDrawnReds - m_bankers; }
 
     // The message line's countdown (the timer's tag): 6 at creation.
     int countdown() const { return m_countdown; }
@@ -78,6 +95,7 @@ public:
     void btnCleanInputClick();
     void btnCancelClick();
     void edtZhuChange();
+    void edtDanChange();
     void sgMathContentKeyUp();
     void tmrAutoClearMsgTimer();
 
@@ -97,8 +115,11 @@ public:
     void pasteRows();
 
 signals:
-    // A formula was stored; the main window reloads its list.
+    // A formula of the list was stored (or one of the list replaced); the main window reloads its list.
     void mathSaved();
+    // A 胆 formula was stored (id), or one replaced (replacedId, else 0); the
+    // main window offers the 胆 formulas for its board again.
+    void bankerMathSaved(int id, int replacedId);
     // The guarantee line has caught up with the grid and the fields.
     void guaranteeShown();
 
@@ -126,8 +147,14 @@ private:
     // 修改 with another 选/中/保 than the formula being modified asks first; true to go on.
     bool confirmReplacement(const Formula &formula);
     static QString messageAskFor(const QString &field);
+    // The name of the 选 field as it reads now: "选", or "拖码" with 胆.
+    QString xuanName() const;
+    // Lays the grid, the 选 label and the names out for d 胆.
+    void setBankers(int d);
     // Stores the edited formula in one transaction; true when it was committed whole.
     bool storeFormula(Formula formula, bool replacing);
+    // Tells the main window what the last store changed (mathSaved, bankerMathSaved).
+    void announceStored();
 
     void restartCountdown() { m_countdown = AutoClearMsgDelay; }
     // Empties the grid's current cell, and the text being typed into it.
@@ -149,7 +176,18 @@ private:
     QTimer *m_guaranteeTimer = nullptr;
     QString m_guaranteeText;
 
-    std::optional<std::array<int, 3>> m_replacedCell;
+    std::optional<std::array<int, 4>> m_replacedCell; // v, m, t, d
+    int m_bankers = 0;
+    // What the last store changed, until announceStored tells of it.
+    struct StoredChange
+    {
+        bool list = false; // the formulas of the list
+        bool bankers = false; // the 胆 formulas
+        int bankerId = 0; // the 胆 formula stored
+        int replacedBankerId = 0; // the 胆 formula it replaced
+    };
+    StoredChange m_stored;
+    QString m_lastDanText;
 
     QString FXuan;
     QString FZhong;

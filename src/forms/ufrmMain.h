@@ -67,6 +67,10 @@ public:
     QLabel *lblBankerMsg = nullptr;
     // How a 胆拖 is played: "胆拖复式" or a 胆 formula of the library for the board's 胆 and 拖.
     QComboBox *cbBankerWay = nullptr;
+    // cbBankerWay's menu: "修改胆拖公式" and "删除胆拖公式" for the 胆 formula chosen in it.
+    QMenu *pmBankerWay = nullptr;
+    QAction *mniUpdateBankerMath = nullptr;
+    QAction *mniDeleteBankerMath = nullptr;
     QLabel *lbl1 = nullptr;
     QWidget *gpnlBlueBalls = nullptr;
     QList<BallPicture *> imgBlue; // imgBlue01 .. imgBlue16
@@ -174,6 +178,17 @@ public:
     // with the reason on the message line when they make no play; nothing
     // has changed then.
     bool playBankers(const QList<QList<int>> &legRows, const QString &title, int zhong = 0, int bao = 0);
+    // The commands of cbBankerWay's menu: the editor filled with the 胆 formula
+    // chosen there (its id marked as a 胆 formula's), or that formula deleted
+    // after the player's yes.
+    void mniUpdateBankerMathClick();
+    void mniDeleteBankerMathClick();
+    // The editor stored a 胆 formula (id) or replaced one (replacedId, else 0):
+    // cbBankerWay offers the library's 胆 formulas for the board again, and
+    // the replacement stays chosen where the replaced formula was.
+    void bankerFormulaSaved(int id, int replacedId);
+    // Opens cbBankerWay's menu; its commands need a 胆 formula chosen.
+    void popupBankerWayMenu(const QPoint &globalPos);
 
     // True once 开始计算 has made tickets for the formula taken.
     bool ticketsComputed() const;

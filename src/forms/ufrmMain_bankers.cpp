@@ -6,20 +6,30 @@
 // choice of 6 - d 拖 (allLegRows); a 胆拖 formula from the library passes its
 // own rows of 6 - d positions over the 拖, and everything after that (tickets,
 // totals, both promises, the saved play, 开奖对奖) is the same.
+//
+// The 胆 formula chosen in 胆拖方式 is modified (in the formula editor) and
+// deleted from that box's menu.
+#include "ufrmEditMath.h"
 #include "ufrmMain.h"
 
 #include "FilterWindow.h"
 #include "db/FormulaLibrary.h"
 #include "widgets/BallPicture.h"
+#include "widgets/DrawnIcons.h"
 #include "widgets/LabelText.h"
 #include "widgets/MessageBoxes.h"
+#include "widgets/NumberEdit.h"
+#include "widgets/StringGrid.h"
 #include "widgets/UiFont.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QPromise>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QThreadPool>
 #include <QTime>
@@ -68,10 +78,121 @@ QWidget *TfrmMain::createBankerLine(QWidget *parent)
     cbBankerWay = new QComboBox(line);
     cbBankerWay->setObjectName(QStringLiteral("cbBankerWay"));
     cbBankerWay->setAccessibleName(QStringLiteral("胆拖方式"));
-    cbBankerWay->setToolTip(QStringLiteral("胆拖复式：胆码与拖码的全部组合；胆拖公式：只投公式的注，保证见计算结果。"));
+    cbBankerWay->setToolTip(QStringLiteral("胆拖复式：胆码与拖码的全部组合；胆拖公式：只投公式的注，保证见计算结果。\n"
+                                           "右键（或菜单键）：修改或删除所选的胆拖公式。"));
     cbBankerWay->setVisible(false);
     layout->addWidget(cbBankerWay);
+
+    pmBankerWay = new QMenu(cbBankerWay);
+    pmBankerWay->setObjectName(QStringLiteral("pmBankerWay"));
+    mniUpdateBankerMath = pmBankerWay->addAction(DrawnIcons::edit(), QStringLiteral("修改胆拖公式"));
+    mniUpdateBankerMath->setObjectName(QStringLiteral("mniUpdateBankerMath"));
+    mniDeleteBankerMath = pmBankerWay->addAction(DrawnIcons::remove(), QStringLiteral("删除胆拖公式"));
+    mniDeleteBankerMath->setObjectName(QStringLiteral("mniDeleteBankerMath"));
+    cbBankerWay->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(cbBankerWay, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint &pos) { popupBankerWayMenu(cbBankerWay->mapToGlobal(pos)); });
+    connect(mniUpdateBankerMath, &QAction::triggered, this, [this] { mniUpdateBankerMathClick(); });
+    connect(mniDeleteBankerMath, &QAction::triggered, this, [this] { mniDeleteBankerMathClick(); });
     return line;
+}
+
+void TfrmMain::popupBankerWayMenu(const QPoint &globalPos)
+{
+    // The 复式 is no formula of the library: nothing to modify or delete.
+    const int way = cbBankerWay->currentIndex();
+    const bool formula = way >= 1 && way <= m_bankerFormulas.size();
+    mniUpdateBankerMath->setEnabled(formula);
+    mniDeleteBankerMath->setEnabled(formula);
+    pmBankerWay->popup(globalPos);
+}
+
+void TfrmMain::mniUpdateBankerMathClick()
+{
+    guarded([&] {
+        const int way = cbBankerWay->currentIndex();
+        if (!frmEditMath || way < 1 || way > m_bankerFormulas.size())
+            return;
+        // The rows are read before the editor is touched: a library that
+        // cannot be read leaves the editor as it was.
+        const FormulaHeader header = m_bankerFormulas.at(way - 1);
+        const Formula stored = FormulaLibrary::readBankerFormula(header);
+        if (stored.rows.isEmpty()) {
+            setLabelText(lblMsg, QStringLiteral("胆拖公式“%1”已不在公式库中").arg(header.title));
+            syncBankers();
+            return;
+        }
+
+        TfrmEditMath *editor = frmEditMath;
+        editor->btnUpdate->setEnabled(true);
+        // The id is a 胆 formula's: 修改 replaces it among the 胆 formulas, never
+        // a formula of the list that has the same id.
+        editor->FMathId = QString::number(header.id);
+        editor->FMathIdBanker = true;
+        editor->setReplacedCell(header.v, header.m, header.t, header.bankers);
+        // 胆码 first: the grid takes 6 - d columns.
+        editor->edtDan->setText(QString::number(header.bankers));
+        editor->udDan->setPosition(header.bankers);
+        editor->edtTitle->setText(header.title);
+        editor->edtXuan->setText(QString::number(header.v));
+        editor->edtZhong->setText(QString::number(header.m));
+        editor->edtBao->setText(QString::number(header.t));
+        editor->edtZhu->setText(QString::number(stored.rows.size()));
+        editor->udXuan->setPosition(header.v);
+        editor->udZhong->setPosition(header.m);
+        editor->udBao->setPosition(header.t);
+        editor->udZhu->setPosition(int(stored.rows.size()));
+
+        StringGrid *target = editor->sgMathContent;
+        {
+            const StringGrid::UpdateBlock block(target);
+            target->setRowCount(int(stored.rows.size()) + 1);
+            for (int r = 1; r <= stored.rows.size(); ++r) {
+                const FormulaRow &row = stored.rows.at(r - 1);
+                target->setCells(0, r, QString::number(row.zhu));
+                for (int c = 1; c < target->ColCount() && c <= row.positions.size(); ++c)
+                    target->setCells(c, r, QString::number(row.positions[c - 1]));
+            }
+            // A value stored as no number shows as stored; the editor's check names it.
+            const UnreadableValue &unreadable = stored.unreadable;
+            if (!unreadable.isNone() && unreadable.column >= 1)
+                target->setCells(unreadable.column, unreadable.row, unreadable.text);
+        }
+        editor->setWindowTitle(QStringLiteral("修改胆拖公式"));
+        editor->show();
+        editor->raise();
+        editor->activateWindow();
+    });
+}
+
+void TfrmMain::mniDeleteBankerMathClick()
+{
+    guarded([&] {
+        const int way = cbBankerWay->currentIndex();
+        if (way < 1 || way > m_bankerFormulas.size())
+            return;
+        const FormulaHeader header = m_bankerFormulas.at(way - 1);
+        if (!AskConfirm(
+                QStringLiteral("此操作将删除胆拖公式“%1”，删除后无法恢复！\r\r选【是】执行删除\r\r选【否】取消操作")
+                    .arg(header.title)))
+            return;
+        // Header and rows go together or not at all (one transaction). The
+        // tickets on screen, if they came from it, stay as they are.
+        if (!FormulaLibrary::removeBankerFormula(header.id))
+            ShowNotice(QStringLiteral("删除没有完成，公式库保持原样。"));
+        syncBankers();
+    });
+}
+
+void TfrmMain::bankerFormulaSaved(int id, int replacedId)
+{
+    const int chosen = cbBankerWay->currentIndex() > 0 ? cbBankerWay->currentData().toInt() : 0;
+    syncBankers();
+    if (id != 0 && replacedId != 0 && chosen == replacedId) {
+        const int index = cbBankerWay->findData(id);
+        if (index > 0)
+            cbBankerWay->setCurrentIndex(index);
+    }
 }
 
 void TfrmMain::fillBankerWays(int d, int n)

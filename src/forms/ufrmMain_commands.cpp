@@ -99,7 +99,11 @@ void TfrmMain::mniUpdateMathClick()
         TfrmEditMath *editor = frmEditMath;
         editor->btnUpdate->setEnabled(true);
         editor->FMathId = taken ? FMathId : id;
+        editor->FMathIdBanker = false; // an id of the list, not of a 胆 formula
         editor->setReplacedCell(xuan, zhong, bao);
+        // A formula of the list has six positions a row: the grid takes six columns first.
+        editor->edtDan->setText(QStringLiteral("0"));
+        editor->udDan->setPosition(0);
         editor->edtTitle->setText(title);
         editor->edtXuan->setText(QString::number(xuan));
         editor->edtZhong->setText(zhongText);
