@@ -985,7 +985,10 @@ int report(const Args &a)
                    "shipped formula, *cyclic order g* searches formulas invariant under g-cycles of the "
                    "positions (the rest fixed) from scratch, *group …* unions of the orbits of a "
                    "group of permutations of the positions (`src/core/wheelgroup.h`), *joining formulas* the "
-                   "smallest union of two formulas on a split of the positions (`seedtool compose`); "
+                   "smallest union of two formulas on a split of the positions (`seedtool compose`), "
+                   "*row weighting* the second local search from the shipped formula (`seedtool weighting`), "
+                   "*生成公式 60 s* the program's own generator (one thread) from the shipped formula for 60 s "
+                   "of processor time; "
                    "*earlier sessions* is time recorded before the kinds were told apart.\n\n")
             + farTable + u'\n';
     out += QStringLiteral("## Shipped formulas\n\n") + table;
