@@ -14,10 +14,12 @@
 #   scripts/make_seed.sh orbits [opts]       the best formula invariant under a group, from a MIP
 #                                            solver (cbc, offline only), e.g. --cells 16:6:4
 #                                            --group cyclic:15 --seconds 120 ("seedtool orbits")
+#   scripts/make_seed.sh weighting [opts]    row weighting, a second local search, from the shipped formulas,
+#                                            e.g. --cells 14:5:4 --seconds 300 ("seedtool weighting")
 #   scripts/make_seed.sh bench               run the generator benchmark, keep its table for the report
 #   scripts/make_seed.sh report              rewrite docs/wheel_quality.md
 #
-# regenerate, compose, exact, orbits and bench also rewrite the report. Searches use one core per cell.
+# regenerate, compose, exact, orbits, weighting and bench also rewrite the report. Searches use one core per cell.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$here/build}
@@ -47,7 +49,7 @@ case "$command" in
         "$build_dir/bin/seedtool" verify
         "$build_dir/bin/seedtool" report
         ;;
-    compose | exact | orbits)
+    compose | exact | orbits | weighting)
         build seedtool
         "$build_dir/bin/seedtool" "$command" "$@"
         "$build_dir/bin/seedtool" verify
@@ -65,7 +67,7 @@ case "$command" in
         "$build_dir/bin/seedtool" report
         ;;
     *)
-        echo "usage: $0 verify|regenerate|compose|exact|orbits|bankers|bench|report" >&2
+        echo "usage: $0 verify|regenerate|compose|exact|orbits|weighting|bankers|bench|report" >&2
         exit 2
         ;;
 esac

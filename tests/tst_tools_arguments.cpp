@@ -236,6 +236,9 @@ void TestToolArguments::badArgumentIsRefused_data()
     QTest::newRow("seedtool exact without --cells")
         << QStringLiteral("seedtool") << QStringList { QStringLiteral("exact") } << 2
         << QStringLiteral("exact 需要 --cells");
+    QTest::newRow("seedtool weighting without --cells")
+        << QStringLiteral("seedtool") << QStringList { QStringLiteral("weighting") } << 2
+        << QStringLiteral("weighting 需要 --cells");
     QTest::newRow("seedtool exact --rows 0")
         << QStringLiteral("seedtool")
         << QStringList { QStringLiteral("exact"), QStringLiteral("--cells"), QStringLiteral("12:6:5"),

@@ -78,6 +78,27 @@ QList<SeedFormula> shippedFormulas()
     return readSeedFile(qEnvironmentVariable("WHEEL_SOURCE_DIR") + QStringLiteral("/Data/seed/formulas.txt"));
 }
 
+// Every 6-subset of 1..v as the formula of a cell: holds anything, and far too large.
+SeedFormula allRows(int v, int m, int t)
+{
+    SeedFormula f;
+    f.v = v;
+    f.m = m;
+    f.t = t;
+    for (int mask = 0; mask < (1 << v); ++mask) {
+        if (std::popcount(unsigned(mask)) != 6)
+            continue;
+        WheelRow row;
+        int i = 0;
+        for (int p = 0; p < v; ++p)
+            if (mask & (1 << p))
+                row[i++] = p + 1;
+        f.rows.append(row);
+    }
+    f.title = seedTitle(v, m, t, f.rows.size());
+    return f;
+}
+
 // A runs table as earlier sessions wrote it: no searches column.
 const QByteArray legacyRuns = "v\tm\tt\trows\tgreedy\tseconds\tnote\n9\t6\t5\t84\t84\t10.0\t\n";
 
@@ -96,6 +117,8 @@ private slots:
     void exactSearchProblem();
     void exactSearchWithSolver();
     void orbitProgramWithSolver();
+    void rowWeightingReachesPublishedSize_data();
+    void rowWeightingReachesPublishedSize();
 };
 
 void TestSeedTool::searchesAreToldApart()
@@ -399,6 +422,56 @@ void TestSeedTool::orbitProgramWithSolver()
     const QList<SeedFormula> after = readSeedFile(seed);
     QCOMPARE(findFormula(after, 7, 3, 3)->rows, findFormula(shipped, 7, 3, 3)->rows);
     QCOMPARE(findFormula(after, 9, 4, 4)->rows, findFormula(shipped, 9, 4, 4)->rows);
+}
+
+void TestSeedTool::rowWeightingReachesPublishedSize_data()
+{
+    QTest::addColumn<int>("v");
+    QTest::addColumn<int>("m");
+    QTest::addColumn<int>("t");
+    QTest::addColumn<int>("published");
+    QTest::newRow("8 5/4") << 8 << 5 << 4 << 3;
+    QTest::newRow("9 6/5") << 9 << 6 << 5 << 7;
+    QTest::newRow("10 6/5") << 10 << 6 << 5 << 14;
+    QTest::newRow("11 5/5") << 11 << 5 << 5 << 100;
+    QTest::newRow("13 5/4") << 13 << 5 << 4 << 21;
+}
+
+void TestSeedTool::rowWeightingReachesPublishedSize()
+{
+    QFETCH(int, v);
+    QFETCH(int, m);
+    QFETCH(int, t);
+    QFETCH(int, published);
+    // From every row of the cell down to the published size (where the search stops), which is kept
+    // in the file and recorded as the search's.
+    QTemporaryDir dir;
+    const QString seed = dir.filePath(QStringLiteral("formulas.txt"));
+    const QString runs = dir.filePath(QStringLiteral("runs.tsv"));
+    writeFile(seed, formatSeedText({ allRows(v, m, t) }).toUtf8());
+    writeFile(runs, "v\tm\tt\trows\tgreedy\tseconds\tnote\tsearches\n");
+    const QStringList args { QStringLiteral("weighting"), QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"),
+        runs, QStringLiteral("--records"),
+        qEnvironmentVariable("WHEEL_SOURCE_DIR") + QStringLiteral("/Data/wheel_records.tsv"), QStringLiteral("--cells"),
+        QStringLiteral("%1:%2:%3").arg(v).arg(m).arg(t), QStringLiteral("--seconds"), QStringLiteral("120") };
+    ToolRun run = runTool(QStringLiteral("seedtool"), args);
+    QCOMPARE(run.exitCode, 0);
+    const QList<SeedFormula> after = readSeedFile(seed);
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(after[0].rows.size(), published);
+    QVERIFY(verifyCovering(v, after[0].rows, m, t));
+    QCOMPARE(after[0].title, seedTitle(v, m, t, published));
+    const QList<QByteArray> line = runsLineOf(runs, v, m, t);
+    QCOMPARE(line.size(), 8);
+    QCOMPARE(line[3].toInt(), published);
+    QVERIFY2(line[7].startsWith(QByteArray("row weighting: " + QByteArray::number(published) + " rows, ")), line[7]);
+
+    // At the published size there is nothing to search: the file stays as it is.
+    const QByteArray kept = readFile(seed);
+    run = runTool(QStringLiteral("seedtool"), args);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("already at the target")), qPrintable(run.out));
+    QCOMPARE(readFile(seed), kept);
 }
 
 QTEST_GUILESS_MAIN(TestSeedTool)

@@ -6,6 +6,7 @@
 //                    --group searches unions of orbits of a group of permutations (wheelgroup.h:
 //                    affine:19:3, psl2:17, cycles, ...); --group-name names it in the runs file
 //                    (e.g. "Z3xZ3 twice, swapped" for a group given in cycles);
+//                    --kind K names the search in the runs file instead of its kind (e.g. "生成公式 60 s").
 //                    --processor-time makes --seconds a budget of processor time (a busy machine).
 //                    The time recorded per cell is the processor time the search used.
 //                    --seed S varies the searches' random choices (the same S repeats a search).
@@ -29,6 +30,13 @@
 //                    the smallest formula invariant under the group, as a 0/1 program over the orbits
 //                    (orbits.h) solved by a MIP solver run as an external program (cbc); recorded as
 //                    "group N (0/1 program, optimal)" when the solver proves it the smallest.
+//   seedtool weighting --cells v:m:t,... [--seconds N] [--seed S] [--fresh] [--seed-file F] [--runs T]
+//                    [--records R]
+//                    row weighting (weighting.h), a second local search beside the annealing, for N
+//                    seconds of processor time a cell (v up to 20), starting from the formula in the
+//                    file unless --fresh; stops at the published size; keeps a verified formula when
+//                    smaller than the file's. Recorded as "row weighting". SIGTERM or SIGINT ends it
+//                    like make.
 //   seedtool bankers [--banker-file F] [--seconds N] [--seed S] [--processor-time]
 //                    the shipped 胆 formulas (bankerSeedCells, Data/seed/bankers.txt): searches each
 //                    cell's 拖 rows (6 - d positions over n, 中(m - d)保(t - d)), keeps the smaller of
@@ -48,6 +56,7 @@
 #include "exact.h"
 #include "join.h"
 #include "orbits.h"
+#include "weighting.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -163,6 +172,7 @@ struct Args
     int symmetry = 1;
     QString group;
     QString groupName; // how the runs file names the group; its text when empty
+    QString kind; // make: how the runs file names the search; its kind (annealing, group ...) when empty
     double uphillRate = GeneratorOptions().uphillRate;
     int seed = 0;
     bool processorTime = false;
@@ -375,7 +385,9 @@ int make(const Args &a)
             run.greedy = had ? run.greedy : result.greedyRows;
         }
         run.seconds += cpu;
-        Tried &kind = run.tried[searchKind(o.symmetry, a.groupName.isEmpty() ? a.group : a.groupName, o.uphillRate)];
+        Tried &kind = run.tried[!a.kind.isEmpty()
+                ? a.kind
+                : searchKind(o.symmetry, a.groupName.isEmpty() ? a.group : a.groupName, o.uphillRate)];
         kind.rows = kind.rows > 0 ? std::min(kind.rows, int(size)) : int(size);
         kind.seconds += cpu;
         SeedFormula found;
@@ -680,6 +692,77 @@ int orbits(const Args &a)
     return 0;
 }
 
+const QString kWeighting = QStringLiteral("row weighting");
+
+// Row weighting (weighting.h) on each cell named, from the formula in the file.
+int weighting(const Args &a)
+{
+    std::signal(SIGTERM, requestStop);
+    std::signal(SIGINT, requestStop);
+    const QList<WheelRecord> records = readWheelRecords(a.records);
+    QMap<Key, SeedFormula> library;
+    for (const SeedFormula &f : readSeedFile(a.seedFile))
+        library.insert({ f.v, f.m, f.t }, f);
+    QMap<Key, Run> runs = readRuns(a.runs);
+    for (const Key &key : a.cells) {
+        const auto [v, m, t] = key;
+        if (stopRequested)
+            break;
+        if (v < 7 || v > 20) {
+            std::printf("%2d %d/%d: skipped, row weighting takes 7 to 20 positions\n", v, m, t);
+            continue;
+        }
+        const bool had = library.contains(key);
+        WeightingOptions o;
+        o.v = v;
+        o.m = m;
+        o.t = t;
+        o.seconds = a.seconds;
+        o.seed = quint64(v * 100 + m * 10 + t) + quint64(a.seed) * 1000;
+        o.targetRows = targetFor(records, v, m, t);
+        o.cancel = &stopRequested;
+        if (had && !a.fresh && verifyCovering(v, library[key].rows, m, t))
+            o.startRows = library[key].rows;
+        if (had && library[key].rows.size() <= o.targetRows) {
+            std::printf("%2d %d/%d: %lld rows already at the target\n", v, m, t,
+                static_cast<long long>(library[key].rows.size()));
+            continue;
+        }
+        const std::clock_t cpuStart = std::clock();
+        const WeightingResult result = rowWeighting(o);
+        const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        const qsizetype size = result.rows.size();
+        const bool holds = verifyCovering(v, result.rows, m, t);
+        if (!holds) {
+            std::fprintf(stderr, "%2d %d/%d: the formula found fails the guarantee check\n", v, m, t);
+            return 1;
+        }
+        const bool better = (!had || size < library[key].rows.size()) && size <= SeedMaxRows;
+        std::printf("%2d %d/%d: %lld rows (start %lld, target %d), %lld swaps in %.1fs (processor)%s\n", v, m, t,
+            static_cast<long long>(size), static_cast<long long>(o.startRows.size()), o.targetRows,
+            static_cast<long long>(result.steps), cpu, better ? " - kept" : "");
+        std::fflush(stdout);
+        Run &run = runs[key];
+        run.seconds += cpu;
+        Tried &kind = run.tried[kWeighting];
+        kind.rows = kind.rows > 0 ? std::min(kind.rows, int(size)) : int(size);
+        kind.seconds += cpu;
+        if (better) {
+            SeedFormula found;
+            found.v = v;
+            found.m = m;
+            found.t = t;
+            found.rows = result.rows;
+            found.title = seedTitle(v, m, t, size);
+            library.insert(key, found);
+            run.rows = int(size);
+            setNote(&run.note, QStringLiteral("joined:"), QString()); // the shipped formula is now this search's
+        }
+        saveLibrary(a, library, runs);
+    }
+    return 0;
+}
+
 const QString bankerPreamble
     = QStringLiteral("# The 胆 formulas shipped with the program. Made by scripts/make_seed.sh bankers\n"
                      "# (tools/seedtool bankers); the build turns them into rows of Data.mdb and re-verifies\n"
@@ -902,7 +985,10 @@ int report(const Args &a)
                    "shipped formula, *cyclic order g* searches formulas invariant under g-cycles of the "
                    "positions (the rest fixed) from scratch, *group …* unions of the orbits of a "
                    "group of permutations of the positions (`src/core/wheelgroup.h`), *joining formulas* the "
-                   "smallest union of two formulas on a split of the positions (`seedtool compose`); "
+                   "smallest union of two formulas on a split of the positions (`seedtool compose`), "
+                   "*row weighting* the second local search from the shipped formula (`seedtool weighting`), "
+                   "*生成公式 60 s* the program's own generator (one thread) from the shipped formula for 60 s "
+                   "of processor time; "
                    "*earlier sessions* is time recorded before the kinds were told apart.\n\n")
             + farTable + u'\n';
     out += QStringLiteral("## Shipped formulas\n\n") + table;
@@ -975,7 +1061,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: seedtool make|compose|exact|orbits|bankers|verify|report ...\n");
+        std::fprintf(stderr, "usage: seedtool make|compose|exact|orbits|weighting|bankers|verify|report ...\n");
         return 2;
     }
     const QString command = args.takeFirst();
@@ -1024,6 +1110,8 @@ int main(int argc, char *argv[])
             a.group = value.trimmed();
         } else if (s == QStringLiteral("--group-name")) {
             a.groupName = value.trimmed();
+        } else if (s == QStringLiteral("--kind")) {
+            a.kind = value.trimmed();
         } else if (s == QStringLiteral("--seed")) {
             if (!ToolArgs::readInteger(s, value, 0, 1000000, &a.seed, &error))
                 return usageError(error);
@@ -1042,7 +1130,9 @@ int main(int argc, char *argv[])
             return usageError(QStringLiteral("未知选项 %1").arg(s));
         }
     }
-    if ((command == QStringLiteral("exact") || command == QStringLiteral("orbits")) && a.cells.isEmpty())
+    if ((command == QStringLiteral("exact") || command == QStringLiteral("orbits")
+            || command == QStringLiteral("weighting"))
+        && a.cells.isEmpty())
         return usageError(QStringLiteral("%1 需要 --cells").arg(command));
     if (command == QStringLiteral("orbits") && a.group.isEmpty())
         return usageError(QStringLiteral("orbits 需要 --group"));
@@ -1052,7 +1142,8 @@ int main(int argc, char *argv[])
         if (groupFromText(a.group, kMaxWheelPositions, &error).isEmpty())
             return usageError(QStringLiteral("--group：") + error);
     }
-    if (command == QStringLiteral("make") || command == QStringLiteral("report")) {
+    if (command == QStringLiteral("make") || command == QStringLiteral("report")
+        || command == QStringLiteral("weighting")) {
         QString error;
         readRuns(a.runs, &error);
         if (!error.isEmpty()) {
@@ -1069,6 +1160,8 @@ int main(int argc, char *argv[])
             return exact(a);
         if (command == QStringLiteral("orbits"))
             return orbits(a);
+        if (command == QStringLiteral("weighting"))
+            return weighting(a);
         if (command == QStringLiteral("verify"))
             return verify(a);
         if (command == QStringLiteral("bankers"))
