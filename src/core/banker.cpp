@@ -189,15 +189,7 @@ Expansion expandBankerFormula(
         ticket.zhu = row.zhu;
         for (int i = 0; i < kDrawnReds; ++i)
             ticket.reds[std::size_t(i)] = quint8(reds[std::size_t(i)]);
-        if (blueList.isEmpty()) {
-            result.tickets.append(ticket);
-            continue;
-        }
-        for (const int blue : std::as_const(blueList)) {
-            ticket.zhu = ++ordinal;
-            ticket.blue = quint8(blue);
-            result.tickets.append(ticket);
-        }
+        appendWithBlues(result.tickets, ticket, blueList, ordinal);
     }
     return result;
 }

@@ -182,17 +182,22 @@ Expansion expandFormula(const Formula &formula, const QList<int> &favourites, co
         ticket.zhu = row.zhu;
         for (int i = 0; i < kDrawnReds; ++i)
             ticket.reds[i] = quint8(reds.at(row.positions[i] - 1));
-        if (blueList.isEmpty()) {
-            result.tickets.append(ticket);
-            continue;
-        }
-        for (const int blue : std::as_const(blueList)) {
-            ticket.zhu = ++ordinal;
-            ticket.blue = quint8(blue);
-            result.tickets.append(ticket);
-        }
+        appendWithBlues(result.tickets, ticket, blueList, ordinal);
     }
     return result;
+}
+
+void appendWithBlues(QList<Ticket> &tickets, Ticket ticket, const QList<int> &blues, int &ordinal)
+{
+    if (blues.isEmpty()) {
+        tickets.append(ticket);
+        return;
+    }
+    for (const int blue : blues) {
+        ticket.zhu = ++ordinal;
+        ticket.blue = quint8(blue);
+        tickets.append(ticket);
+    }
 }
 
 qint64 ticketCount(qsizetype rows, qsizetype blues)

@@ -124,6 +124,11 @@ struct Expansion
 // made: a refused expansion has no tickets.
 Expansion expandFormula(const Formula &formula, const QList<int> &favourites, const QList<int> &blues = {});
 
+// Appends one row's ticket as expandFormula numbers them: without blues the
+// ticket keeps its row's zhu; with blues it goes in once per blue (ascending),
+// numbered on from ordinal.
+void appendWithBlues(QList<Ticket> &tickets, Ticket ticket, const QList<int> &blues, int &ordinal);
+
 // rows × blues (× 1 without blues), and 2 yuan a ticket.
 qint64 ticketCount(qsizetype rows, qsizetype blues);
 qint64 ticketPrice(qint64 tickets);

@@ -376,16 +376,20 @@ bool store(const Formula &formula, int &newId, int replacedId, bool replacedIsBa
     return true;
 }
 
-bool remove(int id)
+// A formula's header and rows go in one transaction: both, or neither.
+static bool deleteTitleAndRows(const QString &deleteTitle, const QString &deleteRows)
 {
-    const QString deleteTitle = deleteTitleStatement(SqlNumber(id));
-    const QString deleteRows = deleteRowsStatement(SqlNumber(id));
     TransactionGroup group(kAccessKind);
     if (!group.isOpen())
         return false;
     ExecDelete(deleteTitle, kAccessKind);
     ExecDelete(deleteRows, kAccessKind);
     return group.commit();
+}
+
+bool remove(int id)
+{
+    return deleteTitleAndRows(deleteTitleStatement(SqlNumber(id)), deleteRowsStatement(SqlNumber(id)));
 }
 
 bool removeAll()
@@ -453,12 +457,7 @@ bool removeBankerFormula(int id)
     const QString deleteRows = deleteBankerRowsStatement(id);
     if (!ensureBankerTables())
         return false;
-    TransactionGroup group(kAccessKind);
-    if (!group.isOpen())
-        return false;
-    ExecDelete(deleteTitle, kAccessKind);
-    ExecDelete(deleteRows, kAccessKind);
-    return group.commit();
+    return deleteTitleAndRows(deleteTitle, deleteRows);
 }
 
 } // namespace FormulaLibrary

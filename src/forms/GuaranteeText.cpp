@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -101,16 +102,34 @@ QString formulaGuaranteeText(const GuaranteeReport &report, int zhong, int bao)
     return lines.join(u'\n');
 }
 
-QString editorGuaranteeText(
-    const GuaranteeReport &report, int zhong, int bao, int incompleteRows, const QList<int> &rowNumbers)
+namespace {
+
+// The editor's line when no level can be measured yet: a failed check, rows
+// that are no formula's, or no complete row. Nothing when there are rows to measure.
+std::optional<QString> editorEarlyText(const GuaranteeReport &report, int incompleteRows, const QList<int> &rowNumbers)
 {
-    const QString left = incompleteRows > 0 ? QStringLiteral("（%1 行未填完，未计入）").arg(incompleteRows) : QString();
     if (!report.isValid())
         return QStringLiteral("实测: ") + report.error;
     if (!report.badRows.isEmpty())
         return QStringLiteral("实测: ") + badRowsText(report, rowNumbers);
     if (report.checkedRows == 0)
         return incompleteRows > 0 ? QStringLiteral("实测: 尚无填完的行") : QString();
+    return std::nullopt;
+}
+
+QString incompleteNote(int incompleteRows)
+{
+    return incompleteRows > 0 ? QStringLiteral("（%1 行未填完，未计入）").arg(incompleteRows) : QString();
+}
+
+} // namespace
+
+QString editorGuaranteeText(
+    const GuaranteeReport &report, int zhong, int bao, int incompleteRows, const QList<int> &rowNumbers)
+{
+    if (const std::optional<QString> early = editorEarlyText(report, incompleteRows, rowNumbers))
+        return *early;
+    const QString left = incompleteNote(incompleteRows);
     if (!checkable(report, zhong, bao))
         return QStringLiteral("实测: %1 无法检查：中应在 1 到 %2，保在 1 到中之间")
             .arg(levelText(zhong, bao))
@@ -129,13 +148,9 @@ QString editorGuaranteeText(
 QString editorBankerGuaranteeText(
     const GuaranteeReport &report, int d, int zhong, int bao, int incompleteRows, const QList<int> &rowNumbers)
 {
-    const QString left = incompleteRows > 0 ? QStringLiteral("（%1 行未填完，未计入）").arg(incompleteRows) : QString();
-    if (!report.isValid())
-        return QStringLiteral("实测: ") + report.error;
-    if (!report.badRows.isEmpty())
-        return QStringLiteral("实测: ") + badRowsText(report, rowNumbers);
-    if (report.checkedRows == 0)
-        return incompleteRows > 0 ? QStringLiteral("实测: 尚无填完的行") : QString();
+    if (const std::optional<QString> early = editorEarlyText(report, incompleteRows, rowNumbers))
+        return *early;
+    const QString left = incompleteNote(incompleteRows);
     // What the 拖 rows are to hold of the drawn 拖.
     const int legsDrawn = zhong - d;
     const int legsHeld = bao - d;
