@@ -19,7 +19,8 @@
 #   scripts/make_seed.sh bench               run the generator benchmark, keep its table for the report
 #   scripts/make_seed.sh report              rewrite docs/wheel_quality.md
 #
-# regenerate, compose, exact, orbits, weighting and bench also rewrite the report. Searches use one core per cell.
+# regenerate, compose, exact, orbits, weighting and bench also rewrite the report. Searches use one core per cell;
+# several may run side by side on the same files (each writes back only its own cells).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${BUILD_DIR:-$here/build}

@@ -9,6 +9,7 @@
 #include "core/wheelseed.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -119,6 +120,7 @@ private slots:
     void orbitProgramWithSolver();
     void rowWeightingReachesPublishedSize_data();
     void rowWeightingReachesPublishedSize();
+    void searchesSideBySideKeepEachOthersWork();
 };
 
 void TestSeedTool::searchesAreToldApart()
@@ -472,6 +474,68 @@ void TestSeedTool::rowWeightingReachesPublishedSize()
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(QStringLiteral("already at the target")), qPrintable(run.out));
     QCOMPARE(readFile(seed), kept);
+}
+
+void TestSeedTool::searchesSideBySideKeepEachOthersWork()
+{
+    // One search a core: a long annealing of 选9 中6保5 runs while row weighting works on the same
+    // cell and on 选8 中5保4. The annealing read the files before the weighting wrote them; when it
+    // writes, the weighting's formulas, kinds and time must still be there.
+    QTemporaryDir dir;
+    const QString seed = dir.filePath(QStringLiteral("formulas.txt"));
+    const QString runs = dir.filePath(QStringLiteral("runs.tsv"));
+    // 选9 中6保5 "published" at 1 row: neither search stops early on it.
+    const QString records = dir.filePath(QStringLiteral("records.tsv"));
+    writeFile(records,
+        "v\tk\tm\tt\tbest_known_b\tlower_bound\tsource\tour_construction_b\n"
+        "9\t6\t6\t5\t1\t\ttest\t\n8\t6\t5\t4\t3\t\ttest\t\n");
+    writeFile(seed, formatSeedText({ allRows(8, 5, 4), allRows(9, 6, 5) }).toUtf8());
+    writeFile(runs, legacyRuns);
+    const QStringList files { QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"), runs,
+        QStringLiteral("--records"), records };
+
+    QProcess annealing;
+    annealing.start(qEnvironmentVariable("WHEEL_TOOLS_DIR") + QStringLiteral("/seedtool"),
+        QStringList { QStringLiteral("make"), QStringLiteral("--unshipped"),
+            dir.filePath(QStringLiteral("unshipped.txt")), QStringLiteral("--cells"), QStringLiteral("9:6:5"),
+            QStringLiteral("--seconds"), QStringLiteral("6") }
+            + files);
+    QVERIFY(annealing.waitForStarted());
+    QTest::qWait(500); // it has read the files
+    const ToolRun weighting = runTool(QStringLiteral("seedtool"),
+        QStringList { QStringLiteral("weighting"), QStringLiteral("--cells"), QStringLiteral("8:5:4,9:6:5"),
+            QStringLiteral("--seconds"), QStringLiteral("1"), QStringLiteral("--fresh") }
+            + files);
+    QCOMPARE(weighting.exitCode, 0);
+    QVERIFY2(annealing.state() == QProcess::Running, "the annealing ended before the weighting wrote");
+    const QList<SeedFormula> between = readSeedFile(seed);
+    QVERIFY(annealing.waitForFinished(60000));
+    QCOMPARE(annealing.exitCode(), 0);
+
+    const QList<SeedFormula> after = readSeedFile(seed);
+    QCOMPARE(after.size(), 2);
+    QCOMPARE(findFormula(after, 8, 5, 4)->rows.size(), 3);
+    const qsizetype nine = findFormula(after, 9, 6, 5)->rows.size();
+    QCOMPARE(nine, std::min(findFormula(between, 9, 6, 5)->rows.size(), nine));
+    QCOMPARE(
+        runTool(QStringLiteral("seedtool"), QStringList { QStringLiteral("verify") } + files.mid(0, 2)).exitCode, 0);
+
+    QList<QByteArray> line = runsLineOf(runs, 8, 5, 4);
+    QCOMPARE(line.size(), 8);
+    QCOMPARE(line[3].toInt(), 3);
+    QVERIFY2(line[7].startsWith("row weighting: 3 rows, "), line[7]);
+    line = runsLine(runs);
+    QCOMPARE(line.size(), 8);
+    QCOMPARE(line[3].toInt(), int(nine));
+    QVERIFY2(line[7].contains("annealing: ") && line[7].contains("row weighting: ")
+            && line[7].contains("earlier sessions: 84 rows, 10.0 s"),
+        line[7]);
+    // Both searches' time is in the total.
+    double sum = 0;
+    for (const QByteArray &kind : line[7].split(';'))
+        sum += kind.split(',').last().trimmed().chopped(2).toDouble();
+    QVERIFY(qAbs(sum - line[5].toDouble()) < 0.2);
+    QVERIFY2(line[5].toDouble() > 10.5, line[5]);
 }
 
 QTEST_GUILESS_MAIN(TestSeedTool)

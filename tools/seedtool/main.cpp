@@ -44,7 +44,10 @@
 //   seedtool verify  [--seed-file F]        checks every formula against its 中 and 保 (a 胆 formula
 //                                           also as played, 胆 in front); exit 1 on a failure.
 //   seedtool report  [--seed-file F] [--records R] [--runs T] [--bench B] [--output docs/wheel_quality.md]
-// Paths default to the repository layout, relative to the working directory.
+// Paths default to the repository layout, relative to the working directory. Searches may run side
+// by side, one process a core, on the same files: each writes back only the cells it searched, under
+// a lock (a file beside the runs table), adding its time to what the others recorded and keeping the
+// smaller formula.
 
 #include "core/errors.h"
 #include "core/generator.h"
@@ -62,6 +65,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QLockFile>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -285,6 +289,65 @@ int targetFor(const QList<WheelRecord> &records, int v, int m, int t)
     return target;
 }
 
+// What a search did to a cell, added to what the file holds now: "before" is the cell as the
+// search read it, "ours" as it left it, "now" as it is in the file (another search may have
+// written it since).
+Run mergedRun(const Run &before, const Run &ours, Run now)
+{
+    now.seconds += ours.seconds - before.seconds;
+    for (auto it = before.tried.begin(); it != before.tried.end(); ++it)
+        if (!ours.tried.contains(it.key()))
+            now.tried.remove(it.key()); // folded into another kind ("… (0/1 program, optimal)")
+    for (auto it = ours.tried.begin(); it != ours.tried.end(); ++it) {
+        Tried &t = now.tried[it.key()];
+        t.seconds += it->seconds - before.tried.value(it.key()).seconds;
+        if (it->rows > 0)
+            t.rows = t.rows > 0 ? std::min(t.rows, it->rows) : it->rows;
+    }
+    if (ours.note != before.note)
+        now.note = ours.note;
+    if (now.greedy == 0)
+        now.greedy = ours.greedy;
+    if (ours.rows != before.rows)
+        now.rows = now.rows > 0 && now.rows != before.rows ? std::min(now.rows, ours.rows) : ours.rows;
+    return now;
+}
+
+// Writes back the cells a search worked on. Several searches may run at once, one process a
+// core, each on its own cells, and each read the files when it started; so, under a lock, the
+// files are read again, each cell gets what this search added to it and the smaller formula,
+// and both files are written. The caller's copies become what was written.
+void commitCells(const Args &a, const QList<Key> &cells, const QMap<Key, Run> &before, QMap<Key, SeedFormula> *library,
+    QMap<Key, Run> *runs)
+{
+    QLockFile lock(a.runs + QStringLiteral(".lock"));
+    if (!lock.lock())
+        throw FileError(QStringLiteral("cannot lock %1 (error %2)").arg(a.runs).arg(int(lock.error())));
+    QMap<Key, SeedFormula> libraryNow;
+    if (QFile::exists(a.seedFile))
+        for (const SeedFormula &f : readSeedFile(a.seedFile))
+            libraryNow.insert({ f.v, f.m, f.t }, f);
+    QString error;
+    QMap<Key, Run> runsNow = readRuns(a.runs, &error);
+    if (!error.isEmpty())
+        throw FileError(error);
+    for (const Key &key : cells) {
+        const auto ours = library->constFind(key);
+        if (ours != library->cend() && (!libraryNow.contains(key) || ours->rows.size() < libraryNow[key].rows.size()))
+            libraryNow.insert(key, *ours);
+        if (runs->contains(key))
+            runsNow[key] = mergedRun(before.value(key), runs->value(key), runsNow.value(key));
+    }
+    QList<SeedFormula> ordered;
+    for (const SeedCell &c : seedCells())
+        if (libraryNow.contains({ c.v, c.m, c.t }))
+            ordered.append(libraryNow.value({ c.v, c.m, c.t }));
+    writeText(a.seedFile, formatSeedText(ordered, seedPreamble));
+    writeRuns(a.runs, runsNow);
+    *library = libraryNow;
+    *runs = runsNow;
+}
+
 // Set by SIGTERM/SIGINT: the search in progress ends at once, its best formula is kept like any
 // other, the file is written, and no further cell is started.
 std::atomic<bool> stopRequested { false };
@@ -299,8 +362,10 @@ int make(const Args &a)
     std::signal(SIGTERM, requestStop);
     std::signal(SIGINT, requestStop);
     const QList<WheelRecord> records = readWheelRecords(a.records);
+    // With --fresh the searches start from nothing, but a formula of the file is still replaced
+    // only by a smaller one.
     QMap<Key, SeedFormula> library;
-    if (!a.fresh && QFile::exists(a.seedFile))
+    if (QFile::exists(a.seedFile))
         for (const SeedFormula &f : readSeedFile(a.seedFile))
             library.insert({ f.v, f.m, f.t }, f);
     QMap<Key, Run> runs = readRuns(a.runs);
@@ -317,9 +382,8 @@ int make(const Args &a)
                 ordered.append(formulas.value({ c.v, c.m, c.t }));
         return ordered;
     };
-    auto save = [&] {
-        writeText(a.seedFile, formatSeedText(inOrder(library), seedPreamble));
-        writeRuns(a.runs, runs);
+    auto save = [&](const Key &key, const QMap<Key, Run> &asRead) {
+        commitCells(a, { key }, asRead, &library, &runs);
         if (!tooLarge.isEmpty() || QFile::exists(a.unshipped))
             writeText(a.unshipped, formatSeedText(inOrder(tooLarge), unshippedPreamble));
     };
@@ -348,11 +412,11 @@ int make(const Args &a)
         // Big cells get more time: their annealing steps are slower and more are needed.
         o.seconds = a.seconds * (o.targetRows >= 200 ? 3 : 1);
         const bool had = library.contains(key);
-        if (had && verifyCovering(c.v, library[key].rows, c.m, c.t))
+        if (!a.fresh && had && verifyCovering(c.v, library[key].rows, c.m, c.t))
             o.startRows = library[key].rows;
         else if (!had && tooLarge.contains(key) && verifyCovering(c.v, tooLarge[key].rows, c.m, c.t))
             o.startRows = tooLarge[key].rows;
-        if (had && library[key].rows.size() <= o.targetRows) {
+        if (!a.fresh && had && library[key].rows.size() <= o.targetRows) {
             std::printf("%2d %d/%d: %lld rows already at the target\n", c.v, c.m, c.t,
                 static_cast<long long>(library[key].rows.size()));
             continue;
@@ -379,6 +443,7 @@ int make(const Args &a)
             static_cast<long long>(size), result.greedyRows, o.targetRows, result.seconds, cpu,
             size > SeedMaxRows ? " - too large, not shipped" : "");
         std::fflush(stdout);
+        const QMap<Key, Run> asRead = runs;
         Run &run = runs[key];
         if (better || run.rows == 0) {
             run.rows = int(size);
@@ -406,9 +471,8 @@ int make(const Args &a)
             size > SeedMaxRows ? QStringLiteral("over 3000, not shipped") : QString());
         if (better && size <= SeedMaxRows)
             setNote(&run.note, QStringLiteral("joined:"), QString()); // the shipped formula is now this search's
-        save();
+        save(key, asRead);
     }
-    save();
     return 0;
 }
 
@@ -421,6 +485,8 @@ int compose(const Args &a)
     for (const SeedFormula &f : formulas)
         library.insert({ f.v, f.m, f.t }, f);
     QMap<Key, Run> runs = readRuns(a.runs);
+    const QMap<Key, Run> asRead = runs;
+    QList<Key> joinedCells;
     FormulaJoiner joiner(formulas);
     int improved = 0;
     for (const SeedCell &c : seedCells()) {
@@ -445,6 +511,7 @@ int compose(const Args &a)
         std::printf("%2d %d/%d: %lld rows (shipped %lld): %s%s\n", c.v, c.m, c.t, static_cast<long long>(size),
             had ? static_cast<long long>(library[key].rows.size()) : 0LL, qPrintable(joined.how),
             better ? " - kept" : "");
+        joinedCells.append(key);
         Run &run = runs[key];
         run.seconds += cpu;
         Tried &kind = run.tried[kJoining];
@@ -463,12 +530,7 @@ int compose(const Args &a)
             ++improved;
         }
     }
-    QList<SeedFormula> ordered;
-    for (const SeedCell &c : seedCells())
-        if (library.contains({ c.v, c.m, c.t }))
-            ordered.append(library.value({ c.v, c.m, c.t }));
-    writeText(a.seedFile, formatSeedText(ordered, seedPreamble));
-    writeRuns(a.runs, runs);
+    commitCells(a, joinedCells, asRead, &library, &runs);
     std::printf("%d formulas made smaller by joining\n", improved);
     return 0;
 }
@@ -532,6 +594,7 @@ int exact(const Args &a)
             const double cpu = childProcessorSeconds() - before;
             budget -= cpu;
             const QByteArray out = solver.readAllStandardOutput();
+            const QMap<Key, Run> asRead = runs;
             Run &run = runs[key];
             run.seconds += cpu;
             Tried &kind = run.tried[kExact];
@@ -576,26 +639,10 @@ int exact(const Args &a)
                 rows = 0;
             }
             std::fflush(stdout);
-            QList<SeedFormula> ordered;
-            for (const SeedCell &c : seedCells())
-                if (library.contains({ c.v, c.m, c.t }))
-                    ordered.append(library.value({ c.v, c.m, c.t }));
-            writeText(a.seedFile, formatSeedText(ordered, seedPreamble));
-            writeRuns(a.runs, runs);
+            commitCells(a, { key }, asRead, &library, &runs);
         }
     }
     return 0;
-}
-
-// Writes the library and the runs table.
-void saveLibrary(const Args &a, const QMap<Key, SeedFormula> &library, const QMap<Key, Run> &runs)
-{
-    QList<SeedFormula> ordered;
-    for (const SeedCell &c : seedCells())
-        if (library.contains({ c.v, c.m, c.t }))
-            ordered.append(library.value({ c.v, c.m, c.t }));
-    writeText(a.seedFile, formatSeedText(ordered, seedPreamble));
-    writeRuns(a.runs, runs);
 }
 
 // The best formula invariant under the group, from a MIP solver (cbc) on the orbit program.
@@ -654,6 +701,7 @@ int orbits(const Args &a)
         const QByteArray answer = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
         const bool optimal = answer.startsWith("Optimal");
         const QList<WheelRow> rows = rowsFromSolution(program, answer);
+        const QMap<Key, Run> asRead = runs;
         Run &run = runs[key];
         run.seconds += cpu;
         const QString plain = QStringLiteral("group %1 (0/1 program)").arg(name);
@@ -687,7 +735,7 @@ int orbits(const Args &a)
             run.rows = int(rows.size());
             setNote(&run.note, QStringLiteral("joined:"), QString());
         }
-        saveLibrary(a, library, runs);
+        commitCells(a, { key }, asRead, &library, &runs);
     }
     return 0;
 }
@@ -742,6 +790,7 @@ int weighting(const Args &a)
             static_cast<long long>(size), static_cast<long long>(o.startRows.size()), o.targetRows,
             static_cast<long long>(result.steps), cpu, better ? " - kept" : "");
         std::fflush(stdout);
+        const QMap<Key, Run> asRead = runs;
         Run &run = runs[key];
         run.seconds += cpu;
         Tried &kind = run.tried[kWeighting];
@@ -758,7 +807,7 @@ int weighting(const Args &a)
             run.rows = int(size);
             setNote(&run.note, QStringLiteral("joined:"), QString()); // the shipped formula is now this search's
         }
-        saveLibrary(a, library, runs);
+        commitCells(a, { key }, asRead, &library, &runs);
     }
     return 0;
 }
