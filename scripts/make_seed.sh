@@ -14,6 +14,8 @@
 #   scripts/make_seed.sh orbits [opts]       the best formula invariant under a group, from a MIP
 #                                            solver (cbc, offline only), e.g. --cells 16:6:4
 #                                            --group cyclic:15 --seconds 120 ("seedtool orbits")
+#   scripts/make_seed.sh groups DEGREE       print the transitive groups of a degree for "orbits --groups"
+#                                            (GAP with gap-transgrp, offline only)
 #   scripts/make_seed.sh weighting [opts]    row weighting, a second local search, from the shipped formulas,
 #                                            e.g. --cells 14:5:4 --seconds 300 ("seedtool weighting")
 #   scripts/make_seed.sh bench               run the generator benchmark, keep its table for the report
@@ -56,6 +58,10 @@ case "$command" in
         "$build_dir/bin/seedtool" verify
         "$build_dir/bin/seedtool" report
         ;;
+    groups)
+        [[ ${1:-} =~ ^[0-9]+$ ]] || { echo "usage: $0 groups DEGREE" >&2; exit 2; }
+        echo "degree := $1;; Read(\"tools/seedtool/transitive_groups.g\");" | gap -q
+        ;;
     bench)
         build seedtool bench_core_generator
         status=0
@@ -68,7 +74,7 @@ case "$command" in
         "$build_dir/bin/seedtool" report
         ;;
     *)
-        echo "usage: $0 verify|regenerate|compose|exact|orbits|weighting|bankers|bench|report" >&2
+        echo "usage: $0 verify|regenerate|compose|exact|orbits|groups|weighting|bankers|bench|report" >&2
         exit 2
         ;;
 esac

@@ -424,6 +424,46 @@ void TestSeedTool::orbitProgramWithSolver()
     const QList<SeedFormula> after = readSeedFile(seed);
     QCOMPARE(findFormula(after, 7, 3, 3)->rows, findFormula(shipped, 7, 3, 3)->rows);
     QCOMPARE(findFormula(after, 9, 4, 4)->rows, findFormula(shipped, 9, 4, 4)->rows);
+
+    // A file of groups is one search: the 7-cycle and AGL(1, 7) (which holds it, so is never
+    // better), and PSL(2, 11), which needs 12 positions and is left out.
+    const QString groups = dir.filePath(QStringLiteral("groups.txt"));
+    writeFile(groups, "# name, tab, group\nZ7\tcyclic:7\nAGL7\taffine:7:3\nPSL11\tpsl2:11\n");
+    const QStringList family { QStringLiteral("orbits"), QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"),
+        runs, QStringLiteral("--cells"), QStringLiteral("9:4:4"), QStringLiteral("--groups"), groups,
+        QStringLiteral("--family"), QStringLiteral("small groups"), QStringLiteral("--seconds"), QStringLiteral("30") };
+    const auto familyEntry = [&] {
+        const QList<QByteArray> kinds = runsLineOf(runs, 9, 4, 4)[7].split(';');
+        QByteArray entry;
+        for (const QByteArray &kind : kinds)
+            if (kind.trimmed().startsWith("small groups"))
+                entry = kind.trimmed();
+        return std::pair { kinds.size(), entry };
+    };
+    QCOMPARE(runTool(QStringLiteral("seedtool"), family).exitCode, 0);
+    auto [count, entry] = familyEntry();
+    QCOMPARE(count, 2);
+    QVERIFY2(entry.startsWith(QByteArray("small groups (0/1 program over 2 groups, 2 optimal, smallest under Z7): "
+                 + QByteArray::number(best) + " rows, ")),
+        entry);
+    // Again with programs of at most 10 orbits: the 7-cycle's 12 are too many. The entry is replaced
+    // by what this run found, and the time of both runs is in it.
+    const double first = entry.split(',').last().trimmed().chopped(2).toDouble();
+    QCOMPARE(runTool(QStringLiteral("seedtool"),
+                 family + QStringList { QStringLiteral("--max-orbits"), QStringLiteral("10") })
+                 .exitCode,
+        0);
+    std::tie(count, entry) = familyEntry();
+    QCOMPARE(count, 2);
+    QVERIFY2(
+        entry.startsWith("small groups (0/1 program over 2 groups, 1 optimal, 1 too large, smallest under AGL7): "),
+        entry);
+    QVERIFY(entry.split(',').last().trimmed().chopped(2).toDouble() >= first);
+    QCOMPARE(runTool(QStringLiteral("seedtool"),
+                 { QStringLiteral("orbits"), QStringLiteral("--cells"), QStringLiteral("9:4:4"),
+                     QStringLiteral("--groups"), groups })
+                 .exitCode,
+        2);
 }
 
 void TestSeedTool::rowWeightingReachesPublishedSize_data()

@@ -27,9 +27,15 @@
 //                    each time it finds one, until it proves none exists or N seconds of processor
 //                    time are spent (exact.h). --solver none only writes the problem to FILE.
 //   seedtool orbits  --cells v:m:t,... --group GROUP [--group-name N] [--seconds N] [--solver cbc]
+//   seedtool orbits  --cells v:m:t,... --groups FILE --family NAME [--max-orbits N] [--seconds N]
 //                    the smallest formula invariant under the group, as a 0/1 program over the orbits
 //                    (orbits.h) solved by a MIP solver run as an external program (cbc); recorded as
 //                    "group N (0/1 program, optimal)" when the solver proves it the smallest.
+//                    --groups solves it for every group of FILE (a name, a tab, the group a line;
+//                    scripts/make_seed.sh groups writes the transitive groups of a degree), N seconds
+//                    each, leaving out programs of more than N orbits of rows (default 5000); recorded
+//                    as one search, "NAME (0/1 program over 301 groups, 280 optimal, ...)", with the
+//                    smallest formula any group gave.
 //   seedtool weighting --cells v:m:t,... [--seconds N] [--seed S] [--fresh] [--seed-file F] [--runs T]
 //                    [--records R]
 //                    row weighting (weighting.h), a second local search beside the annealing, for N
@@ -184,6 +190,9 @@ struct Args
     int rows = 0; // exact: the size to try first; 0: one below the shipped formula
     QString solver; // exact: cadical; orbits: cbc
     QString cnf; // exact: where the problem is written; a temporary file when empty
+    QString groupFile; // orbits: a file of groups, searched as one family
+    QString family; // orbits: how the runs file names that family
+    qsizetype maxOrbits = 5000; // orbits --groups: larger programs are left out
 };
 
 void writeText(const QString &path, const QString &text)
@@ -645,7 +654,114 @@ int exact(const Args &a)
     return 0;
 }
 
-// The best formula invariant under the group, from a MIP solver (cbc) on the orbit program.
+// One group's orbit program as the solver left it.
+struct OrbitAnswer
+{
+    QList<WheelRow> rows; // empty: nothing found (or the program was too large)
+    bool optimal = false;
+    bool tooLarge = false;
+    double seconds = 0; // processor time, ours and the solver's
+};
+
+// The best formula invariant under the group, from a MIP solver (cbc) on the orbit program. A
+// program with more than maxOrbits orbits of rows is not handed to the solver.
+OrbitAnswer solveOrbits(const Args &a, const QTemporaryDir &temp, const Key &key, const QString &name,
+    const QList<Permutation> &group, qsizetype maxOrbits)
+{
+    const auto [v, m, t] = key;
+    OrbitAnswer answer;
+    const std::clock_t cpuStart = std::clock();
+    const OrbitProgram program = orbitProgram(v, m, t, group);
+    std::printf("%2d %d/%d: group %s: %lld orbits of rows, %lld of %d-subsets", v, m, t, qPrintable(name),
+        static_cast<long long>(program.rowOrbits.size()), static_cast<long long>(program.constraints), m);
+    if (maxOrbits > 0 && program.rowOrbits.size() > maxOrbits) {
+        std::printf(", too large\n");
+        answer.tooLarge = true;
+        answer.seconds = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        return answer;
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+    const QString lp = temp.filePath(QStringLiteral("cell.lp"));
+    const QString solution = temp.filePath(QStringLiteral("cell.sol"));
+    QFile::remove(solution);
+    {
+        QFile file(lp);
+        if (!file.open(QIODevice::WriteOnly) || file.write(program.lp) != program.lp.size())
+            throw FileError(QStringLiteral("cannot write %1").arg(lp));
+    }
+    QProcess solver;
+    const rlim_t limit = rlim_t(std::ceil(a.seconds)) + 5;
+    solver.setChildProcessModifier([limit] {
+        const rlimit cpu { limit, limit + 5 };
+        setrlimit(RLIMIT_CPU, &cpu);
+    });
+    const double before = childProcessorSeconds();
+    solver.start(a.solver.isEmpty() ? QStringLiteral("cbc") : a.solver,
+        { lp, QStringLiteral("-sec"), QString::number(a.seconds, 'f', 0), QStringLiteral("-solve"),
+            QStringLiteral("-solu"), solution });
+    if (!solver.waitForStarted())
+        throw WheelError(QStringLiteral("cannot start the solver: %1").arg(solver.errorString()));
+    solver.waitForFinished(-1);
+    answer.seconds = childProcessorSeconds() - before + double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    QFile file(solution);
+    const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    answer.optimal = text.startsWith("Optimal");
+    answer.rows = rowsFromSolution(program, text);
+    if (!answer.rows.isEmpty() && !verifyCovering(v, answer.rows, m, t))
+        throw WheelError(
+            QStringLiteral("%1 %2/%3: the solver's answer under %4 does not hold").arg(v).arg(m).arg(t).arg(name));
+    std::printf("%2d %d/%d: %s %lld rows in %.1fs (processor)\n", v, m, t,
+        answer.optimal               ? "optimal:"
+            : !answer.rows.isEmpty() ? "best found:"
+                                     : "nothing found,",
+        static_cast<long long>(answer.rows.size()), answer.seconds);
+    std::fflush(stdout);
+    return answer;
+}
+
+// A file of groups, one a line: a name, a tab, the group as groupFromText reads it ("#" starts a comment).
+QList<std::pair<QString, QString>> readGroupFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("cannot read %1").arg(path));
+    QList<std::pair<QString, QString>> groups;
+    int n = 0;
+    for (const QByteArray &bytes : file.readAll().split('\n')) {
+        ++n;
+        const QString line = QString::fromUtf8(bytes).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList f = line.split(u'\t');
+        if (f.size() != 2 || f[0].isEmpty())
+            throw FileError(QStringLiteral("%1:%2: not a name, a tab and a group").arg(path).arg(n));
+        groups.append({ f[0], f[1] });
+    }
+    return groups;
+}
+
+// "(0/1 program over 301 groups, 280 optimal, 20 not solved in 20 s, 1 too large, smallest under T12.57)";
+// no ';' or ':', which part the runs table's columns.
+QString familyOutcome(
+    int groups, int optimal, int unsolved, int tooLarge, double seconds, const QString &best, bool stoppedEarly)
+{
+    QStringList parts { QStringLiteral("%1 optimal").arg(optimal) };
+    if (unsolved > 0)
+        parts.append(QStringLiteral("%1 not solved in %2 s").arg(unsolved).arg(seconds, 0, 'g', 4));
+    if (tooLarge > 0)
+        parts.append(QStringLiteral("%1 too large").arg(tooLarge));
+    if (stoppedEarly)
+        parts.append(QStringLiteral("stopped before the others"));
+    QString outcome
+        = QStringLiteral("0/1 program over %1 groups, %2").arg(groups).arg(parts.join(QStringLiteral(", ")));
+    if (!best.isEmpty())
+        outcome += QStringLiteral(", smallest under ") + best;
+    return u'(' + outcome + u')';
+}
+
+// The best formulas invariant under a group (--group), or under each group of a file (--groups,
+// recorded together as the family --family names), from the orbit programs.
 int orbits(const Args &a)
 {
     std::signal(SIGTERM, requestStop);
@@ -655,84 +771,87 @@ int orbits(const Args &a)
         library.insert({ f.v, f.m, f.t }, f);
     QMap<Key, Run> runs = readRuns(a.runs);
     QTemporaryDir temp;
-    const QString name = a.groupName.isEmpty() ? a.group : a.groupName;
+    const bool family = !a.groupFile.isEmpty();
+    const QList<std::pair<QString, QString>> groups = family
+        ? readGroupFile(a.groupFile)
+        : QList<std::pair<QString, QString>> { { a.groupName.isEmpty() ? a.group : a.groupName, a.group } };
     for (const Key &key : a.cells) {
         const auto [v, m, t] = key;
         if (stopRequested)
             break;
-        QString error;
-        const QList<Permutation> group = groupFromText(a.group, v, &error);
-        if (group.isEmpty()) {
-            std::printf("%2d %d/%d: skipped, %s\n", v, m, t, qPrintable(error));
-            continue;
-        }
         if (v > 20) {
             std::printf("%2d %d/%d: skipped, more than 20 positions\n", v, m, t);
             continue;
         }
-        const std::clock_t cpuStart = std::clock();
-        const OrbitProgram program = orbitProgram(v, m, t, group);
-        const QString lp = temp.filePath(QStringLiteral("cell.lp"));
-        const QString solution = temp.filePath(QStringLiteral("cell.sol"));
-        QFile::remove(solution);
-        {
-            QFile file(lp);
-            if (!file.open(QIODevice::WriteOnly) || file.write(program.lp) != program.lp.size())
-                throw FileError(QStringLiteral("cannot write %1").arg(lp));
+        QList<WheelRow> best;
+        QString bestName;
+        bool stoppedEarly = false;
+        double seconds = 0;
+        int tried = 0, optimal = 0, unsolved = 0, tooLarge = 0;
+        for (const auto &[name, text] : groups) {
+            if (stopRequested) {
+                stoppedEarly = true;
+                break;
+            }
+            QString error;
+            const QList<Permutation> group = groupFromText(text, v, &error);
+            if (group.isEmpty()) {
+                if (!family)
+                    std::printf("%2d %d/%d: skipped, %s\n", v, m, t, qPrintable(error));
+                continue;
+            }
+            const OrbitAnswer answer = solveOrbits(a, temp, key, name, group, family ? a.maxOrbits : 0);
+            ++tried;
+            seconds += answer.seconds;
+            optimal += answer.optimal ? 1 : 0;
+            tooLarge += answer.tooLarge ? 1 : 0;
+            unsolved += !answer.optimal && !answer.tooLarge ? 1 : 0;
+            if (!answer.rows.isEmpty() && (best.isEmpty() || answer.rows.size() < best.size())) {
+                best = answer.rows;
+                bestName = name;
+                if (family)
+                    std::printf("%2d %d/%d: smallest so far, %lld rows under %s\n", v, m, t,
+                        static_cast<long long>(best.size()), qPrintable(name));
+            }
         }
-        std::printf("%2d %d/%d: group %s: %lld orbits of rows, %lld of %d-subsets\n", v, m, t, qPrintable(name),
-            static_cast<long long>(program.rowOrbits.size()), static_cast<long long>(program.constraints), m);
-        std::fflush(stdout);
-        QProcess solver;
-        const rlim_t limit = rlim_t(std::ceil(a.seconds)) + 5;
-        solver.setChildProcessModifier([limit] {
-            const rlimit cpu { limit, limit + 5 };
-            setrlimit(RLIMIT_CPU, &cpu);
-        });
-        const double before = childProcessorSeconds();
-        solver.start(a.solver.isEmpty() ? QStringLiteral("cbc") : a.solver,
-            { lp, QStringLiteral("-sec"), QString::number(a.seconds, 'f', 0), QStringLiteral("-solve"),
-                QStringLiteral("-solu"), solution });
-        if (!solver.waitForStarted())
-            throw WheelError(QStringLiteral("cannot start the solver: %1").arg(solver.errorString()));
-        solver.waitForFinished(-1);
-        const double cpu = childProcessorSeconds() - before + double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-        QFile file(solution);
-        const QByteArray answer = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-        const bool optimal = answer.startsWith("Optimal");
-        const QList<WheelRow> rows = rowsFromSolution(program, answer);
+        if (tried == 0)
+            continue;
         const QMap<Key, Run> asRead = runs;
         Run &run = runs[key];
-        run.seconds += cpu;
-        const QString plain = QStringLiteral("group %1 (0/1 program)").arg(name);
-        const QString proved = QStringLiteral("group %1 (0/1 program, optimal)").arg(name);
-        Tried kind = run.tried.take(plain);
-        if (run.tried.contains(proved))
-            kind = run.tried.take(proved);
-        kind.seconds += cpu;
-        const bool holds = !rows.isEmpty() && verifyCovering(v, rows, m, t);
-        if (!rows.isEmpty() && !holds) {
-            std::fprintf(stderr, "%2d %d/%d: the solver's answer does not hold\n", v, m, t);
-            return 1;
+        run.seconds += seconds;
+        // One entry per group or family: a rerun adds its time; a group keeps its smallest formula,
+        // a family's entry says what this run found under its groups.
+        const QString stem = family ? a.family : QStringLiteral("group %1").arg(groups.first().first);
+        const QString prefix = stem + QStringLiteral(" (0/1 program");
+        Tried kind;
+        for (const QString &earlier : run.tried.keys()) {
+            if (!earlier.startsWith(prefix))
+                continue;
+            const Tried t = run.tried.take(earlier);
+            kind.seconds += t.seconds;
+            if (t.rows > 0)
+                kind.rows = kind.rows > 0 ? std::min(kind.rows, t.rows) : t.rows;
         }
-        if (holds)
-            kind.rows = kind.rows > 0 ? std::min(kind.rows, int(rows.size())) : int(rows.size());
-        run.tried.insert(optimal ? proved : plain, kind);
-        std::printf("%2d %d/%d: %s %lld rows in %.1fs (processor)\n", v, m, t,
-            optimal     ? "optimal:"
-                : holds ? "best found:"
-                        : "nothing found,",
-            static_cast<long long>(rows.size()), cpu);
-        std::fflush(stdout);
-        if (holds && (!library.contains(key) || rows.size() < library[key].rows.size()) && rows.size() <= SeedMaxRows) {
+        kind.seconds += seconds;
+        if (family)
+            kind.rows = int(best.size());
+        else if (!best.isEmpty())
+            kind.rows = kind.rows > 0 ? std::min(kind.rows, int(best.size())) : int(best.size());
+        const QString outcome = family
+            ? familyOutcome(tried, optimal, unsolved, tooLarge, a.seconds, bestName, stoppedEarly)
+            : optimal > 0 ? QStringLiteral("(0/1 program, optimal)")
+                          : QStringLiteral("(0/1 program)");
+        run.tried.insert(stem + u' ' + outcome, kind);
+        if (!best.isEmpty() && (!library.contains(key) || best.size() < library[key].rows.size())
+            && best.size() <= SeedMaxRows) {
             SeedFormula f;
             f.v = v;
             f.m = m;
             f.t = t;
-            f.rows = rows;
-            f.title = seedTitle(v, m, t, rows.size());
+            f.rows = best;
+            f.title = seedTitle(v, m, t, best.size());
             library.insert(key, f);
-            run.rows = int(rows.size());
+            run.rows = int(best.size());
             setNote(&run.note, QStringLiteral("joined:"), QString());
         }
         commitCells(a, { key }, asRead, &library, &runs);
@@ -1157,6 +1276,15 @@ int main(int argc, char *argv[])
                 return usageError(error);
         } else if (s == QStringLiteral("--group")) {
             a.group = value.trimmed();
+        } else if (s == QStringLiteral("--groups")) {
+            a.groupFile = value;
+        } else if (s == QStringLiteral("--family")) {
+            a.family = value.trimmed();
+        } else if (s == QStringLiteral("--max-orbits")) {
+            int n = 0;
+            if (!ToolArgs::readInteger(s, value, 1, 10000000, &n, &error))
+                return usageError(error);
+            a.maxOrbits = n;
         } else if (s == QStringLiteral("--group-name")) {
             a.groupName = value.trimmed();
         } else if (s == QStringLiteral("--kind")) {
@@ -1183,8 +1311,10 @@ int main(int argc, char *argv[])
             || command == QStringLiteral("weighting"))
         && a.cells.isEmpty())
         return usageError(QStringLiteral("%1 需要 --cells").arg(command));
-    if (command == QStringLiteral("orbits") && a.group.isEmpty())
-        return usageError(QStringLiteral("orbits 需要 --group"));
+    if (command == QStringLiteral("orbits") && a.group.isEmpty() == a.groupFile.isEmpty())
+        return usageError(QStringLiteral("orbits 需要 --group 或 --groups（二选一）"));
+    if (!a.groupFile.isEmpty() && a.family.isEmpty())
+        return usageError(QStringLiteral("--groups 需要 --family（运行记录里这组群的名字）"));
     if (!a.group.isEmpty()) {
         // A group that fits no cell of the library is refused before any search.
         QString error;
