@@ -741,18 +741,19 @@ QList<std::pair<QString, QString>> readGroupFile(const QString &path)
     return groups;
 }
 
-// "(0/1 program over 301 groups, 280 optimal, 20 not solved in 20 s, 1 too large, smallest under T12.57)";
+// "(0/1 program over 301 groups, 280 optimal, 20 not solved in 20 s, 1 too large, smallest under T12.57)",
+// with "1653 more not tried (stopped)" when a signal ended the run;
 // no ';' or ':', which part the runs table's columns.
 QString familyOutcome(
-    int groups, int optimal, int unsolved, int tooLarge, double seconds, const QString &best, bool stoppedEarly)
+    int groups, int optimal, int unsolved, int tooLarge, double seconds, const QString &best, qsizetype notTried)
 {
     QStringList parts { QStringLiteral("%1 optimal").arg(optimal) };
     if (unsolved > 0)
         parts.append(QStringLiteral("%1 not solved in %2 s").arg(unsolved).arg(seconds, 0, 'g', 4));
     if (tooLarge > 0)
         parts.append(QStringLiteral("%1 too large").arg(tooLarge));
-    if (stoppedEarly)
-        parts.append(QStringLiteral("stopped before the others"));
+    if (notTried > 0)
+        parts.append(QStringLiteral("%1 more not tried (stopped)").arg(notTried));
     QString outcome
         = QStringLiteral("0/1 program over %1 groups, %2").arg(groups).arg(parts.join(QStringLiteral(", ")));
     if (!best.isEmpty())
@@ -785,14 +786,13 @@ int orbits(const Args &a)
         }
         QList<WheelRow> best;
         QString bestName;
-        bool stoppedEarly = false;
+        qsizetype reached = 0;
         double seconds = 0;
         int tried = 0, optimal = 0, unsolved = 0, tooLarge = 0;
         for (const auto &[name, text] : groups) {
-            if (stopRequested) {
-                stoppedEarly = true;
+            if (stopRequested)
                 break;
-            }
+            ++reached;
             QString error;
             const QList<Permutation> group = groupFromText(text, v, &error);
             if (group.isEmpty()) {
@@ -838,7 +838,7 @@ int orbits(const Args &a)
         else if (!best.isEmpty())
             kind.rows = kind.rows > 0 ? std::min(kind.rows, int(best.size())) : int(best.size());
         const QString outcome = family
-            ? familyOutcome(tried, optimal, unsolved, tooLarge, a.seconds, bestName, stoppedEarly)
+            ? familyOutcome(tried, optimal, unsolved, tooLarge, a.seconds, bestName, groups.size() - reached)
             : optimal > 0 ? QStringLiteral("(0/1 program, optimal)")
                           : QStringLiteral("(0/1 program)");
         run.tried.insert(stem + u' ' + outcome, kind);
