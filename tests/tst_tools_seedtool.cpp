@@ -121,6 +121,7 @@ private slots:
     void rowWeightingReachesPublishedSize_data();
     void rowWeightingReachesPublishedSize();
     void searchesSideBySideKeepEachOthersWork();
+    void rowWeightingFromAnotherFormula();
 };
 
 void TestSeedTool::searchesAreToldApart()
@@ -576,6 +577,33 @@ void TestSeedTool::searchesSideBySideKeepEachOthersWork()
         sum += kind.split(',').last().trimmed().chopped(2).toDouble();
     QVERIFY(qAbs(sum - line[5].toDouble()) < 0.2);
     QVERIFY2(line[5].toDouble() > 10.5, line[5]);
+}
+
+void TestSeedTool::rowWeightingFromAnotherFormula()
+{
+    // The library holds every row of 选10 中6保5; --start takes the search from another file's
+    // formula of the cell (here the shipped one, already at the published 14 rows).
+    QTemporaryDir dir;
+    const QString seed = dir.filePath(QStringLiteral("formulas.txt"));
+    const QString start = dir.filePath(QStringLiteral("start.txt"));
+    writeFile(seed, formatSeedText({ allRows(10, 6, 5), allRows(9, 6, 5) }).toUtf8());
+    writeFile(start, formatSeedText({ *findFormula(shippedFormulas(), 10, 6, 5) }).toUtf8());
+    const QStringList args { QStringLiteral("weighting"), QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"),
+        dir.filePath(QStringLiteral("runs.tsv")), QStringLiteral("--records"),
+        qEnvironmentVariable("WHEEL_SOURCE_DIR") + QStringLiteral("/Data/wheel_records.tsv"), QStringLiteral("--start"),
+        start, QStringLiteral("--seconds"), QStringLiteral("5"), QStringLiteral("--cells") };
+    ToolRun run = runTool(QStringLiteral("seedtool"), args + QStringList { QStringLiteral("10:6:5,9:6:5") });
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("10 6/5: 14 rows (start 14, target 14)")), qPrintable(run.out));
+    // A cell the start file lacks is left alone rather than started from the library.
+    QVERIFY2(run.out.contains(QStringLiteral(" 9 6/5: skipped, no formula of the cell in ")), qPrintable(run.out));
+    const QList<SeedFormula> after = readSeedFile(seed);
+    QCOMPARE(findFormula(after, 10, 6, 5)->rows.size(), 14);
+    QCOMPARE(findFormula(after, 9, 6, 5)->rows.size(), 84);
+
+    run = runTool(
+        QStringLiteral("seedtool"), args + QStringList { QStringLiteral("10:6:5"), QStringLiteral("--fresh") });
+    QCOMPARE(run.exitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(TestSeedTool)

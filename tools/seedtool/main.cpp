@@ -36,13 +36,14 @@
 //                    each, leaving out programs of more than N orbits of rows (default 5000); recorded
 //                    as one search, "NAME (0/1 program over 301 groups, 280 optimal, ...)", with the
 //                    smallest formula any group gave.
-//   seedtool weighting --cells v:m:t,... [--seconds N] [--seed S] [--fresh] [--seed-file F] [--runs T]
-//                    [--records R]
+//   seedtool weighting --cells v:m:t,... [--seconds N] [--seed S] [--fresh | --start FILE]
+//                    [--seed-file F] [--runs T] [--records R]
 //                    row weighting (weighting.h), a second local search beside the annealing, for N
 //                    seconds of processor time a cell (v up to 20), starting from the formula in the
-//                    file unless --fresh; stops at the published size; keeps a verified formula when
-//                    smaller than the file's. Recorded as "row weighting". SIGTERM or SIGINT ends it
-//                    like make.
+//                    file unless --fresh (from a greedy one) or --start (from the cell's formula in
+//                    FILE, e.g. the best one under a group, written by "orbits --seed-file FILE");
+//                    stops at the published size; keeps a verified formula when smaller than the
+//                    file's. Recorded as "row weighting". SIGTERM or SIGINT ends it like make.
 //   seedtool bankers [--banker-file F] [--seconds N] [--seed S] [--processor-time]
 //                    the shipped 胆 formulas (bankerSeedCells, Data/seed/bankers.txt): searches each
 //                    cell's 拖 rows (6 - d positions over n, 中(m - d)保(t - d)), keeps the smaller of
@@ -190,6 +191,7 @@ struct Args
     int rows = 0; // exact: the size to try first; 0: one below the shipped formula
     QString solver; // exact: cadical; orbits: cbc
     QString cnf; // exact: where the problem is written; a temporary file when empty
+    QString start; // weighting: a seed file whose formulas the searches start from
     QString groupFile; // orbits: a file of groups, searched as one family
     QString family; // orbits: how the runs file names that family
     qsizetype maxOrbits = 5000; // orbits --groups: larger programs are left out
@@ -871,6 +873,10 @@ int weighting(const Args &a)
     for (const SeedFormula &f : readSeedFile(a.seedFile))
         library.insert({ f.v, f.m, f.t }, f);
     QMap<Key, Run> runs = readRuns(a.runs);
+    QMap<Key, SeedFormula> starts;
+    if (!a.start.isEmpty())
+        for (const SeedFormula &f : readSeedFile(a.start))
+            starts.insert({ f.v, f.m, f.t }, f);
     for (const Key &key : a.cells) {
         const auto [v, m, t] = key;
         if (stopRequested)
@@ -888,8 +894,17 @@ int weighting(const Args &a)
         o.seed = quint64(v * 100 + m * 10 + t) + quint64(a.seed) * 1000;
         o.targetRows = targetFor(records, v, m, t);
         o.cancel = &stopRequested;
-        if (had && !a.fresh && verifyCovering(v, library[key].rows, m, t))
+        if (!a.start.isEmpty()) {
+            const auto from = starts.constFind(key);
+            if (from == starts.cend() || !verifyCovering(v, from->rows, m, t)) {
+                std::printf(
+                    "%2d %d/%d: skipped, no formula of the cell in %s that holds\n", v, m, t, qPrintable(a.start));
+                continue;
+            }
+            o.startRows = from->rows;
+        } else if (had && !a.fresh && verifyCovering(v, library[key].rows, m, t)) {
             o.startRows = library[key].rows;
+        }
         if (had && library[key].rows.size() <= o.targetRows) {
             std::printf("%2d %d/%d: %lld rows already at the target\n", v, m, t,
                 static_cast<long long>(library[key].rows.size()));
@@ -1280,6 +1295,8 @@ int main(int argc, char *argv[])
                 return usageError(error);
         } else if (s == QStringLiteral("--group")) {
             a.group = value.trimmed();
+        } else if (s == QStringLiteral("--start")) {
+            a.start = value;
         } else if (s == QStringLiteral("--groups")) {
             a.groupFile = value;
         } else if (s == QStringLiteral("--family")) {
@@ -1317,6 +1334,8 @@ int main(int argc, char *argv[])
         return usageError(QStringLiteral("%1 需要 --cells").arg(command));
     if (command == QStringLiteral("orbits") && a.group.isEmpty() == a.groupFile.isEmpty())
         return usageError(QStringLiteral("orbits 需要 --group 或 --groups（二选一）"));
+    if (a.fresh && !a.start.isEmpty())
+        return usageError(QStringLiteral("--fresh 和 --start 只能用一个"));
     if (!a.groupFile.isEmpty() && a.family.isEmpty())
         return usageError(QStringLiteral("--groups 需要 --family（运行记录里这组群的名字）"));
     if (!a.group.isEmpty()) {
