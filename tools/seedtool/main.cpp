@@ -744,8 +744,8 @@ QList<std::pair<QString, QString>> readGroupFile(const QString &path)
 }
 
 // "(0/1 program over 301 groups, 280 optimal, 20 not solved in 20 s, 1 too large, smallest under T12.57)",
-// with "1653 more not tried (stopped)" when a signal ended the run;
-// no ';' or ':', which part the runs table's columns.
+// with "1653 more not tried (stopped)" when a signal ended the run. It holds no ';' and no ':',
+// which separate the entries of the runs table's searches column.
 QString familyOutcome(
     int groups, int optimal, int unsolved, int tooLarge, double seconds, const QString &best, qsizetype notTried)
 {
