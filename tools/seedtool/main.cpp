@@ -706,8 +706,10 @@ OrbitAnswer solveOrbits(const Args &a, const QTemporaryDir &temp, const Key &key
         throw WheelError(QStringLiteral("cannot start the solver: %1").arg(solver.errorString()));
     solver.waitForFinished(-1);
     answer.seconds = childProcessorSeconds() - before + double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    // A solver stopped by the processor-time limit may have left half a solution file: nothing found.
     QFile file(solution);
-    const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    const QByteArray text
+        = solver.exitStatus() == QProcess::NormalExit && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     answer.optimal = text.startsWith("Optimal");
     answer.rows = rowsFromSolution(program, text);
     if (!answer.rows.isEmpty() && !verifyCovering(v, answer.rows, m, t))
