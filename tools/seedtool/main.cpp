@@ -114,6 +114,31 @@ struct Run
 
 const QString kEarlierSessions = QStringLiteral("earlier sessions");
 
+// The smaller of the rows a search kind has found so far (0: none yet) and what it found now.
+int smallerRows(int held, int found)
+{
+    return held > 0 ? std::min(held, found) : found;
+}
+
+// Formulas by their cell.
+QMap<Key, SeedFormula> byCell(const QList<SeedFormula> &formulas)
+{
+    QMap<Key, SeedFormula> cells;
+    for (const SeedFormula &f : formulas)
+        cells.insert({ f.v, f.m, f.t }, f);
+    return cells;
+}
+
+// Formulas in the order of the library (the order the formula list shows them).
+QList<SeedFormula> inLibraryOrder(const QMap<Key, SeedFormula> &formulas)
+{
+    QList<SeedFormula> ordered;
+    for (const SeedCell &c : seedCells())
+        if (formulas.contains({ c.v, c.m, c.t }))
+            ordered.append(formulas.value({ c.v, c.m, c.t }));
+    return ordered;
+}
+
 // "annealing", "cyclic order 19", "group affine:19:3", with " (uphill 1 %)" when the annealing ran warmer
 // or colder than usual.
 QString searchKind(int symmetry, const QString &group, double uphillRate)
@@ -313,7 +338,7 @@ Run mergedRun(const Run &before, const Run &ours, Run now)
         Tried &t = now.tried[it.key()];
         t.seconds += it->seconds - before.tried.value(it.key()).seconds;
         if (it->rows > 0)
-            t.rows = t.rows > 0 ? std::min(t.rows, it->rows) : it->rows;
+            t.rows = smallerRows(t.rows, it->rows);
     }
     if (ours.note != before.note)
         now.note = ours.note;
@@ -336,8 +361,7 @@ void commitCells(const Args &a, const QList<Key> &cells, const QMap<Key, Run> &b
         throw FileError(QStringLiteral("cannot lock %1 (error %2)").arg(a.runs).arg(int(lock.error())));
     QMap<Key, SeedFormula> libraryNow;
     if (QFile::exists(a.seedFile))
-        for (const SeedFormula &f : readSeedFile(a.seedFile))
-            libraryNow.insert({ f.v, f.m, f.t }, f);
+        libraryNow = byCell(readSeedFile(a.seedFile));
     QString error;
     QMap<Key, Run> runsNow = readRuns(a.runs, &error);
     if (!error.isEmpty())
@@ -349,11 +373,7 @@ void commitCells(const Args &a, const QList<Key> &cells, const QMap<Key, Run> &b
         if (runs->contains(key))
             runsNow[key] = mergedRun(before.value(key), runs->value(key), runsNow.value(key));
     }
-    QList<SeedFormula> ordered;
-    for (const SeedCell &c : seedCells())
-        if (libraryNow.contains({ c.v, c.m, c.t }))
-            ordered.append(libraryNow.value({ c.v, c.m, c.t }));
-    writeText(a.seedFile, formatSeedText(ordered, seedPreamble));
+    writeText(a.seedFile, formatSeedText(inLibraryOrder(libraryNow), seedPreamble));
     writeRuns(a.runs, runsNow);
     *library = libraryNow;
     *runs = runsNow;
@@ -377,26 +397,16 @@ int make(const Args &a)
     // only by a smaller one.
     QMap<Key, SeedFormula> library;
     if (QFile::exists(a.seedFile))
-        for (const SeedFormula &f : readSeedFile(a.seedFile))
-            library.insert({ f.v, f.m, f.t }, f);
+        library = byCell(readSeedFile(a.seedFile));
     QMap<Key, Run> runs = readRuns(a.runs);
     // Formulas too large to ship, kept to start from next time.
     QMap<Key, SeedFormula> tooLarge;
     if (!a.fresh && QFile::exists(a.unshipped))
-        for (const SeedFormula &f : readSeedFile(a.unshipped))
-            tooLarge.insert({ f.v, f.m, f.t }, f);
-
-    auto inOrder = [](const QMap<Key, SeedFormula> &formulas) {
-        QList<SeedFormula> ordered;
-        for (const SeedCell &c : seedCells())
-            if (formulas.contains({ c.v, c.m, c.t }))
-                ordered.append(formulas.value({ c.v, c.m, c.t }));
-        return ordered;
-    };
+        tooLarge = byCell(readSeedFile(a.unshipped));
     auto save = [&](const Key &key, const QMap<Key, Run> &asRead) {
         commitCells(a, { key }, asRead, &library, &runs);
         if (!tooLarge.isEmpty() || QFile::exists(a.unshipped))
-            writeText(a.unshipped, formatSeedText(inOrder(tooLarge), unshippedPreamble));
+            writeText(a.unshipped, formatSeedText(inLibraryOrder(tooLarge), unshippedPreamble));
     };
 
     for (const SeedCell &c : seedCells()) {
@@ -464,7 +474,7 @@ int make(const Args &a)
         Tried &kind = run.tried[!a.kind.isEmpty()
                 ? a.kind
                 : searchKind(o.symmetry, a.groupName.isEmpty() ? a.group : a.groupName, o.uphillRate)];
-        kind.rows = kind.rows > 0 ? std::min(kind.rows, int(size)) : int(size);
+        kind.rows = smallerRows(kind.rows, int(size));
         kind.seconds += cpu;
         SeedFormula found;
         found.v = c.v;
@@ -492,9 +502,7 @@ const QString kJoining = QStringLiteral("joining formulas");
 int compose(const Args &a)
 {
     const QList<SeedFormula> formulas = readSeedFile(a.seedFile);
-    QMap<Key, SeedFormula> library;
-    for (const SeedFormula &f : formulas)
-        library.insert({ f.v, f.m, f.t }, f);
+    QMap<Key, SeedFormula> library = byCell(formulas);
     QMap<Key, Run> runs = readRuns(a.runs);
     const QMap<Key, Run> asRead = runs;
     QList<Key> joinedCells;
@@ -526,7 +534,7 @@ int compose(const Args &a)
         Run &run = runs[key];
         run.seconds += cpu;
         Tried &kind = run.tried[kJoining];
-        kind.rows = kind.rows > 0 ? std::min(kind.rows, int(size)) : int(size);
+        kind.rows = smallerRows(kind.rows, int(size));
         kind.seconds += cpu;
         if (better) {
             SeedFormula found;
@@ -561,9 +569,7 @@ const QString kExact = QStringLiteral("exact search (SAT)");
 // proves none exists or the budget of processor time is spent.
 int exact(const Args &a)
 {
-    QMap<Key, SeedFormula> library;
-    for (const SeedFormula &f : readSeedFile(a.seedFile))
-        library.insert({ f.v, f.m, f.t }, f);
+    QMap<Key, SeedFormula> library = byCell(readSeedFile(a.seedFile));
     QMap<Key, Run> runs = readRuns(a.runs);
     QTemporaryDir temp;
     for (const Key &key : a.cells) {
@@ -620,7 +626,7 @@ int exact(const Args &a)
                 QList<WheelRow> sorted = found;
                 std::sort(sorted.begin(), sorted.end());
                 const int size = int(sorted.size());
-                kind.rows = kind.rows > 0 ? std::min(kind.rows, size) : size;
+                kind.rows = smallerRows(kind.rows, size);
                 std::printf("%2d %d/%d: found %d rows in %.1fs (processor)\n", v, m, t, size, cpu);
                 if (!had || size < library[key].rows.size()) {
                     SeedFormula f;
@@ -771,9 +777,7 @@ int orbits(const Args &a)
 {
     std::signal(SIGTERM, requestStop);
     std::signal(SIGINT, requestStop);
-    QMap<Key, SeedFormula> library;
-    for (const SeedFormula &f : readSeedFile(a.seedFile))
-        library.insert({ f.v, f.m, f.t }, f);
+    QMap<Key, SeedFormula> library = byCell(readSeedFile(a.seedFile));
     QMap<Key, Run> runs = readRuns(a.runs);
     QTemporaryDir temp;
     const bool family = !a.groupFile.isEmpty();
@@ -834,13 +838,13 @@ int orbits(const Args &a)
             const Tried t = run.tried.take(earlier);
             kind.seconds += t.seconds;
             if (t.rows > 0)
-                kind.rows = kind.rows > 0 ? std::min(kind.rows, t.rows) : t.rows;
+                kind.rows = smallerRows(kind.rows, t.rows);
         }
         kind.seconds += seconds;
         if (family)
             kind.rows = int(best.size());
         else if (!best.isEmpty())
-            kind.rows = kind.rows > 0 ? std::min(kind.rows, int(best.size())) : int(best.size());
+            kind.rows = smallerRows(kind.rows, int(best.size()));
         const QString outcome = family
             ? familyOutcome(tried, optimal, unsolved, tooLarge, a.seconds, bestName, groups.size() - reached)
             : optimal > 0 ? QStringLiteral("(0/1 program, optimal)")
@@ -871,14 +875,9 @@ int weighting(const Args &a)
     std::signal(SIGTERM, requestStop);
     std::signal(SIGINT, requestStop);
     const QList<WheelRecord> records = readWheelRecords(a.records);
-    QMap<Key, SeedFormula> library;
-    for (const SeedFormula &f : readSeedFile(a.seedFile))
-        library.insert({ f.v, f.m, f.t }, f);
+    QMap<Key, SeedFormula> library = byCell(readSeedFile(a.seedFile));
     QMap<Key, Run> runs = readRuns(a.runs);
-    QMap<Key, SeedFormula> starts;
-    if (!a.start.isEmpty())
-        for (const SeedFormula &f : readSeedFile(a.start))
-            starts.insert({ f.v, f.m, f.t }, f);
+    const QMap<Key, SeedFormula> starts = a.start.isEmpty() ? QMap<Key, SeedFormula> {} : byCell(readSeedFile(a.start));
     for (const Key &key : a.cells) {
         const auto [v, m, t] = key;
         if (stopRequested)
@@ -930,7 +929,7 @@ int weighting(const Args &a)
         Run &run = runs[key];
         run.seconds += cpu;
         Tried &kind = run.tried[kWeighting];
-        kind.rows = kind.rows > 0 ? std::min(kind.rows, int(size)) : int(size);
+        kind.rows = smallerRows(kind.rows, int(size));
         kind.seconds += cpu;
         if (better) {
             SeedFormula found;
@@ -1030,9 +1029,7 @@ int report(const Args &a)
     const QList<WheelRecord> records = readWheelRecords(a.records);
     const QList<SeedFormula> formulas = readSeedFile(a.seedFile);
     const QMap<Key, Run> runs = readRuns(a.runs);
-    QMap<Key, SeedFormula> library;
-    for (const SeedFormula &f : formulas)
-        library.insert({ f.v, f.m, f.t }, f);
+    QMap<Key, SeedFormula> library = byCell(formulas);
 
     QString out;
     out += QStringLiteral(
