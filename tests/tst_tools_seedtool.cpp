@@ -195,9 +195,19 @@ void TestSeedTool::reportNamesWhatWasTried()
     const QString runs = dir.filePath(QStringLiteral("runs.tsv"));
     const QString output = dir.filePath(QStringLiteral("quality.md"));
     writeFile(seed, allRowsOfNine());
+    // Settled: a family whose every program was optimal, one group solved to optimality and a size
+    // the SAT search ruled out. Not settled: a family with a program unsolved, and one stopped early.
     writeFile(runs,
-        "v\tm\tt\trows\tgreedy\tseconds\tnote\tsearches\n9\t6\t5\t84\t84\t40.0\t\t"
-        "annealing: 84 rows, 30.0 s; earlier sessions: 84 rows, 10.0 s\n");
+        "v\tm\tt\trows\tgreedy\tseconds\tnote\tsearches\n9\t6\t5\t84\t84\t40.0\t"
+        "exact search: no formula of 6 rows (proved in 3.0 s)\t"
+        "annealing: 84 rows, 30.0 s; earlier sessions: 84 rows, 10.0 s; "
+        "groups of degree 9, 1 fixed (0/1 program over 2 groups, 2 optimal, smallest under T9.1): 12 rows, 1.0 s; "
+        "group cyclic:9 (0/1 program, optimal): 9 rows, 1.0 s; "
+        "group cyclic:3 (0/1 program): 8 rows, 1.0 s; "
+        "groups of degree 8 (0/1 program over 3 groups, 2 optimal, 1 not solved in 5 s, smallest under T8.1): "
+        "10 rows, 1.0 s; "
+        "groups of degree 7 (0/1 program over 2 groups, 2 optimal, 5 more not tried (stopped), smallest under "
+        "T7.1): 11 rows, 1.0 s\n");
     const ToolRun run = runTool(QStringLiteral("seedtool"),
         { QStringLiteral("report"), QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"), runs,
             QStringLiteral("--records"),
@@ -208,7 +218,10 @@ void TestSeedTool::reportNamesWhatWasTried()
     QVERIFY(report.contains(QStringLiteral("## Cells above the aim")));
     // Published 7: 84 is 77 over, 1100 %.
     QVERIFY2(report.contains(QStringLiteral("| 9 | 6/5 | 84 | 7 | 7 | +77 (1100.0 %) | annealing: 84 rows, 30.0 s; "
-                                            "earlier sessions: 84 rows, 10.0 s |")),
+                                            "earlier sessions: 84 rows, 10.0 s; group cyclic:3 (0/1 program): ")),
+        qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral(" | group cyclic:9: 9; groups of degree 9, 1 fixed: 12; "
+                                            "SAT: no formula of 6 rows |\n")),
         qPrintable(report));
 }
 

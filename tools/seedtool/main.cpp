@@ -194,6 +194,29 @@ int provedImpossible(const QString &note)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+// What the exact searches settled for a cell, e.g. "transitive groups of degree 12: 42; group
+// cyclic:11: 44; SAT: no formula of 37 rows": for each 0/1 program solved to optimality (a family
+// only when every group it tried was, and none was left untried), the smallest formula with that
+// symmetry, so no smaller one has it; "–" when nothing was settled.
+QString settledText(const Run &run)
+{
+    static const QRegularExpression family(
+        QStringLiteral("^(.+) \\(0/1 program over (\\d+) groups, (\\d+) optimal(?:, smallest under [^,)]+)?\\)$"));
+    static const QRegularExpression single(QStringLiteral("^(.+) \\(0/1 program, optimal\\)$"));
+    QStringList settled;
+    for (auto it = run.tried.begin(); it != run.tried.end(); ++it) {
+        if (it->rows <= 0)
+            continue;
+        if (const QRegularExpressionMatch m = family.match(it.key()); m.hasMatch() && m.captured(2) == m.captured(3))
+            settled.append(QStringLiteral("%1: %2").arg(m.captured(1)).arg(it->rows));
+        else if (const QRegularExpressionMatch m = single.match(it.key()); m.hasMatch())
+            settled.append(QStringLiteral("%1: %2").arg(m.captured(1)).arg(it->rows));
+    }
+    if (const int none = provedImpossible(run.note); none > 0)
+        settled.append(QStringLiteral("SAT: no formula of %1 rows").arg(none));
+    return settled.isEmpty() ? QStringLiteral("–") : settled.join(QStringLiteral("; "));
+}
+
 struct Args
 {
     QString seedFile = QStringLiteral("Data/seed/formulas.txt");
@@ -1049,7 +1072,8 @@ int report(const Args &a)
     QStringList overAim, records_;
     QString farTable
         = QStringLiteral("| 选 | 中/保 | shipped | published | aim | over the aim | searches tried (best size, "
-                         "processor time) |\n|---:|:---:|---:|---:|---:|---:|---|\n");
+                         "processor time) | settled by exact search (smallest with the symmetry) |\n"
+                         "|---:|:---:|---:|---:|---:|---:|---|---|\n");
     QString table
         = QStringLiteral("| 选 | 中/保 | shipped | published | ratio | aim | our construction | lower bound | "
                          "search time | note |\n"
@@ -1096,7 +1120,7 @@ int report(const Args &a)
                                    .arg(ours)
                                    .arg(published)
                                    .arg(aim));
-                farTable += QStringLiteral("| %1 | %2/%3 | %4 | %5 | %6 | +%7 (%8 %) | %9 |\n")
+                farTable += QStringLiteral("| %1 | %2/%3 | %4 | %5 | %6 | +%7 (%8 %) | %9 | %10 |\n")
                                 .arg(c.v)
                                 .arg(c.m)
                                 .arg(c.t)
@@ -1105,7 +1129,7 @@ int report(const Args &a)
                                 .arg(aim)
                                 .arg(ours - aim)
                                 .arg(100.0 * (ours - aim) / aim, 0, 'f', 1)
-                                .arg(formatTried(run.tried));
+                                .arg(formatTried(run.tried), settledText(run));
             }
             if (ours == lower)
                 note += QStringLiteral("; optimal (meets the lower bound)");
@@ -1120,13 +1144,13 @@ int report(const Args &a)
             if (aim > 0) {
                 overAim.append(
                     QStringLiteral("%1 (not shipped, published %2)").arg(cellName(c.v, c.m, c.t)).arg(published));
-                farTable += QStringLiteral("| %1 | %2/%3 | – | %4 | %5 | not shipped | %6 |\n")
+                farTable += QStringLiteral("| %1 | %2/%3 | – | %4 | %5 | not shipped | %6 | %7 |\n")
                                 .arg(c.v)
                                 .arg(c.m)
                                 .arg(c.t)
                                 .arg(published)
                                 .arg(aim)
-                                .arg(formatTried(run.tried));
+                                .arg(formatTried(run.tried), settledText(run));
             }
         }
         const QString ratio
@@ -1175,7 +1199,11 @@ int report(const Args &a)
                    "*row weighting* the second local search from the shipped formula (`seedtool weighting`), "
                    "*生成公式 60 s* the program's own generator (one thread) from the shipped formula for 60 s "
                    "of processor time; "
-                   "*earlier sessions* is time recorded before the kinds were told apart.\n\n")
+                   "*earlier sessions* is time recorded before the kinds were told apart. *Settled by exact "
+                   "search* gives, for each 0/1 program solved to optimality (for a family, every one of its "
+                   "programs), the smallest formula with that symmetry: no formula with it is smaller, so a "
+                   "size below it needs a formula without that symmetry; and the size a SAT search proved "
+                   "impossible.\n\n")
             + farTable + u'\n';
     out += QStringLiteral("## Shipped formulas\n\n") + table;
 
