@@ -207,7 +207,7 @@ void TestSeedTool::reportNamesWhatWasTried()
         "groups of degree 8 (0/1 program over 3 groups, 2 optimal, 1 not solved in 5 s, smallest under T8.1): "
         "10 rows, 1.0 s; "
         "groups of degree 7 (0/1 program over 2 groups, 2 optimal, 5 more not tried (stopped), smallest under "
-        "T7.1): 11 rows, 1.0 s\n");
+        "T7.1): 11 rows, 1.0 s; 生成公式 60 s: 84 rows, 60.0 s\n");
     const ToolRun run = runTool(QStringLiteral("seedtool"),
         { QStringLiteral("report"), QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"), runs,
             QStringLiteral("--records"),
@@ -223,6 +223,10 @@ void TestSeedTool::reportNamesWhatWasTried()
     QVERIFY2(report.contains(QStringLiteral(" | group cyclic:9: 9; groups of degree 9, 1 fixed: 12; "
                                             "SAT: no formula of 6 rows |\n")),
         qPrintable(report));
+    // The generator ran from the shipped formula, not yet from nothing.
+    QVERIFY2(report.contains(QStringLiteral("Not yet run as *生成公式 60 s from nothing*: 选9 中6保5.")),
+        qPrintable(report));
+    QVERIFY(!report.contains(QStringLiteral("Not yet run as *生成公式 60 s*:")));
 }
 
 void TestSeedTool::joinsSmallerFormulas_data()

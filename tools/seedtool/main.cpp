@@ -1070,6 +1070,11 @@ int report(const Args &a)
     int shipped = 0, equal = 0, smaller = 0, larger = 0, missing = 0, unpublished = 0;
     double totalSeconds = 0;
     QStringList overAim, records_;
+    // The program's own generator, run by "make --kind" on every cell above the published size: from
+    // the shipped formula, and from nothing as a player's new formula starts. A smaller formula
+    // would have replaced the shipped one, so where it ran the library is never larger.
+    const QStringList generatorRuns { QStringLiteral("生成公式 60 s"), QStringLiteral("生成公式 60 s from nothing") };
+    QMap<QString, QStringList> generatorNotRun;
     QString farTable
         = QStringLiteral("| 选 | 中/保 | shipped | published | aim | over the aim | searches tried (best size, "
                          "processor time) | settled by exact search (smallest with the symmetry) |\n"
@@ -1113,6 +1118,9 @@ int report(const Args &a)
             } else {
                 ++larger;
                 note = QStringLiteral("+%1 over published").arg(ours - published);
+                for (const QString &generator : generatorRuns)
+                    if (!run.tried.contains(generator))
+                        generatorNotRun[generator].append(cellName(c.v, c.m, c.t));
             }
             if (aim > 0 && ours > aim) {
                 overAim.append(QStringLiteral("%1 (%2 vs %3, aim %4)")
@@ -1180,6 +1188,16 @@ int report(const Args &a)
                    .arg(records_.join(QStringLiteral(", ")));
     out += QStringLiteral("Search time for the seed: %1 minutes on one core in all.\n\n")
                .arg(totalSeconds / 60.0, 0, 'f', 1);
+    out += QStringLiteral("The program's own 生成公式 ran for 60 s of processor time on one core on the %1 cells "
+                          "above the published size, from the shipped formula (*生成公式 60 s*) and from nothing "
+                          "(*生成公式 60 s from nothing*), and kept what it found when smaller: where it ran, no "
+                          "shipped formula is larger than what it finds.")
+               .arg(larger);
+    for (const QString &generator : generatorRuns)
+        if (generatorNotRun.contains(generator))
+            out += QStringLiteral(" Not yet run as *%1*: %2.")
+                       .arg(generator, generatorNotRun[generator].join(QStringLiteral(", ")));
+    out += QStringLiteral("\n\n");
     out += overAim.isEmpty() ? QStringLiteral("Every cell meets its aim.\n\n")
                              : QStringLiteral("Above the aim (%1 cells): %2.\n\n")
                                    .arg(overAim.size())
@@ -1198,7 +1216,7 @@ int report(const Args &a)
                    "smallest union of two formulas on a split of the positions (`seedtool compose`), "
                    "*row weighting* the second local search from the shipped formula (`seedtool weighting`), "
                    "*生成公式 60 s* the program's own generator (one thread) from the shipped formula for 60 s "
-                   "of processor time; "
+                   "of processor time, *… from nothing* the same from an empty formula; "
                    "*earlier sessions* is time recorded before the kinds were told apart. *Settled by exact "
                    "search* gives, for each 0/1 program solved to optimality (for a family, every one of its "
                    "programs), the smallest formula with that symmetry: no formula with it is smaller, so a "
