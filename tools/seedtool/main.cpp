@@ -1188,7 +1188,8 @@ int report(const Args &a)
                    .arg(records_.join(QStringLiteral(", ")));
     out += QStringLiteral("Search time for the seed: %1 minutes on one core in all.\n\n")
                .arg(totalSeconds / 60.0, 0, 'f', 1);
-    out += QStringLiteral("The program's own 生成公式 ran for 60 s of processor time on one core on the %1 cells "
+    out += QStringLiteral("The program's own 生成公式 ran for 60 s of processor time on one core (180 s where the "
+                          "published size is 200 rows or more) on the %1 cells "
                           "above the published size, from the shipped formula (*生成公式 60 s*) and from nothing "
                           "(*生成公式 60 s from nothing*), and kept what it found when smaller: where it ran, no "
                           "shipped formula is larger than what it finds.")
