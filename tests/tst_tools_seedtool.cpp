@@ -122,6 +122,7 @@ private slots:
     void rowWeightingReachesPublishedSize();
     void searchesSideBySideKeepEachOthersWork();
     void rowWeightingFromAnotherFormula();
+    void rerunGoesAnotherWay();
 };
 
 void TestSeedTool::searchesAreToldApart()
@@ -621,6 +622,38 @@ void TestSeedTool::rowWeightingFromAnotherFormula()
     run = runTool(
         QStringLiteral("seedtool"), args + QStringList { QStringLiteral("10:6:5"), QStringLiteral("--fresh") });
     QCOMPARE(run.exitCode, 2);
+}
+
+void TestSeedTool::rerunGoesAnotherWay()
+{
+    // Without --seed a search's random choices follow the time already recorded on the cell, so a
+    // rerun from the same formula does not retrace the last one; the line says how to repeat it.
+    QTemporaryDir dir;
+    const QString seed = dir.filePath(QStringLiteral("formulas.txt"));
+    const QString runs = dir.filePath(QStringLiteral("runs.tsv"));
+    writeFile(seed, allRowsOfNine());
+    writeFile(runs,
+        "v\tm\tt\trows\tgreedy\tseconds\tnote\tsearches\n9\t6\t5\t84\t84\t12.3\t\t"
+        "annealing: 84 rows, 12.3 s\n");
+    // No published sizes: the target is the counting bound, 5 rows, which no formula of the cell
+    // meets, so every run takes its whole second.
+    const QString records = dir.filePath(QStringLiteral("records.tsv"));
+    writeFile(records, "# none\n");
+    const QStringList args { QStringLiteral("weighting"), QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"),
+        runs, QStringLiteral("--records"), records, QStringLiteral("--seconds"), QStringLiteral("1"),
+        QStringLiteral("--cells"), QStringLiteral("9:6:5") };
+    ToolRun run = runTool(QStringLiteral("seedtool"), args);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("(processor), --seed 123")), qPrintable(run.out));
+    // The next run starts where this one's time leaves the cell.
+    const double recorded = runsLine(runs)[5].toDouble();
+    QVERIFY(recorded > 12.3);
+    writeFile(seed, allRowsOfNine());
+    run = runTool(QStringLiteral("seedtool"), args);
+    QVERIFY2(run.out.contains(QStringLiteral("(processor), --seed %1").arg(std::llround(recorded * 10))),
+        qPrintable(run.out));
+    run = runTool(QStringLiteral("seedtool"), args + QStringList { QStringLiteral("--seed"), QStringLiteral("5") });
+    QVERIFY2(run.out.contains(QStringLiteral("(processor), --seed 5")), qPrintable(run.out));
 }
 
 QTEST_GUILESS_MAIN(TestSeedTool)

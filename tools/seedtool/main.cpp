@@ -9,7 +9,9 @@
 //                    --kind K names the search in the runs file instead of its kind (e.g. "生成公式 60 s").
 //                    --processor-time makes --seconds a budget of processor time (a busy machine).
 //                    The time recorded per cell is the processor time the search used.
-//                    --seed S varies the searches' random choices (the same S repeats a search).
+//                    --seed S varies the searches' random choices (the same S repeats a search); without
+//                    it they follow the time already searched on the cell, so a rerun does not retrace
+//                    the last one. Each result line gives the --seed that repeats it.
 //                    --uphill-rate sets the share of uphill swaps the annealing takes (default 0.002).
 //                    A formula over the 3000-row limit is not shipped; the smallest found is kept in U
 //                    (tools/seedtool/unshipped.txt) as the next search's starting point.
@@ -234,6 +236,7 @@ struct Args
     QString kind; // make: how the runs file names the search; its kind (annealing, group ...) when empty
     double uphillRate = GeneratorOptions().uphillRate;
     int seed = 0;
+    bool seedGiven = false; // --seed given: repeat that search
     bool processorTime = false;
     QList<Key> cells;
     int rows = 0; // exact: the size to try first; 0: one below the shipped formula
@@ -244,6 +247,17 @@ struct Args
     QString family; // orbits: how the runs file names that family
     qsizetype maxOrbits = 5000; // orbits --groups: larger programs are left out
 };
+
+// What varies a search's random choices on a cell: --seed S repeats a search; without it, the
+// search time already recorded on the cell (in tenths of a second), so a rerun from the same
+// formula goes another way instead of retracing the last run. Printed with each result as the
+// --seed that repeats it.
+int searchVariation(const Args &a, const Key &key, const QMap<Key, Run> &runs)
+{
+    if (a.seedGiven)
+        return a.seed;
+    return int(std::llround(runs.value(key).seconds * 10) % 1000000);
+}
 
 void writeText(const QString &path, const QString &text)
 {
@@ -441,7 +455,8 @@ int make(const Args &a)
         o.m = c.m;
         o.t = c.t;
         o.threads = 1;
-        o.seed = quint64(c.v * 100 + c.m * 10 + c.t) + quint64(a.seed) * 1000;
+        const int variation = searchVariation(a, key, runs);
+        o.seed = quint64(c.v * 100 + c.m * 10 + c.t) + quint64(variation) * 1000;
         o.targetRows = targetFor(records, c.v, c.m, c.t);
         o.symmetry = std::clamp(a.symmetry, 1, c.v);
         if (!a.group.isEmpty()) {
@@ -483,8 +498,8 @@ int make(const Args &a)
         const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
         const qsizetype size = result.rows.size();
         const bool better = !had || size < library[key].rows.size();
-        std::printf("%2d %d/%d: %lld rows (start %d, target %d) in %.1fs (processor %.1fs)%s\n", c.v, c.m, c.t,
-            static_cast<long long>(size), result.greedyRows, o.targetRows, result.seconds, cpu,
+        std::printf("%2d %d/%d: %lld rows (start %d, target %d) in %.1fs (processor %.1fs), --seed %d%s\n", c.v, c.m,
+            c.t, static_cast<long long>(size), result.greedyRows, o.targetRows, result.seconds, cpu, variation,
             size > SeedMaxRows ? " - too large, not shipped" : "");
         std::fflush(stdout);
         const QMap<Key, Run> asRead = runs;
@@ -915,7 +930,8 @@ int weighting(const Args &a)
         o.m = m;
         o.t = t;
         o.seconds = a.seconds;
-        o.seed = quint64(v * 100 + m * 10 + t) + quint64(a.seed) * 1000;
+        const int variation = searchVariation(a, key, runs);
+        o.seed = quint64(v * 100 + m * 10 + t) + quint64(variation) * 1000;
         o.targetRows = targetFor(records, v, m, t);
         o.cancel = &stopRequested;
         if (!a.start.isEmpty()) {
@@ -944,9 +960,9 @@ int weighting(const Args &a)
             return 1;
         }
         const bool better = (!had || size < library[key].rows.size()) && size <= SeedMaxRows;
-        std::printf("%2d %d/%d: %lld rows (start %lld, target %d), %lld swaps in %.1fs (processor)%s\n", v, m, t,
-            static_cast<long long>(size), static_cast<long long>(o.startRows.size()), o.targetRows,
-            static_cast<long long>(result.steps), cpu, better ? " - kept" : "");
+        std::printf("%2d %d/%d: %lld rows (start %lld, target %d), %lld swaps in %.1fs (processor), --seed %d%s\n", v,
+            m, t, static_cast<long long>(size), static_cast<long long>(o.startRows.size()), o.targetRows,
+            static_cast<long long>(result.steps), cpu, variation, better ? " - kept" : "");
         std::fflush(stdout);
         const QMap<Key, Run> asRead = runs;
         Run &run = runs[key];
@@ -1359,6 +1375,7 @@ int main(int argc, char *argv[])
         } else if (s == QStringLiteral("--seed")) {
             if (!ToolArgs::readInteger(s, value, 0, 1000000, &a.seed, &error))
                 return usageError(error);
+            a.seedGiven = true;
         } else if (s == QStringLiteral("--uphill-rate")) {
             bool ok = false;
             a.uphillRate = value.toDouble(&ok);
