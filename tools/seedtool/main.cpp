@@ -116,6 +116,11 @@ struct Run
 
 const QString kEarlierSessions = QStringLiteral("earlier sessions");
 
+// make gives cells of at least this many rows (their target) kLargeCellBudget times --seconds:
+// their annealing steps are slower and more are needed.
+constexpr int kLargeCellRows = 200;
+constexpr int kLargeCellBudget = 3;
+
 // The smaller of the rows a search kind has found so far (0: none yet) and what it found now.
 int smallerRows(int held, int found)
 {
@@ -209,10 +214,13 @@ QString settledText(const Run &run)
     for (auto it = run.tried.begin(); it != run.tried.end(); ++it) {
         if (it->rows <= 0)
             continue;
-        if (const QRegularExpressionMatch m = family.match(it.key()); m.hasMatch() && m.captured(2) == m.captured(3))
-            settled.append(QStringLiteral("%1: %2").arg(m.captured(1)).arg(it->rows));
-        else if (const QRegularExpressionMatch m = single.match(it.key()); m.hasMatch())
-            settled.append(QStringLiteral("%1: %2").arg(m.captured(1)).arg(it->rows));
+        const QRegularExpressionMatch f = family.match(it.key());
+        const QRegularExpressionMatch g = single.match(it.key());
+        const QString name = f.hasMatch() && f.captured(2) == f.captured(3) ? f.captured(1)
+            : g.hasMatch()                                                  ? g.captured(1)
+                                                                            : QString();
+        if (!name.isEmpty())
+            settled.append(QStringLiteral("%1: %2").arg(name).arg(it->rows));
     }
     if (const int none = provedImpossible(run.note); none > 0)
         settled.append(QStringLiteral("SAT: no formula of %1 rows").arg(none));
@@ -468,8 +476,7 @@ int make(const Args &a)
             }
         }
         o.uphillRate = a.uphillRate;
-        // Big cells get more time: their annealing steps are slower and more are needed.
-        o.seconds = a.seconds * (o.targetRows >= 200 ? 3 : 1);
+        o.seconds = a.seconds * (o.targetRows >= kLargeCellRows ? kLargeCellBudget : 1);
         const bool had = library.contains(key);
         if (!a.fresh && had && verifyCovering(c.v, library[key].rows, c.m, c.t))
             o.startRows = library[key].rows;
@@ -1204,11 +1211,13 @@ int report(const Args &a)
                    .arg(records_.join(QStringLiteral(", ")));
     out += QStringLiteral("Search time for the seed: %1 minutes on one core in all.\n\n")
                .arg(totalSeconds / 60.0, 0, 'f', 1);
-    out += QStringLiteral("The program's own 生成公式 ran for 60 s of processor time on one core (180 s where the "
-                          "published size is 200 rows or more) on the %1 cells "
+    out += QStringLiteral("The program's own 生成公式 ran for 60 s of processor time on one core (%1 s where the "
+                          "published size is %2 rows or more) on the %3 cells "
                           "above the published size, from the shipped formula (*生成公式 60 s*) and from nothing "
                           "(*生成公式 60 s from nothing*), and kept what it found when smaller: where it ran, no "
                           "shipped formula is larger than what it finds.")
+               .arg(60 * kLargeCellBudget)
+               .arg(kLargeCellRows)
                .arg(larger);
     for (const QString &generator : generatorRuns)
         if (generatorNotRun.contains(generator))
