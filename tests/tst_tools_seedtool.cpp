@@ -114,6 +114,7 @@ private slots:
     void reportNamesWhatWasTried();
     void joinsSmallerFormulas_data();
     void joinsSmallerFormulas();
+    void recordsCellsNoJoinHolds();
     void exactSearchProblem_data();
     void exactSearchProblem();
     void exactSearchWithSolver();
@@ -298,6 +299,28 @@ void TestSeedTool::joinsSmallerFormulas()
     QCOMPARE(readFile(seed), kept);
     // The parts are untouched.
     QCOMPARE(findFormula(after, 12, 4, 3)->rows, findFormula(library, 12, 4, 3)->rows);
+}
+
+void TestSeedTool::recordsCellsNoJoinHolds()
+{
+    // 中5保5 needs 中5 of both parts, 5 + 5 > 5 + 1: no split holds it. The join was still tried,
+    // and the report must be able to say so; the cell's formula stays.
+    QTemporaryDir dir;
+    const QString seed = dir.filePath(QStringLiteral("formulas.txt"));
+    const QString runs = dir.filePath(QStringLiteral("runs.tsv"));
+    const QList<SeedFormula> shipped = shippedFormulas();
+    writeFile(seed, formatSeedText(shipped).toUtf8());
+    writeFile(runs, "v\tm\tt\trows\tgreedy\tseconds\tnote\tsearches\n");
+    const ToolRun run = runTool(QStringLiteral("seedtool"),
+        { QStringLiteral("compose"), QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"), runs,
+            QStringLiteral("--cells"), QStringLiteral("11:5:5") });
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("11 5/5: no split of the positions holds it")), qPrintable(run.out));
+    const QList<SeedFormula> after = readSeedFile(seed);
+    QCOMPARE(findFormula(after, 11, 5, 5)->rows, findFormula(shipped, 11, 5, 5)->rows);
+    const QList<QByteArray> line = runsLineOf(runs, 11, 5, 5);
+    QCOMPARE(line.size(), 8);
+    QVERIFY2(line[7].startsWith("joining formulas: none found, "), line[7]);
 }
 
 void TestSeedTool::exactSearchProblem_data()

@@ -561,8 +561,15 @@ int compose(const Args &a)
         const JoinedFormula joined = joiner.best(c.v, c.m, c.t);
         const bool holds = !joined.rows.isEmpty() && verifyCovering(c.v, joined.rows, c.m, c.t);
         const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-        if (joined.rows.isEmpty())
+        if (joined.rows.isEmpty()) {
+            // No split holds the cell (中5保5: both parts would need 中5): recorded as tried, none found.
+            std::printf("%2d %d/%d: no split of the positions holds it\n", c.v, c.m, c.t);
+            joinedCells.append(key);
+            Run &run = runs[key];
+            run.seconds += cpu;
+            run.tried[kJoining].seconds += cpu;
             continue;
+        }
         if (!holds) {
             // A join always holds; a failure here is a fault of the joining, never shipped.
             std::fprintf(
@@ -1239,8 +1246,11 @@ int report(const Args &a)
                    "proved), *transitive groups of degree d* that for every transitive group of degree d "
                    "(the other positions fixed): when all are optimal, no formula with any of those "
                    "symmetries is smaller than the size given, *joining formulas* the "
-                   "smallest union of two formulas on a split of the positions (`seedtool compose`), "
+                   "smallest union of two formulas on a split of the positions (`seedtool compose`; *none found* "
+                   "where no split can hold the cell, as for 中5保5, where both parts would need 中5), "
                    "*row weighting* the second local search from the shipped formula (`seedtool weighting`), "
+                   "*exact search (SAT)* a SAT solver asked for a formula one row smaller than the shipped "
+                   "one (`seedtool exact`; the cell's note below says how it ended), "
                    "*生成公式 60 s* the program's own generator (one thread) from the shipped formula for 60 s "
                    "of processor time, *… from nothing* the same from an empty formula; "
                    "*earlier sessions* is time recorded before the kinds were told apart. *Settled by exact "
