@@ -572,7 +572,10 @@ void TestSeedTool::searchesSideBySideKeepEachOthersWork()
         "v\tk\tm\tt\tbest_known_b\tlower_bound\tsource\tour_construction_b\n"
         "9\t6\t6\t5\t1\t\ttest\t\n8\t6\t5\t4\t3\t\ttest\t\n");
     writeFile(seed, formatSeedText({ allRows(8, 5, 4), allRows(9, 6, 5) }).toUtf8());
-    writeFile(runs, legacyRuns);
+    // The family entry is from an earlier run that left its program unsolved.
+    writeFile(runs,
+        "v\tm\tt\trows\tgreedy\tseconds\tnote\tsearches\n9\t6\t5\t84\t84\t11.0\t\tearlier sessions: 84 rows, "
+        "10.0 s; small groups (0/1 program over 1 groups, 0 optimal, 1 not solved in 1 s): 84 rows, 1.0 s\n");
     const QStringList files { QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"), runs,
         QStringLiteral("--records"), records };
 
@@ -589,6 +592,23 @@ void TestSeedTool::searchesSideBySideKeepEachOthersWork()
             QStringLiteral("--seconds"), QStringLiteral("1"), QStringLiteral("--fresh") }
             + files);
     QCOMPARE(weighting.exitCode, 0);
+    // A family of orbit programs run again on the cell replaces its entry; the annealing, which read
+    // the old entry, must not bring it back. The solver stands in for cbc: every orbit, optimal.
+    const QString solver = dir.filePath(QStringLiteral("solver.sh"));
+    writeFile(solver,
+        "#!/bin/sh\nlp=$1\nwhile [ $# -gt 0 ]; do [ \"$1\" = -solu ] && out=$2; shift; done\n"
+        "n=$(grep -o 'x[0-9]*' \"$lp\" | sort -u | wc -l)\n"
+        "{ echo 'Optimal - objective value 84'; i=1; while [ $i -le $n ]; do echo \"$i x$i 1 1\"; i=$((i + 1)); "
+        "done; } > \"$out\"\n");
+    QVERIFY(QFile::setPermissions(solver, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString groups = dir.filePath(QStringLiteral("groups.txt"));
+    writeFile(groups, "Z9\tcyclic:9\n");
+    const ToolRun family = runTool(QStringLiteral("seedtool"),
+        QStringList { QStringLiteral("orbits"), QStringLiteral("--cells"), QStringLiteral("9:6:5"),
+            QStringLiteral("--groups"), groups, QStringLiteral("--family"), QStringLiteral("small groups"),
+            QStringLiteral("--solver"), solver, QStringLiteral("--seconds"), QStringLiteral("5") }
+            + files.mid(0, 4));
+    QCOMPARE(family.exitCode, 0);
     QVERIFY2(annealing.state() == QProcess::Running, "the annealing ended before the weighting wrote");
     const QList<SeedFormula> between = readSeedFile(seed);
     QVERIFY(annealing.waitForFinished(60000));
@@ -611,6 +631,9 @@ void TestSeedTool::searchesSideBySideKeepEachOthersWork()
     QCOMPARE(line[3].toInt(), int(nine));
     QVERIFY2(line[7].contains("annealing: ") && line[7].contains("row weighting: ")
             && line[7].contains("earlier sessions: 84 rows, 10.0 s"),
+        line[7]);
+    QVERIFY2(line[7].contains("small groups (0/1 program over 1 groups, 1 optimal, smallest under Z9): 84 rows, ")
+            && !line[7].contains("not solved"),
         line[7]);
     // Both searches' time is in the total.
     double sum = 0;

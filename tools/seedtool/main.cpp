@@ -380,6 +380,9 @@ Run mergedRun(const Run &before, const Run &ours, Run now)
         if (!ours.tried.contains(it.key()))
             now.tried.remove(it.key()); // folded into another kind ("… (0/1 program, optimal)")
     for (auto it = ours.tried.begin(); it != ours.tried.end(); ++it) {
+        const auto was = before.tried.constFind(it.key());
+        if (was != before.tried.cend() && was->seconds == it->seconds && was->rows == it->rows)
+            continue; // not this search's: the file's word stands, even where another search folded it away
         Tried &t = now.tried[it.key()];
         t.seconds += it->seconds - before.tried.value(it.key()).seconds;
         if (it->rows > 0)
