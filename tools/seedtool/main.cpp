@@ -380,11 +380,11 @@ Run mergedRun(const Run &before, const Run &ours, Run now)
         if (!ours.tried.contains(it.key()))
             now.tried.remove(it.key()); // folded into another kind ("… (0/1 program, optimal)")
     for (auto it = ours.tried.begin(); it != ours.tried.end(); ++it) {
-        const auto was = before.tried.constFind(it.key());
-        if (was != before.tried.cend() && was->seconds == it->seconds && was->rows == it->rows)
+        const Tried was = before.tried.value(it.key());
+        if (before.tried.contains(it.key()) && was.seconds == it->seconds && was.rows == it->rows)
             continue; // not this search's: the file's word stands, even where another search folded it away
         Tried &t = now.tried[it.key()];
-        t.seconds += it->seconds - before.tried.value(it.key()).seconds;
+        t.seconds += it->seconds - was.seconds;
         if (it->rows > 0)
             t.rows = smallerRows(t.rows, it->rows);
     }
@@ -564,20 +564,21 @@ int compose(const Args &a)
         const JoinedFormula joined = joiner.best(c.v, c.m, c.t);
         const bool holds = !joined.rows.isEmpty() && verifyCovering(c.v, joined.rows, c.m, c.t);
         const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-        if (joined.rows.isEmpty()) {
-            // No split holds the cell (中5保5: both parts would need 中5): recorded as tried, none found.
-            std::printf("%2d %d/%d: no split of the positions holds it\n", c.v, c.m, c.t);
-            joinedCells.append(key);
-            Run &run = runs[key];
-            run.seconds += cpu;
-            run.tried[kJoining].seconds += cpu;
-            continue;
-        }
-        if (!holds) {
+        if (!joined.rows.isEmpty() && !holds) {
             // A join always holds; a failure here is a fault of the joining, never shipped.
             std::fprintf(
                 stderr, "%2d %d/%d: the join %s fails the guarantee check\n", c.v, c.m, c.t, qPrintable(joined.how));
             return 1;
+        }
+        joinedCells.append(key);
+        Run &run = runs[key];
+        run.seconds += cpu;
+        Tried &kind = run.tried[kJoining];
+        kind.seconds += cpu;
+        if (joined.rows.isEmpty()) {
+            // No split holds the cell (中5保5: both parts would need 中5): tried, none found.
+            std::printf("%2d %d/%d: no split of the positions holds it\n", c.v, c.m, c.t);
+            continue;
         }
         const qsizetype size = joined.rows.size();
         const bool had = library.contains(key);
@@ -585,12 +586,7 @@ int compose(const Args &a)
         std::printf("%2d %d/%d: %lld rows (shipped %lld): %s%s\n", c.v, c.m, c.t, static_cast<long long>(size),
             had ? static_cast<long long>(library[key].rows.size()) : 0LL, qPrintable(joined.how),
             better ? " - kept" : "");
-        joinedCells.append(key);
-        Run &run = runs[key];
-        run.seconds += cpu;
-        Tried &kind = run.tried[kJoining];
         kind.rows = smallerRows(kind.rows, int(size));
-        kind.seconds += cpu;
         if (better) {
             SeedFormula found;
             found.v = c.v;
