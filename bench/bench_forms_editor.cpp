@@ -4,6 +4,9 @@
 //   rows    注数 set to 10,000 (the grid grows to 10,000 rows)  target 0.2 s
 //   clear   "清空" of 10,000 filled rows                        target 0.2 s
 //   cancel  "取消" with 10,000 filled rows (the input cleared)  target 0.2 s
+//   fill    a generated formula of 100,000 rows (the most the editor
+//           holds) put into the editor in one step            target 2.0 s
+//           (0.2 s per 10,000 rows)
 // Each five times, every run within its target, with the accessibility
 // bridge off and on (see BridgeRuns.h; scripts/bench.sh).
 // Prints every figure; exits with 1 when a target is missed.
@@ -11,6 +14,7 @@
 #include "BridgeRuns.h"
 #include "TestSupport.h"
 
+#include "forms/GenerateFormula.h"
 #include "forms/ufrmEditMath.h"
 #include "widgets/NumberEdit.h"
 #include "widgets/Seam.h"
@@ -62,6 +66,21 @@ void typeFormula(TfrmEditMath &editor, int rows)
     }
 }
 
+// Rows of six distinct positions of 1..33, as many as asked.
+QList<WheelRow> someRows(int count)
+{
+    QList<WheelRow> rows;
+    rows.reserve(count);
+    for (int r = 0; r < count; ++r) {
+        WheelRow row;
+        for (int i = 0; i < 6; ++i)
+            row[i] = (r + 5 * i) % 33 + 1;
+        row.sort();
+        rows.append(row);
+    }
+    return rows;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -96,6 +115,8 @@ int main(int argc, char *argv[])
     Figure grow { "注数 10,000", 0.2, {} };
     Figure clear { "清空 10,000 rows", 0.2, {} };
     Figure cancel { "取消 with 10,000 rows", 0.2, {} };
+    Figure fill { "生成公式 fills 100,000 rows", 2.0, {} };
+    const QList<WheelRow> generated = someRows(kMaxEditorRows);
     for (int run = 0; run < kRuns; ++run) {
         typeFormula(editor, storeRows);
         QApplication::processEvents();
@@ -132,11 +153,24 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "the editor was not exposed again\n");
             return 2;
         }
+
+        fill.seconds.append(timed([&] { fillEditorWithFormula(&editor, 33, 6, 5, generated); }));
+        if (editor.sgMathContent->RowCount() != kMaxEditorRows + 1
+            || editor.sgMathContent->Cells(6, kMaxEditorRows).isEmpty()) {
+            std::fprintf(stderr, "run %d: the generated formula was not filled in\n", run + 1);
+            return 2;
+        }
+        QTest::mouseClick(editor.btnCancel, Qt::LeftButton);
+        editor.show();
+        if (!QTest::qWaitForWindowExposed(&editor)) {
+            std::fprintf(stderr, "the editor was not exposed again\n");
+            return 2;
+        }
     }
     frmEditMath = nullptr;
 
     bool missed = false;
-    for (const Figure *f : { &store, &grow, &clear, &cancel }) {
+    for (const Figure *f : { &store, &grow, &clear, &cancel, &fill }) {
         QStringList runs;
         for (const double s : f->seconds)
             runs.append(QString::number(s, 'f', 3));

@@ -122,11 +122,25 @@ private slots:
     void promiseLinesOfTheFuShi()
     {
         const QList<WheelRow> rows = bankerRows(2, 6, allLegRows(2, 6));
-        QCOMPARE(bankerPromiseLines(checkBankerGuarantee(2, 6, rows)),
+        const BankerGuarantee held = checkBankerGuarantee(2, 6, rows);
+        QCOMPARE(bankerPromiseLines(held, 0),
             (QStringList { QStringLiteral("若 2 个胆码全中，且拖码中 1 个，中3保3：蓝球不中时不保证中奖"),
                 QStringLiteral("若 2 个胆码全中，且拖码中 2 个，中4保4：至少一注五等奖（10 元）"),
                 QStringLiteral("若 2 个胆码全中，且拖码中 3 个，中5保5：至少一注四等奖（200 元）"),
                 QStringLiteral("若 2 个胆码全中，且拖码中 4 个，中6保6：至少一注二等奖（浮动）") }));
+        // With blues, every line says what the blue adds; with all 16 the blue is always drawn.
+        QCOMPARE(bankerPromiseLines(held, 2),
+            (QStringList {
+                QStringLiteral(
+                    "若 2 个胆码全中，且拖码中 1 个，中3保3：蓝球不中时不保证中奖；蓝球若中：至少一注五等奖（10 元）"),
+                QStringLiteral("若 2 个胆码全中，且拖码中 2 个，中4保4：至少一注五等奖（10 "
+                               "元）；蓝球若中：至少一注四等奖（200 元）"),
+                QStringLiteral("若 2 个胆码全中，且拖码中 3 个，中5保5：至少一注四等奖（200 "
+                               "元）；蓝球若中：至少一注三等奖（3,000 元）"),
+                QStringLiteral("若 2 个胆码全中，且拖码中 4 "
+                               "个，中6保6：至少一注二等奖（浮动）；蓝球若中：至少一注一等奖（浮动）") }));
+        QCOMPARE(bankerPromiseLines(held, 16).at(2),
+            QStringLiteral("若 2 个胆码全中，且拖码中 3 个，中5保5：至少一注三等奖（3,000 元）"));
     }
 
     void drawLine_data()

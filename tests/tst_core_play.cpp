@@ -157,7 +157,8 @@ void TestPlay::countAndPrice_data()
     QTest::newRow("one blue") << 14 << 1 << QStringLiteral("共计 14 注 × 蓝球 1 个 = 14 注|金额 28 元");
     QTest::newRow("no formula") << 0 << 0 << QStringLiteral("共计 0 注|金额 0 元");
     QTest::newRow("10,000 rows and all blues")
-        << 10000 << 16 << QStringLiteral("共计 10000 注 × 蓝球 16 个 = 160000 注|金额 320000 元");
+        << 10000 << 16 << QStringLiteral("共计 10,000 注 × 蓝球 16 个 = 160,000 注|金额 320,000 元");
+    QTest::newRow("thousands without blues") << 15504 << 0 << QStringLiteral("共计 15,504 注|金额 31,008 元");
 }
 
 void TestPlay::countAndPrice()
@@ -205,6 +206,17 @@ void TestPlay::ordinalThatIsNoNumberStopsNothing()
     QVERIFY2(e.ok(), qPrintable(e.message));
     QCOMPARE(e.tickets.size(), 2);
     QCOMPARE(e.tickets.at(1).zhu, 2);
+
+    // Its place already taken by a later row's ordinal: the next number no row holds.
+    const QStringList positions { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+        QStringLiteral("5"), QStringLiteral("6") };
+    const Formula taken = formulaFromTexts(QStringLiteral("t"), 6, QStringLiteral("6"), QStringLiteral("6"),
+        { QStringList { QStringLiteral("1") } + positions, QStringList { QStringLiteral("x") } + positions,
+            QStringList { QStringLiteral("2") } + positions, QStringList { QStringLiteral("y") } + positions });
+    QList<int> zhus;
+    for (const FormulaRow &row : taken.rows)
+        zhus.append(row.zhu);
+    QCOMPARE(zhus, (QList<int> { 1, 3, 2, 4 }));
 }
 
 void TestPlay::tableCarriesTheBlueOnlyWhenPicked()

@@ -147,13 +147,15 @@ private slots:
         QTest::newRow("six bankers") << QStringLiteral("bankers 5 19") << QStringLiteral("bankers 1 5 12 19 25 30")
                                      << QStringLiteral("第 24 行：胆码有 6 个，最多 5 个");
         QTest::newRow("another banker") << QStringLiteral("bankers 5 19") << QStringLiteral("bankers 5 12")
-                                        << QStringLiteral("第 26 行：注单与胆码、拖码得出的不符");
+                                        << QStringLiteral("第 33 行：第 7 注 01 05 19 25 30 31 + 09 应为 01 05 12 "
+                                                          "25 30 31 + 09（由胆码、拖码得出）");
         QTest::newRow("row without the bankers")
             << QStringLiteral("\n1 1 2 3 4 5 6\n") << QStringLiteral("\n1 1 3 4 5 6 7\n")
             << QStringLiteral("第 26 行：胆拖方案的公式行有误：第 1 行不含全部 2 个胆码位置（1 到 2）");
         QTest::newRow("ticket changed by hand")
             << QStringLiteral("\n1 1 5 12 19 25 30 9\n") << QStringLiteral("\n1 1 5 12 19 25 31 9\n")
-            << QStringLiteral("第 26 行：注单与胆码、拖码得出的不符");
+            << QStringLiteral(
+                   "第 27 行：第 1 注 01 05 12 19 25 31 + 09 应为 01 05 12 19 25 30 + 09（由胆码、拖码得出）");
     }
 
     void bankerDamage()
@@ -174,6 +176,7 @@ private slots:
         QTest::newRow("not yet computed") << 1;
         QTest::newRow("tickets without formula") << 2;
         QTest::newRow("empty title, no blues") << 3;
+        QTest::newRow("tickets without formula, with the reds they use") << 4;
     }
 
     void roundTrip()
@@ -187,6 +190,8 @@ private slots:
         } else if (variant == 2) {
             play.formula = Formula();
             play.favourites.clear();
+        } else if (variant == 4) {
+            play.formula = Formula();
         } else if (variant == 3) {
             play.formula.title.clear();
             play.blues.clear();
@@ -225,7 +230,11 @@ private slots:
                                            << QStringLiteral("第 16 行：blues 19 超出 1 到 16");
         QTest::newRow("ticket changed by hand")
             << QStringLiteral("\n1 1 5 12 19 25 30 3\n") << QStringLiteral("\n1 1 5 12 19 25 31 3\n")
-            << QStringLiteral("第 17 行：注单与公式和号码得出的不符");
+            << QStringLiteral(
+                   "第 18 行：第 1 注 01 05 12 19 25 31 + 03 应为 01 05 12 19 25 30 + 03（由公式和号码得出）");
+        QTest::newRow("fewer reds than the formula")
+            << QStringLiteral("reds 1 5 12 19 25 30 33") << QStringLiteral("reds 1 5 12 19 25 30")
+            << QStringLiteral("第 15 行：红球有 6 个，公式 选7 需要 7 个");
         QTest::newRow("row count too large") << QStringLiteral("rows 7") << QStringLiteral("rows 8")
                                              << QStringLiteral("第 15 行：应有 7 个数，实有 8 个");
         QTest::newRow("signed number") << QStringLiteral("xuan 7") << QStringLiteral("xuan -7")
@@ -261,6 +270,42 @@ private slots:
         QVERIFY(!parse.play.hasFormula());
         QCOMPARE(ticketTexts(parse.play.tickets), ticketTexts(play.tickets));
         QCOMPARE(parse.play.blues, play.blues);
+    }
+
+    // Tickets opened from an export and saved again: no formula (选 0), the
+    // reds the tickets use. Such a file opens as exactly those tickets; one
+    // with neither formula nor tickets holds no play.
+    void ticketsWithoutFormula()
+    {
+        const QByteArray saved = "ssqwheel-play 1\ntitle \nxuan 0\nzhong 0\nbao 0\nmade 2026-12-13T20:40:00\nrows 0\n"
+                                 "reds 1 2 3 4 5 6 7 8 9 10\nblues 7 8\ntickets 3\n"
+                                 "1 1 2 3 4 5 6 7\n2 1 2 3 4 5 6 8\n3 5 6 7 8 9 10 7\ndraws 0\nend\n";
+        const PlayFileParse parse = parsePlayFile(saved);
+        QVERIFY2(parse.ok(), qPrintable(parse.error));
+        QVERIFY(!parse.play.hasFormula());
+        QCOMPARE(parse.play.favourites, (QList<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 }));
+        QCOMPARE(ticketTexts(parse.play.tickets),
+            (QStringList { QStringLiteral("1 1 2 3 4 5 6 7"), QStringLiteral("2 1 2 3 4 5 6 8"),
+                QStringLiteral("3 5 6 7 8 9 10 7") }));
+        QCOMPARE(playFileBytes(parse.play), saved);
+
+        QByteArray empty = saved;
+        empty.replace("tickets 3\n1 1 2 3 4 5 6 7\n2 1 2 3 4 5 6 8\n3 5 6 7 8 9 10 7\n", "tickets 0\n");
+        QCOMPARE(parsePlayFile(empty).error, QStringLiteral("第 10 行：方案中既没有公式也没有注单"));
+    }
+
+    // A file past the size of any play is refused before it is read.
+    void tooLargeFile()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("huge.ssq"));
+        QFile file(name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(playFileBytes(smallPlay())) > 0);
+        QVERIFY(file.resize(kMaxPlayFileBytes + 1)); // sparse: nothing written past the play
+        file.close();
+        QCOMPARE(readPlayFile(name).error,
+            QStringLiteral("文件有 65 MB，超过方案文件的上限 64 MB：本程序保存的方案和导出的注单都没有这么大"));
     }
 
     void unreadableFile()

@@ -178,6 +178,10 @@ void TestPrize::badDraws_data()
                                 << QStringLiteral("“-33” 带有正负号：号码只写数字");
     QTest::newRow("signed blue") << QStringLiteral("01 05 12 19 25 33 | -07")
                                  << QStringLiteral("“-07” 带有正负号：号码只写数字");
+    QTest::newRow("signed blue after the mark")
+        << QStringLiteral("01 05 12 19 25 33 + +7") << QStringLiteral("“+7” 带有正负号：号码只写数字");
+    QTest::newRow("two marks side by side")
+        << QStringLiteral("01 05 12 19 25 33 + | 07") << QStringLiteral("蓝球前的“+”或“|”只能有一个");
     QTest::newRow("full-width minus") << QStringLiteral("01 05 12 19 25 －33 + 07")
                                       << QStringLiteral("“－33” 带有正负号：号码只写数字");
     QTest::newRow("issue number only") << QStringLiteral("第2024036期：")

@@ -113,17 +113,19 @@ private slots:
     void linesBeforeTheDraw_data()
     {
         QTest::addColumn<QList<WheelRow>>("rows");
-        QTest::addColumn<int>("zhong");
         QTest::addColumn<int>("blues");
         QTest::addColumn<QStringList>("lines");
 
-        QTest::newRow("中6保5 without blue: only the premise of 中6")
-            << kSixFive << 6 << 0
-            << QStringList { QStringLiteral("中6（开奖的 6 个红球都在您的 7 个号码中，0.00063 % 的开奖）："
-                                            "至少一注四等奖（200 元）"),
+        // Every premise that still brings a prize is listed, below the formula's 中 too.
+        QTest::newRow("中6保5 without blue: 中4 brings nothing, 中5 and 中6 do")
+            << kSixFive << 0
+            << QStringList { QStringLiteral("中5（开奖红球至少 5 个在您的 7 个号码中，0.050 % 的开奖）："
+                                            "至少一注五等奖（10 元）"),
+                   QStringLiteral("中6（开奖的 6 个红球都在您的 7 个号码中，0.00063 % 的开奖）："
+                                  "至少一注四等奖（200 元）"),
                    QStringLiteral("注单没有蓝球：以上按蓝球不中计") };
-        QTest::newRow("from 中4 with two blues: every premise changes the prize")
-            << kSixFive << 4 << 2
+        QTest::newRow("two blues: every premise changes the prize")
+            << kSixFive << 2
             << QStringList { QStringLiteral("中4（开奖红球至少 4 个在您的 7 个号码中，1.08 % 的开奖）："
                                             "蓝球不中时不保证中奖；蓝球若中：至少一注五等奖（10 元）"),
                    QStringLiteral("中5（开奖红球至少 5 个在您的 7 个号码中，0.050 % 的开奖）："
@@ -131,20 +133,19 @@ private slots:
                    QStringLiteral("中6（开奖的 6 个红球都在您的 7 个号码中，0.00063 % 的开奖）："
                                   "至少一注四等奖（200 元）；蓝球若中：至少一注三等奖（3,000 元）"),
                    QStringLiteral("蓝球若中（2/16 的开奖）：每行至少一注六等奖，合计至少 10 元") };
-        QTest::newRow("from 中4 without blue: 中4 brings nothing, 中5 and 中6 do")
-            << kSixFive << 4 << 0
-            << QStringList { QStringLiteral("中5（开奖红球至少 5 个在您的 7 个号码中，0.050 % 的开奖）："
-                                            "至少一注五等奖（10 元）"),
-                   QStringLiteral("中6（开奖的 6 个红球都在您的 7 个号码中，0.00063 % 的开奖）："
-                                  "至少一注四等奖（200 元）"),
-                   QStringLiteral("注单没有蓝球：以上按蓝球不中计") };
         QTest::newRow("every blue: the blue is always hit")
-            << allSixOfSeven() << 6 << 16
-            << QStringList { QStringLiteral("中6（开奖的 6 个红球都在您的 7 个号码中，0.00063 % 的开奖）："
-                                            "至少一注一等奖（浮动）"),
+            << allSixOfSeven() << 16
+            << QStringList { QStringLiteral("中3（开奖红球至少 3 个在您的 7 个号码中，9.29 % 的开奖）："
+                                            "至少一注五等奖（10 元）"),
+                   QStringLiteral("中4（开奖红球至少 4 个在您的 7 个号码中，1.08 % 的开奖）："
+                                  "至少一注四等奖（200 元）"),
+                   QStringLiteral("中5（开奖红球至少 5 个在您的 7 个号码中，0.050 % 的开奖）："
+                                  "至少一注三等奖（3,000 元）"),
+                   QStringLiteral("中6（开奖的 6 个红球都在您的 7 个号码中，0.00063 % 的开奖）："
+                                  "至少一注一等奖（浮动）"),
                    QStringLiteral("蓝球全选，必中一个：每行至少一注六等奖，合计至少 35 元") };
-        QTest::newRow("a stated 中 out of range starts from 中1")
-            << QList<WheelRow> { { 1, 2, 3, 4, 5, 6 } } << 9 << 0
+        QTest::newRow("one row of six")
+            << QList<WheelRow> { { 1, 2, 3, 4, 5, 6 } } << 0
             << QStringList { QStringLiteral("中4（开奖红球至少 4 个在您的 6 个号码中，0.49 % 的开奖）："
                                             "至少一注五等奖（10 元）"),
                    QStringLiteral("中5（开奖红球至少 5 个在您的 6 个号码中，0.015 % 的开奖）："
@@ -157,11 +158,10 @@ private slots:
     void linesBeforeTheDraw()
     {
         QFETCH(QList<WheelRow>, rows);
-        QFETCH(int, zhong);
         QFETCH(int, blues);
         QFETCH(QStringList, lines);
         const int v = rows.size() == 1 ? 6 : 7;
-        const PlayPromise promise = playPromise(checkGuarantee(v, rows), zhong, rows.size(), blues);
+        const PlayPromise promise = playPromise(checkGuarantee(v, rows), rows.size(), blues);
         QVERIFY(promise.measured);
         QCOMPARE(promiseLines(promise), lines);
     }
@@ -169,7 +169,7 @@ private slots:
     // A formula that cannot be checked promises nothing, and says nothing.
     void nothingMeasuredNothingSaid()
     {
-        const PlayPromise promise = playPromise(checkGuarantee(7, { { 1, 2, 3, 4, 5, 9 } }), 6, 1, 1);
+        const PlayPromise promise = playPromise(checkGuarantee(7, { { 1, 2, 3, 4, 5, 9 } }), 1, 1);
         QVERIFY(!promise.measured);
         QVERIFY(promiseLines(promise).isEmpty());
     }
@@ -177,36 +177,33 @@ private slots:
     void afterTheDraw_data()
     {
         QTest::addColumn<QList<WheelRow>>("measured"); // the rows the promise was measured on
-        QTest::addColumn<int>("zhong");
         QTest::addColumn<QList<int>>("blues");
         QTest::addColumn<QString>("drawText");
         QTest::addColumn<QString>("verdict");
 
         // Tickets: 2 5 9 11 17 20 and 5 9 11 17 20 26 (中6保5 over the seven).
         QTest::newRow("the promised 三等奖 came")
-            << kSixFive << 6 << QList<int> { 7 } << QStringLiteral("2 9 11 17 20 26 + 7")
+            << kSixFive << QList<int> { 7 } << QStringLiteral("2 9 11 17 20 26 + 7")
             << QStringLiteral("公式保证的三等奖已兑现");
-        QTest::newRow("more than promised") << kSixFive << 6 << QList<int> { 7 } << QStringLiteral("2 5 9 11 17 20 + 7")
+        QTest::newRow("more than promised") << kSixFive << QList<int> { 7 } << QStringLiteral("2 5 9 11 17 20 + 7")
                                             << QStringLiteral("公式保证的三等奖已兑现，实际最高一等奖");
         QTest::newRow("blue missed: the red promise")
-            << kSixFive << 4 << QList<int> { 7 } << QStringLiteral("2 5 9 11 17 33 + 8")
+            << kSixFive << QList<int> { 7 } << QStringLiteral("2 5 9 11 17 33 + 8")
             << QStringLiteral("公式保证的五等奖已兑现，实际最高四等奖");
         QTest::newRow("premise held, blue missed, nothing promised")
-            << kSixFive << 4 << QList<int> { 7 } << QStringLiteral("2 9 11 26 32 33 + 8")
+            << kSixFive << QList<int> { 7 } << QStringLiteral("2 9 11 26 32 33 + 8")
             << QStringLiteral("满足中4 的前提，但蓝球未中：公式在蓝球不中时不保证奖级");
         QTest::newRow("premise not held")
-            << kSixFive << 4 << QList<int> {} << QStringLiteral("2 9 11 30 32 33 + 8")
+            << kSixFive << QList<int> {} << QStringLiteral("2 9 11 30 32 33 + 8")
             << QStringLiteral("开奖红球只有 3 个在您的 7 个号码中，未满足中5 的前提：公式不保证奖级");
         // Measured on other rows than the tickets: the screen must not claim what did not come.
-        QTest::newRow("promise not kept")
-            << allSixOfSeven() << 6 << QList<int> {} << QStringLiteral("2 9 11 17 20 26 + 8")
-            << QStringLiteral("公式保证的二等奖没有兑现：实际最高四等奖");
+        QTest::newRow("promise not kept") << allSixOfSeven() << QList<int> {} << QStringLiteral("2 9 11 17 20 26 + 8")
+                                          << QStringLiteral("公式保证的二等奖没有兑现：实际最高四等奖");
     }
 
     void afterTheDraw()
     {
         QFETCH(QList<WheelRow>, measured);
-        QFETCH(int, zhong);
         QFETCH(QList<int>, blues);
         QFETCH(QString, drawText);
         QFETCH(QString, verdict);
@@ -214,7 +211,7 @@ private slots:
         QVERIFY(expansion.ok());
         const Draw d = draw(drawText);
         const PrizeSummary summary = summarizePrizes(expansion.tickets, checkTickets(expansion.tickets, d));
-        const PlayPromise promise = playPromise(checkGuarantee(7, measured), zhong, kSixFive.size(), int(blues.size()));
+        const PlayPromise promise = playPromise(checkGuarantee(7, measured), kSixFive.size(), int(blues.size()));
         QCOMPARE(promiseVerdict(promise, expansion.tickets, kSeven, d, summary), verdict);
     }
 };

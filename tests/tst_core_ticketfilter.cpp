@@ -126,6 +126,7 @@ private slots:
     void shippedTwelveLosesItsPromise();
     void rotationKeepsThePromiseOverPassingDraws_data();
     void rotationKeepsThePromiseOverPassingDraws();
+    void rotationNeverExceedsTheFormula();
     void rotationRefusesWhatIsTooLarge();
     void rotationReportsProgressAndStops();
 };
@@ -426,12 +427,8 @@ void TestTicketFilter::rotationKeepsThePromiseOverPassingDraws()
     QVERIFY(!rotation.rows.isEmpty());
     QVERIFY(quint64(rotation.rows.size()) <= rotation.candidates);
 
-    QList<int> sorted = favourites;
-    std::sort(sorted.begin(), sorted.end());
-    for (const WheelRow &row : rotation.rows) {
+    for (const WheelRow &row : rotation.rows)
         QVERIFY(badRowReason(int(favourites.size()), row).isEmpty());
-        QVERIFY(filters.passes(redMask(ticketReds(sorted, row))));
-    }
     const FilteredGuarantee check = checkFilteredGuarantee(favourites, rotation.rows, filters);
     QVERIFY(check.holds(m, t));
     // Every ticket is needed: without any one of them a passing draw loses the promise.
@@ -440,6 +437,55 @@ void TestTicketFilter::rotationKeepsThePromiseOverPassingDraws()
         fewer.removeAt(i);
         QVERIFY(!checkFilteredGuarantee(favourites, fewer, filters).holds(m, t));
     }
+}
+
+// The formula's rows already cover the passing draws: the rotation starts from
+// them and never hands back more; where it finds nothing smaller it gives the
+// formula back and says so. Its tickets may fail the conditions.
+void TestTicketFilter::rotationNeverExceedsTheFormula()
+{
+    std::array<int, 7> need {};
+    need[5] = 4;
+    const QList<WheelRow> formula = twelveFiveFour();
+    TicketFilters narrow;
+    narrow.setRange(FilterKind::Sum, { 100, 120 });
+    narrow.setRange(FilterKind::Odd, { 3, 3 });
+    const FilteredRotation smaller = rotateFiltered(kFavourites, narrow, need, formula);
+    QVERIFY2(smaller.ok(), qPrintable(smaller.error));
+    QVERIFY(smaller.rows.size() < formula.size());
+    QVERIFY(!smaller.knownIsSmallest);
+    QVERIFY(checkFilteredGuarantee(kFavourites, smaller.rows, narrow).holds(5, 4));
+
+    // The example's conditions: nothing smaller than the 14 rows is found, and the formula comes back.
+    const FilteredRotation none = rotateFiltered(kFavourites, exampleFilters(), need, formula);
+    QVERIFY(none.ok());
+    QVERIFY(none.knownIsSmallest);
+    QCOMPARE(none.rows, formula);
+
+    // Seven favourites, 中6保6 with no condition: every one of the seven tickets is needed.
+    const QList<int> seven { 3, 8, 12, 19, 24, 28, 33 };
+    QList<WheelRow> all;
+    for (int skip = 7; skip >= 1; --skip) {
+        WheelRow row;
+        int at = 0;
+        for (int p = 1; p <= 7; ++p) {
+            if (p != skip)
+                row[at++] = p;
+        }
+        all.append(row);
+    }
+    std::array<int, 7> six {};
+    six[6] = 6;
+    const FilteredRotation same = rotateFiltered(seven, TicketFilters {}, six, all);
+    QVERIFY2(same.ok(), qPrintable(same.error));
+    QVERIFY(same.knownIsSmallest);
+    QCOMPARE(same.rows, all);
+
+    // A known cover that does not keep the promise is no cover: the rotation finds its own.
+    const FilteredRotation own = rotateFiltered(seven, TicketFilters {}, six, all.mid(0, 6));
+    QVERIFY(own.ok());
+    QVERIFY(!own.knownIsSmallest);
+    QCOMPARE(own.rows.size(), 7);
 }
 
 void TestTicketFilter::rotationRefusesWhatIsTooLarge()
@@ -465,7 +511,7 @@ void TestTicketFilter::rotationReportsProgressAndStops()
 
     // Watched but left alone, it finds the same tickets and ends at 1000 permille.
     RotationControl watched;
-    const FilteredRotation same = rotateFiltered(kFavourites, exampleFilters(), need, &watched);
+    const FilteredRotation same = rotateFiltered(kFavourites, exampleFilters(), need, {}, &watched);
     QVERIFY(same.ok());
     QCOMPARE(same.rows, plain.rows);
     QCOMPARE(watched.permille.load(), 1000);
@@ -473,7 +519,7 @@ void TestTicketFilter::rotationReportsProgressAndStops()
     // Asked to stop before it has a cover: nothing, and why.
     RotationControl stopped;
     stopped.stop = true;
-    const FilteredRotation none = rotateFiltered(kFavourites, exampleFilters(), need, &stopped);
+    const FilteredRotation none = rotateFiltered(kFavourites, exampleFilters(), need, {}, &stopped);
     QVERIFY(!none.ok());
     QVERIFY2(none.error.contains(QStringLiteral("已停止")), qPrintable(none.error));
     QVERIFY(none.rows.isEmpty());

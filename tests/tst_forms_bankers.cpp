@@ -162,6 +162,17 @@ private slots:
         QVERIFY(f.ball(7)->accessibleDescription().contains(QStringLiteral("右键或 D 键：设为胆码或改回拖码")));
         QVERIFY(f.boxes.boxes.isEmpty());
 
+        // No formula is taken: a 胆 turned back leaves picks, and a click still frees each of them.
+        f.click(7);
+        QCOMPARE(f.ball(7)->Tag(), 0);
+        QVERIFY(w.FSelectedReds.isEmpty());
+        QVERIFY(f.boxes.boxes.isEmpty());
+        f.click(7); // picking with no formula and no 胆 still asks for a formula first
+        QCOMPARE(f.ball(7)->Tag(), 0);
+        QCOMPARE(f.boxes.boxes.size(), 1);
+        QCOMPARE(f.boxes.boxes.first().text, QStringLiteral("请执行 第一步: 选择旋转矩阵公式"));
+        f.boxes.clear();
+
         // 清空 ends every 胆 too.
         f.rightClick(3);
         QTest::mouseClick(w.btnCleanRedSelected, Qt::LeftButton);
@@ -294,7 +305,7 @@ private slots:
         const GuaranteeReport report = checkGuarantee(8, bankerRows(2, 6, allLegRows(2, 6)));
         QCOMPARE(report.bestT[6], 4); // six drawn without a 胆 still leave four 拖 on one ticket
         const QString measured = QStringLiteral("不论胆码是否开出（实测全部 8 个号码）：\n")
-            + promiseLines(playPromise(report, 1, 15, 1)).join(u'\n');
+            + promiseLines(playPromise(report, 15, 1)).join(u'\n');
         QVERIFY2(promise.endsWith(measured), qPrintable(promise));
 
         // The export writes those tickets.
@@ -347,6 +358,25 @@ private slots:
 
     // A 胆 formula of the library for the board's 胆 and 拖 is offered beside
     // the 复式 and played with its own promise.
+    // Two 胆 and four 拖 are six numbers: one ticket, played and named as a 单式.
+    void sixNumbersAreOneTicket()
+    {
+        Fixture f;
+        TfrmMain &w = *f.window;
+        for (const int n : { 5, 19 })
+            f.rightClick(n);
+        for (const int n : { 1, 12, 25, 30 })
+            f.click(n);
+        QCOMPARE(w.lblBankerMsg->text(), QStringLiteral("胆 2 个，拖 4 个：单式 1 注"));
+        QCOMPARE(w.cbBankerWay->itemText(0), QStringLiteral("单式（1 注）"));
+        QTest::mouseClick(w.btnCompute, Qt::LeftButton);
+        QCOMPARE(w.FTickets.size(), 1);
+        QCOMPARE(f.message().section(u'\r', 1), QStringLiteral("共计 1 注|金额 2 元"));
+        QTRY_VERIFY(w.FBankerPlay.measured);
+        QVERIFY2(labelText(w.lblPrizeGuarantee).startsWith(QStringLiteral("单式 2胆4拖：")),
+            qPrintable(labelText(w.lblPrizeGuarantee)));
+    }
+
     void bankerFormulaFromTheLibrary()
     {
         Fixture f;

@@ -132,7 +132,7 @@ private slots:
                 QStringLiteral("共 4 注，中奖 3 注：三等奖 1 注，四等奖 1 注，五等奖 1 注"),
                 QStringLiteral("固定奖金合计 3,210 元，投入 8 元"),
                 QStringLiteral("开奖红球有 5 个在您的 8 个号码中：公式保证至少一注中 3 个，实际最佳一注中 5 个"),
-                QStringLiteral("开奖红球只有 5 个在您的 8 个号码中，未满足中6 的前提：公式不保证奖级") }));
+                QStringLiteral("公式保证的五等奖已兑现，实际最高三等奖") }));
 
         // A text that is no draw is named on the dialog's message line, and
         // nothing of the previous draw stays on screen.
@@ -193,8 +193,11 @@ private slots:
                                  << QStringLiteral("中6（开奖的 6 个红球都在您的 8 个号码中，0.0025 % 的开奖）："
                                                    "至少一注五等奖（10 元）\n"
                                                    "注单没有蓝球：以上按蓝球不中计");
+        // Below the formula's 中6 too: five drawn bring a prize with the blue.
         QTest::newRow("two blues") << QList<int> { 3, 9 }
-                                   << QStringLiteral("中6（开奖的 6 个红球都在您的 8 个号码中，0.0025 % 的开奖）："
+                                   << QStringLiteral("中5（开奖红球至少 5 个在您的 8 个号码中，0.13 % 的开奖）："
+                                                     "蓝球不中时不保证中奖；蓝球若中：至少一注五等奖（10 元）\n"
+                                                     "中6（开奖的 6 个红球都在您的 8 个号码中，0.0025 % 的开奖）："
                                                      "至少一注五等奖（10 元）；蓝球若中：至少一注四等奖（200 元）\n"
                                                      "蓝球若中（2/16 的开奖）：每行至少一注六等奖，合计至少 10 元");
     }

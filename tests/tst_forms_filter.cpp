@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 #include "core/ticketfilter.h"
+#include "core/tickettable.h"
 #include "db/ADOHelper.h"
 #include "db/DrawHistory.h"
 #include "forms/DrawCheckDialog.h"
@@ -18,6 +19,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -25,6 +27,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -148,6 +151,46 @@ public:
     std::unique_ptr<TfrmMain> window;
 };
 
+// What a saved play holds, as text, for comparing two plays whole (the
+// moment it was made aside).
+QStringList playTexts(const SavedPlay &play)
+{
+    QStringList texts { play.formula.title,
+        QStringLiteral("%1 %2 %3").arg(play.formula.v).arg(play.formula.m).arg(play.formula.t) };
+    const auto list = [](const auto &values) {
+        QStringList out;
+        for (const int value : values)
+            out.append(QString::number(value));
+        return out.join(u' ');
+    };
+    for (const FormulaRow &row : play.formula.rows)
+        texts.append(QStringLiteral("row %1: ").arg(row.zhu) + list(row.positions));
+    texts << QStringLiteral("reds ") + list(play.favourites) << QStringLiteral("bankers ") + list(play.bankers)
+          << QStringLiteral("blues ") + list(play.blues);
+    for (const Ticket &ticket : play.tickets)
+        texts.append(ticketCells(ticket, true).join(u' '));
+    for (const HistoryDraw &draw : play.draws)
+        texts.append(historyDrawText(draw));
+    return texts;
+}
+
+// Conditions under which 条件旋转 needs fewer tickets than the 14 of the formula.
+TicketFilters narrowFilters()
+{
+    TicketFilters filters;
+    filters.setRange(FilterKind::Sum, { 100, 120 });
+    filters.setRange(FilterKind::Odd, { 3, 3 });
+    return filters;
+}
+
+void setNarrow(FilterWindow *w)
+{
+    for (QCheckBox *box : std::as_const(w->chkRange))
+        box->setChecked(false);
+    Fixture::setRange(w, FilterKind::Sum, 100, 120);
+    Fixture::setRange(w, FilterKind::Odd, 3, 3);
+}
+
 HistoryDraw historyDraw(int issue, const std::array<int, 6> &reds, int blue)
 {
     HistoryDraw draw;
@@ -228,6 +271,7 @@ private slots:
         QCOMPARE(main.FTickets.size(), 28);
         const QString unfiltered = main.lblPrizeGuarantee->text();
         QVERIFY(!unfiltered.isEmpty());
+        const QString formulaLine = main.lblGuarantee->text();
         FilterWindow *w = f.openFilter();
         Fixture::setExample(w);
         QTRY_VERIFY(w->countsCurrent());
@@ -259,13 +303,19 @@ private slots:
         // The promise is that of the three tickets, never the formula's.
         const QList<WheelRow> kept = rowsOfTickets(main.FTickets);
         QCOMPARE(kept.size(), 3);
-        const QStringList keptPromise = promiseLines(playPromise(checkGuarantee(12, kept), 5, 3, 2));
+        const QStringList keptPromise = promiseLines(playPromise(checkGuarantee(12, kept), 3, 2));
         const QStringList lines = main.lblPrizeGuarantee->text().split(u'\n');
         QCOMPARE(lines.first(), QStringLiteral("缩水后的 3 注（原公式 14 注）：以下是这些注实测的保证"));
         QCOMPARE(lines.mid(1, keptPromise.size()), keptPromise);
         QCOMPARE(lines.last(),
             QStringLiteral("若开奖号码满足全部条件（349,661 / 1,107,568 种开奖）：中6保2 中5保2 中4保1 中3保1"));
         QVERIFY(main.lblPrizeGuarantee->text() != unfiltered);
+        // The formula tab's 实测 line speaks of the three tickets too.
+        QVERIFY2(
+            main.lblGuarantee->text().startsWith(QStringLiteral("缩水后的 3 注（原公式 14 注）：\n公式标注 中5保4，")),
+            qPrintable(main.lblGuarantee->text()));
+        QVERIFY2(main.lblGuarantee->text().contains(QStringLiteral("实测: 中6保2 ✔  中5保2 ✔")),
+            qPrintable(main.lblGuarantee->text()));
         QCOMPARE(w->lblMsg->text(), QStringLiteral("提示: 主窗口的注单已换成缩水后的 6 注"));
         // 开奖对奖 measures the draw against what these tickets guarantee: five
         // favourites drawn, the kept tickets promise two of them, not four.
@@ -292,6 +342,7 @@ private slots:
         QCOMPARE(main.FTickets.size(), 28);
         QVERIFY(!main.ticketsFiltered());
         QCOMPARE(main.lblPrizeGuarantee->text(), unfiltered);
+        QCOMPARE(main.lblGuarantee->text(), formulaLine);
         // Opened again, the saved play gives the same six tickets.
         QSignalSpy checked(&main, &TfrmMain::guaranteeShown);
         main.openPlayFile(file);
@@ -344,13 +395,22 @@ private slots:
         f.compute();
         TfrmMain &main = *f.window;
         FilterWindow *w = f.openFilter();
+        // The example's conditions: nothing smaller than the formula, said so, nothing offered.
         Fixture::setExample(w);
         Fixture::waitFor(w, w->btnApply);
         Fixture::waitFor(w, w->btnRotate);
+        QCOMPARE(w->lblRotation->text(),
+            QStringLiteral("原公式 14 注已是最少：条件旋转找不到更少的注；"
+                           "原公式对全部开奖都保 中5保4，不必用条件旋转。"));
+        QVERIFY(!w->btnUseRotation->isEnabled());
+
+        setNarrow(w);
+        Fixture::waitFor(w, w->btnApply);
+        Fixture::waitFor(w, w->btnRotate);
         QCOMPARE(w->lblMsg->text(), QString());
-        QVERIFY2(w->lblRotation->text().contains(QStringLiteral("（若开奖号码满足全部条件，仍保 中5保4）")),
+        QVERIFY2(w->lblRotation->text().contains(QStringLiteral("若开奖号码满足全部条件：保 中5保4；全部开奖：中5")),
             qPrintable(w->lblRotation->text()));
-        QVERIFY2(w->lblRotation->text().contains(QStringLiteral("缩水后 3 注，原公式 14 注")),
+        QVERIFY2(w->lblRotation->text().contains(QStringLiteral("注，原公式 14 注，缩水后 ")),
             qPrintable(w->lblRotation->text()));
         QVERIFY(!w->prgWork->isVisible());
         QVERIFY(w->btnUseRotation->isEnabled());
@@ -358,17 +418,32 @@ private slots:
         QVERIFY(main.ticketsFiltered());
         QVERIFY(w->lblRotation->text().startsWith(QStringLiteral("条件旋转：%1 注").arg(main.FTickets.size())));
 
-        // Every ticket passes, and every passing draw keeps what the formula promised.
+        // Fewer tickets than the formula, and every passing draw keeps what the formula promised
+        // (the tickets themselves need not pass).
         const QList<WheelRow> rows = rowsOfTickets(main.FTickets);
         QCOMPARE(rows.size(), main.FTickets.size());
-        for (const Ticket &ticket : std::as_const(main.FTickets))
-            QVERIFY(exampleFilters().passes(redMask({ ticket.reds.begin(), ticket.reds.end() })));
-        const FilteredGuarantee check = checkFilteredGuarantee(kFavourites, rows, exampleFilters());
+        QVERIFY(rows.size() < 14);
+        const FilteredGuarantee check = checkFilteredGuarantee(kFavourites, rows, narrowFilters());
         QVERIFY(check.holds(5, 4));
         QVERIFY(check.holds(6, 4)); // a draw with six favourites gets what five promise
         QVERIFY(main.lblPrizeGuarantee->text().startsWith(QStringLiteral("条件旋转的 %1 注").arg(rows.size())));
         QVERIFY2(main.lblPrizeGuarantee->text().contains(QStringLiteral("中5保4")),
             qPrintable(main.lblPrizeGuarantee->text()));
+    }
+
+    // Conditions no draw meets: 条件旋转 says so, promises nothing, offers nothing.
+    void rotationWithNoPassingDraw()
+    {
+        Fixture f;
+        f.compute();
+        FilterWindow *w = f.openFilter();
+        Fixture::setRange(w, FilterKind::Sum, 21, 21);
+        Fixture::setRange(w, FilterKind::Odd, 0, 0);
+        QTRY_VERIFY(w->countsCurrent());
+        QCOMPARE(w->lblPassAll->text(), QStringLiteral("满足全部条件的开奖：0 / 1,107,568（0.00%）"));
+        Fixture::waitFor(w, w->btnRotate);
+        QCOMPARE(w->lblRotation->text(), QStringLiteral("条件旋转：没有开奖能满足全部条件"));
+        QVERIFY(!w->btnUseRotation->isEnabled());
     }
 
     // 停止 ends a rotation soon: with nothing when it had no whole cover yet,
@@ -553,6 +628,94 @@ private slots:
 
     // Tickets computed anew while the window is open are not replaced by a
     // choice made for the old ones.
+    // Every kind of play the window holds is saved and opened again in a new
+    // window as the same play: formula, picks, 胆, blues, tickets and draws,
+    // and the same totals. A play saved from an opened export once could not
+    // be opened again.
+    void everyKindOfPlayReopensTheSame_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("formula") << QStringLiteral("formula");
+        QTest::newRow("胆拖") << QStringLiteral("bankers");
+        QTest::newRow("缩水") << QStringLiteral("filtered");
+        QTest::newRow("条件旋转") << QStringLiteral("rotated");
+        QTest::newRow("opened export") << QStringLiteral("export");
+        QTest::newRow("opened play") << QStringLiteral("play");
+    }
+
+    void everyKindOfPlayReopensTheSame()
+    {
+        QFETCH(QString, kind);
+        Fixture f;
+        QTemporaryDir files;
+        const auto save = [&](TfrmMain &w, const QString &name) {
+            const QString file = files.filePath(name);
+            f.boxes.queueFiles({ file });
+            w.mniSavePlay->trigger();
+            return QFile::exists(file) ? file : QString();
+        };
+        const auto reopen = [&](const QString &file) {
+            if (f.window->frmFilter)
+                f.window->frmFilter->close();
+            f.window = std::make_unique<TfrmMain>();
+            f.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+            f.boxes.queueFiles({ file });
+            f.window->mniOpenPlay->trigger();
+        };
+
+        if (kind == QStringLiteral("bankers")) {
+            TfrmMain &main = *f.window;
+            for (const int n : { 7, 22 })
+                QTest::mouseClick(main.imgRed.at(n - 1), Qt::RightButton);
+            for (const int n : { 2, 5, 11, 14, 16, 25 })
+                QTest::mouseClick(main.imgRed.at(n - 1), Qt::LeftButton);
+            QTest::mouseClick(main.imgBlue.at(2), Qt::LeftButton);
+            QTest::mouseClick(main.btnCompute, Qt::LeftButton);
+            QCOMPARE(main.FTickets.size(), 15); // C(6, 4)
+        } else {
+            f.compute({ 7, 16 });
+        }
+        if (kind == QStringLiteral("filtered") || kind == QStringLiteral("rotated")) {
+            FilterWindow *w = f.openFilter();
+            if (kind == QStringLiteral("filtered"))
+                Fixture::setExample(w);
+            else
+                setNarrow(w); // where 条件旋转 finds fewer tickets than the formula
+            Fixture::waitFor(w, w->btnApply);
+            if (kind == QStringLiteral("filtered")) {
+                QTest::mouseClick(w->btnUseKept, Qt::LeftButton);
+            } else {
+                Fixture::waitFor(w, w->btnRotate);
+                QTest::mouseClick(w->btnUseRotation, Qt::LeftButton);
+            }
+            QVERIFY(f.window->ticketsFiltered());
+        } else if (kind == QStringLiteral("export")) {
+            QFile exported(files.filePath(QStringLiteral("双色球[28注].txt")));
+            QVERIFY(exported.open(QIODevice::WriteOnly));
+            exported.write(ticketFileBytes(f.window->FTickets));
+            exported.close();
+            reopen(files.filePath(QStringLiteral("双色球[28注].txt")));
+            QCOMPARE(f.window->FTickets.size(), 28);
+        } else if (kind == QStringLiteral("play")) {
+            const QString first = save(*f.window, QStringLiteral("first.ssq"));
+            QVERIFY2(!first.isEmpty(), qPrintable(labelText(f.window->lblMsg)));
+            reopen(first);
+        }
+        QTRY_VERIFY(f.window->ticketsComputed());
+        const QStringList before = playTexts(f.window->currentPlay());
+        const QString totals = labelText(f.window->lblMsg).section(u'\r', 1);
+
+        const QString again = save(*f.window, QStringLiteral("again.ssq"));
+        QVERIFY2(!again.isEmpty(), qPrintable(labelText(f.window->lblMsg)));
+        reopen(again);
+        QVERIFY2(
+            !labelText(f.window->lblMsg).contains(QStringLiteral("无法打开")), qPrintable(labelText(f.window->lblMsg)));
+        QCOMPARE(playTexts(f.window->currentPlay()), before);
+        QCOMPARE(labelText(f.window->lblMsg).section(u'\r', 1), totals);
+        QCOMPARE(f.boxes.boxes.size(), 0);
+    }
+
     void aChoiceForOtherTicketsIsRefused()
     {
         Fixture f;

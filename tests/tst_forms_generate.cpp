@@ -301,6 +301,13 @@ void TestFormsGenerate::badInputStartsNothing_data()
                             << "4"
                             << "0"
                             << "提示: 【时间】须在 1 到 3600 秒之间";
+    // Every one of the 1,107,568 tickets: more than the editor holds, so no search starts.
+    QTest::newRow("more rows than the editor holds")
+        << "33"
+        << "6"
+        << "6"
+        << "30"
+        << "提示: 选33中6保6 的公式至少要 1,107,568 注，多于公式编辑器能容纳的 100,000 注，无法生成";
 }
 
 void TestFormsGenerate::badInputStartsNothing()

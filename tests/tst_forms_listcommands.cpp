@@ -83,6 +83,7 @@ private slots:
     void deleteOne();
     void deleteCurrentKeepsItsRows();
     void deleteAnotherThenModify();
+    void formulaDeletedElsewhereIsNamed();
     void clearAll_data();
     void clearAll();
     void enterDoesNotClearAll();
@@ -473,6 +474,24 @@ void TestFormsListCommands::deleteCurrentKeepsItsRows()
     QCOMPARE(m_main->FXuan, 7);
     QCOMPARE(m_main->sgMathContent->RowCount(), 3);
     QCOMPARE(m_main->sgMathContent->Cells(1, 2), QStringLiteral("2"));
+}
+
+// Another copy of the program deleted a formula this list still shows: taking
+// it says so and reads the list again; the formula taken before stays.
+void TestFormsListCommands::formulaDeletedElsewhereIsNamed()
+{
+    takeFormula(1); // 丙
+    QVERIFY(m_dir->exec(QStringLiteral("delete from tb_MathContent where TitleID = 2")));
+    QVERIFY(m_dir->exec(QStringLiteral("delete from tb_MathTitle where id = 2")));
+    StringGrid *list = m_main->sgMathTitle;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->cellRect(1, 2).center()); // 乙
+    QCOMPARE(labelText(m_main->lblMsg),
+        QStringLiteral("公式“乙”已不在公式库中（可能已被另一个运行中的本程序删除），公式列表已刷新"));
+    QCOMPARE(listTitles(), QStringLiteral("丙,甲"));
+    QCOMPARE(m_main->FMathTitle, QStringLiteral("丙"));
+    QCOMPARE(m_main->FMathId, QStringLiteral("3"));
+    QCOMPARE(m_main->sgMathContent->RowCount(), 3);
+    QVERIFY(m_seam->boxes.isEmpty());
 }
 
 void TestFormsListCommands::deleteAnotherThenModify()

@@ -9,6 +9,7 @@
 #include "db/ADOHelper.h"
 #include "forms/ufrmMain.h"
 #include "widgets/BallPicture.h"
+#include "widgets/LabelText.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/Seam.h"
 #include "widgets/StringGrid.h"
@@ -163,15 +164,6 @@ QStringList filesIn(const QString &folder)
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
-// The expected export: BOM, then every line followed by CR LF.
-QByteArray exportBytes(const QStringList &lines)
-{
-    QByteArray bytes("\xEF\xBB\xBF");
-    for (const QString &line : lines)
-        bytes += line.toUtf8() + "\r\n";
-    return bytes;
-}
-
 QString insertStatement(const QString &zhu, const QStringList &quotedReds)
 {
     return QStringLiteral(" insert into tb_TempResult \r\n"
@@ -215,6 +207,7 @@ private slots:
         f.addFormula(1, 8, someRows(3, 8));
         f.open();
         f.takeFormula();
+        f.compute(kFavourites);
         QTest::mouseClick(f.window->btnExport, Qt::LeftButton); // the dialog answers nothing: cancelled
         QCOMPARE(f.boxes.folderCaptions, QStringList { QStringLiteral("选择保存路径") });
         // The chooser starts in the player's documents folder, not the program's.
@@ -255,7 +248,9 @@ private slots:
         QCOMPARE(written.count("\r\n"), 13);
     }
 
-    // A formula taken but not computed: the ordinals, and blank red cells as W(c) + 1 spaces.
+    // A formula taken but not computed has no numbers to export: no folder is
+    // asked for, no file is written (it would be numbered rows with empty
+    // reds), and the message line says what to do.
     void exportBeforeComputing()
     {
         Fixture f;
@@ -264,13 +259,9 @@ private slots:
         f.takeFormula();
         QTemporaryDir out;
         f.exportTo(out.path());
-        const QStringList files = filesIn(out.path());
-        QCOMPARE(files.size(), 1);
-        QVERIFY(files.first().startsWith(QStringLiteral("双色球[3注]")));
-        const QString blanks = QString(4, u' ').repeated(6);
-        QCOMPARE(readAll(QDir(out.path()).filePath(files.first())),
-            exportBytes({ QStringLiteral("注数 红球1 红球2 红球3 红球4 红球5 红球6 "), QStringLiteral(" 1 ") + blanks,
-                QStringLiteral(" 2 ") + blanks, QStringLiteral(" 3 ") + blanks }));
+        QVERIFY(filesIn(out.path()).isEmpty());
+        QVERIFY(f.boxes.folderCaptions.isEmpty());
+        QCOMPARE(labelText(f.window->lblMsg), QStringLiteral("请先执行 开始计算，再导出结果"));
     }
 
     // 100 rows or more: W(0) = 3, every column-0 field four characters long.
@@ -374,6 +365,11 @@ private slots:
         QCOMPARE(f.statements, (QStringList { kDeleteStatement, kSelectStatement }));
         QVERIFY(f.scratchRows().isEmpty());
         QCOMPARE(f.boxes.previews, 1);
+        // The page setup starts on the slip's own page (Print.fr3: 180 × 240 mm, upright), not on A4 or Letter.
+        QCOMPARE(f.boxes.previewPageLayouts.size(), 1);
+        const QPageLayout page = f.boxes.previewPageLayouts.first();
+        QCOMPARE(page.orientation(), QPageLayout::Portrait);
+        QCOMPARE(page.pageSize().size(QPageSize::Millimeter).toSize(), QSize(180, 240));
         QVERIFY2(f.boxes.boxes.isEmpty(), qPrintable(f.allBoxTexts().join(u'\n')));
         const QStringList pages = f.slipPages();
         QCOMPARE(pages.size(), 1);

@@ -201,12 +201,16 @@ private slots:
 
         QTest::mouseClick(w.btnCleanRedSelected, Qt::LeftButton);
         const QList<Ticket> tickets = w.FTickets;
+        const QString totalsBefore = totals(w);
+        const QString promiseBefore = labelText(w.lblPrizeGuarantee);
         f.boxes.queueFiles({ file });
         w.mniOpenPlay->trigger();
         QVERIFY2(labelText(w.lblMsg).startsWith(QStringLiteral("无法打开方案 “p.ssq”：第 ")),
             qPrintable(labelText(w.lblMsg)));
         QCOMPARE(ticketTexts(w.FTickets), ticketTexts(tickets));
         QVERIFY(w.FSelectedReds.isEmpty());
+        QCOMPARE(totals(w), totalsBefore);
+        QCOMPARE(labelText(w.lblPrizeGuarantee), promiseBefore);
         QCOMPARE(f.boxes.boxes.size(), 0);
     }
 
@@ -225,6 +229,7 @@ private slots:
         QCOMPARE(ticketTexts(f.window->FTickets), ticketTexts(tickets));
         QCOMPARE(f.window->FXuan, 0);
         QCOMPARE(labelText(f.window->lblMsg), totalsText(2, 0));
+        QTRY_COMPARE(f.window->lblGuarantee->text(), QStringLiteral("导出的注单，没有公式可核对"));
     }
 
     void historyWindow()
@@ -325,14 +330,22 @@ private slots:
         DrawCheckDialog *d = w.dlgDrawCheck;
         QCOMPARE(d->cbHistoryDraw->count(), 4);
         QCOMPARE(d->cbHistoryDraw->currentIndex(), 1);
+        QCOMPARE(
+            d->cbHistoryDraw->itemText(1), QStringLiteral("第 2024003 期 2024-01-07（日） 09 11 20 26 30 32 + 16"));
+        QCOMPARE(d->cbHistoryDraw->itemText(2), QStringLiteral("第 2024002 期 03 04 06 08 10 12 + 01"));
         QCOMPARE(d->edtDraw->text(), QStringLiteral("09 11 20 26 30 32 + 16"));
         QTest::mouseClick(d->btnCheck, Qt::LeftButton);
         QCOMPARE(w.FCheckedDraws.size(), 1);
         QCOMPARE(w.FCheckedDraws.first().issue, 2024003);
-        // Typing goes back to a typed draw.
+        // Typing goes back to a typed draw; one that equals a draw of the history keeps its 期号 and date.
         d->edtDraw->clear();
         QTest::keyClicks(d->edtDraw, QStringLiteral("2 5 9 11 17 33 + 7"));
         QCOMPARE(d->cbHistoryDraw->currentIndex(), 0);
+        QTest::mouseClick(d->btnCheck, Qt::LeftButton);
+        QCOMPARE(w.FCheckedDraws.last().issue, 2024001);
+        QCOMPARE(w.FCheckedDraws.last().date, QDate(2024, 1, 2));
+        d->edtDraw->clear();
+        QTest::keyClicks(d->edtDraw, QStringLiteral("2 5 9 11 17 32 + 7"));
         QTest::mouseClick(d->btnCheck, Qt::LeftButton);
         QCOMPARE(w.FCheckedDraws.last().issue, 0);
         d->close();

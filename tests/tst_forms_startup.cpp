@@ -30,7 +30,7 @@
 namespace {
 
 // A library that cannot be used: how it is broken and the tables the box must name.
-enum class Damage { Missing, FolderInItsPlace, EmptyFile, AccessFile, NoTables, OneTableGone };
+enum class Damage { Missing, FolderInItsPlace, EmptyFile, AccessFile, NoTables, OneTableGone, PagesOverwritten };
 
 void makeSqliteFile(const QString &file, const QStringList &statements)
 {
@@ -74,6 +74,21 @@ void damage(const TempAppDir &dir, Damage how)
     case Damage::OneTableGone:
         QVERIFY(dir.exec(QStringLiteral("drop table tb_MathContent")));
         break;
+    case Damage::PagesOverwritten: {
+        // The header and the table list intact, blocks further in the file
+        // overwritten with noise (the formula's rows fill those pages).
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY2(f.size() > 16 * 4096, "the library is too small to damage past its table list");
+        QByteArray noise(4096, '\0');
+        for (int i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919 + 13) % 251);
+        for (const qint64 at : { f.size() / 2, f.size() - 3 * 4096 }) {
+            QVERIFY(f.seek(at - at % 4096));
+            QCOMPARE(f.write(noise), noise.size());
+        }
+        break;
+    }
     }
     QFile::remove(file + QStringLiteral("-wal"));
     QFile::remove(file + QStringLiteral("-shm"));
@@ -163,6 +178,7 @@ private slots:
                                    << QStringList { QStringLiteral("tb_MathTitle"), QStringLiteral("tb_MathContent"),
                                           QStringLiteral("tb_TempResult") };
         QTest::newRow("one table gone") << Damage::OneTableGone << QStringList { QStringLiteral("tb_MathContent") };
+        QTest::newRow("blocks overwritten") << Damage::PagesOverwritten << QStringList { QStringLiteral("已损坏") };
     }
 
     void damagedLibraryIsNamedOnce()
@@ -171,6 +187,8 @@ private slots:
         QFETCH(QStringList, named);
         TempAppDir dir(true);
         QCOMPARE(dir.insertFormula(QStringLiteral("A"), 8, 6, 5, someRows(3, 8)), 1);
+        if (how == Damage::PagesOverwritten)
+            QCOMPARE(dir.insertFormula(QStringLiteral("B"), 20, 6, 5, someRows(3000, 20)), 2);
         damage(dir, how);
         DbWatch watch;
         Started s;

@@ -48,6 +48,7 @@ private slots:
     void shippedTwelveFilteredDown();
     void anExportFiltersAlike();
     void withoutConditionsEverythingStays();
+    void noPassingDrawIsNamed();
     void refusals_data();
     void refusals();
 };
@@ -73,10 +74,23 @@ void TestFilterTool::shippedTwelveFilteredDown()
     QVERIFY(out.contains(
         QStringLiteral("若开奖号码满足全部条件，中5保4 的漏洞共 3,764 种，前 5 种：\n  01 02 05 19 30 33\n")));
 
-    // 条件旋转: its tickets pass, and keep 中5保4 for every passing draw.
-    const QString rotation = out.mid(out.indexOf(QStringLiteral("条件旋转")));
+    // 条件旋转 finds nothing smaller than the formula under these conditions, and says so.
+    QVERIFY2(out.contains(QStringLiteral("条件旋转：原公式 14 注已是最少，找不到更少的注；"
+                                         "原公式对全部开奖都保 中5保4，不必用条件旋转\n")),
+        qPrintable(out));
+
+    // Narrower conditions: fewer tickets than the formula that keep 中5保4 for every passing draw,
+    // and what they keep over all draws beside it.
+    const ToolRun narrow
+        = wheeltool(QStringList { QStringLiteral("filter"), QStringLiteral("-"), QStringLiteral("--favourites"),
+                        kFavourites, QStringLiteral("--promise"), QStringLiteral("中5保4"), QStringLiteral("--sum"),
+                        QStringLiteral("100-120"), QStringLiteral("--odd"), QStringLiteral("3-3") },
+            kTwelve);
+    QCOMPARE(narrow.exitCode, 0);
+    const QString rotation = narrow.out.mid(narrow.out.indexOf(QStringLiteral("条件旋转：")));
     static const QRegularExpression size(
-        QStringLiteral("仍保 中5保4）：(\\d+) 注，从满足条件的 303 注中选出；缩水后 3 注，原公式 14 注"));
+        QStringLiteral("条件旋转：(\\d+) 注，原公式 14 注，缩水后 \\d+ 注；若开奖号码满足全部条件：保 "
+                       "中5保4；全部开奖：中5(保\\d| 不保)\n"));
     const QRegularExpressionMatch match = size.match(rotation);
     QVERIFY2(match.hasMatch(), qPrintable(rotation));
     QList<int> favourites;
@@ -93,12 +107,10 @@ void TestFilterTool::shippedTwelveFilteredDown()
         rows.append(row);
     }
     QCOMPARE(rows.size(), match.captured(1).toInt());
+    QVERIFY(rows.size() < 14);
     TicketFilters filters;
-    filters.setRange(FilterKind::Sum, { 90, 120 });
-    filters.setRange(FilterKind::Odd, { 2, 4 });
-    filters.setRange(FilterKind::Big, { 2, 4 });
-    filters.setRange(FilterKind::Ac, { 7, 10 });
-    QCOMPARE(passingRows(favourites, rows, filters).size(), rows.size());
+    filters.setRange(FilterKind::Sum, { 100, 120 });
+    filters.setRange(FilterKind::Odd, { 3, 3 });
     QVERIFY(checkFilteredGuarantee(favourites, rows, filters).holds(5, 4));
 }
 
@@ -144,6 +156,19 @@ void TestFilterTool::withoutConditionsEverythingStays()
     QVERIFY(run.out.contains(QStringLiteral("保留 14 注（原 14 注）")));
     QVERIFY(run.out.contains(QStringLiteral("  中5保4 | 中5保4 | 中5保4（")));
     QVERIFY(!run.out.contains(QStringLiteral("的漏洞")));
+}
+
+// Conditions no draw meets: the rotation promises nothing, and says why.
+void TestFilterTool::noPassingDrawIsNamed()
+{
+    const ToolRun run = wheeltool({ QStringLiteral("filter"), QStringLiteral("--favourites"), kFavourites,
+                                      QStringLiteral("--sum"), QStringLiteral("21-21"), QStringLiteral("--odd"),
+                                      QStringLiteral("0-0"), QStringLiteral("--promise"), QStringLiteral("5,4") },
+        kTwelve);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("满足全部条件的开奖：0 / 1,107,568")), qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("条件旋转：没有开奖能满足全部条件\n")), qPrintable(run.out));
+    QVERIFY2(!run.out.contains(QStringLiteral("仍保")), qPrintable(run.out));
 }
 
 void TestFilterTool::refusals_data()

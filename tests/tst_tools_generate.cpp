@@ -140,33 +140,48 @@ void TestGenerateTool::bankerRowsHoldTheirPromise()
 void TestGenerateTool::usageErrors_data()
 {
     QTest::addColumn<QStringList>("args");
-    QTest::newRow("missing t") << QStringList { QStringLiteral("generate"), QStringLiteral("10"), QStringLiteral("5") };
-    QTest::newRow("v too large") << QStringList { QStringLiteral("generate"), QStringLiteral("34"), QStringLiteral("5"),
-        QStringLiteral("4") };
-    QTest::newRow("t above m") << QStringList { QStringLiteral("generate"), QStringLiteral("10"), QStringLiteral("3"),
-        QStringLiteral("4") };
-    QTest::newRow("seconds not a number") << QStringList { QStringLiteral("generate"), QStringLiteral("10"),
-        QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("--seconds"), QStringLiteral("x") };
-    QTest::newRow("unknown option") << QStringList { QStringLiteral("generate"), QStringLiteral("10"),
-        QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("--fast") };
-    QTest::newRow("no such group") << QStringList { QStringLiteral("generate"), QStringLiteral("20"),
-        QStringLiteral("5"), QStringLiteral("5"), QStringLiteral("--group"), QStringLiteral("affine:20:3") };
-    QTest::newRow("six bankers") << QStringList { QStringLiteral("generate"), QStringLiteral("12"), QStringLiteral("6"),
-        QStringLiteral("6"), QStringLiteral("--bankers"), QStringLiteral("6") };
-    QTest::newRow("保 not above the bankers") << QStringList { QStringLiteral("generate"), QStringLiteral("12"),
-        QStringLiteral("6"), QStringLiteral("2"), QStringLiteral("--bankers"), QStringLiteral("2") };
-    QTest::newRow("bankers and row size")
-        << QStringList { QStringLiteral("generate"), QStringLiteral("12"), QStringLiteral("6"), QStringLiteral("5"),
-               QStringLiteral("--bankers"), QStringLiteral("1"), QStringLiteral("--row-size"), QStringLiteral("4") };
+    QTest::addColumn<QString>("says"); // besides the usage line
+    const QString generate = QStringLiteral("generate");
+    QTest::newRow("missing t") << QStringList { generate, QStringLiteral("10"), QStringLiteral("5") } << QString();
+    QTest::newRow("v too large") << QStringList { generate, QStringLiteral("34"), QStringLiteral("5"),
+        QStringLiteral("4") } << QString();
+    QTest::newRow("t above m") << QStringList { generate, QStringLiteral("10"), QStringLiteral("3"),
+        QStringLiteral("4") } << QString();
+    QTest::newRow("seconds not a number") << QStringList { generate, QStringLiteral("10"), QStringLiteral("5"),
+        QStringLiteral("4"), QStringLiteral("--seconds"), QStringLiteral("x") }
+                                          << QString();
+    QTest::newRow("unknown option") << QStringList { generate, QStringLiteral("10"), QStringLiteral("5"),
+        QStringLiteral("4"), QStringLiteral("--fast") }
+                                    << QString();
+    QTest::newRow("no such group") << QStringList { generate, QStringLiteral("20"), QStringLiteral("5"),
+        QStringLiteral("5"), QStringLiteral("--group"), QStringLiteral("affine:20:3") }
+                                   << QString();
+    QTest::newRow("empty group") << QStringList { generate, QStringLiteral("20"), QStringLiteral("5"),
+        QStringLiteral("5"), QStringLiteral("--group"), QString() }
+                                 << QStringLiteral("--group 后面没有群");
+    QTest::newRow("position past an int") << QStringList { generate, QStringLiteral("20"), QStringLiteral("5"),
+        QStringLiteral("5"), QStringLiteral("--group"), QStringLiteral("(1 99999999999)") }
+                                          << QStringLiteral("position 99999999999 is outside 1 to 20");
+    QTest::newRow("six bankers") << QStringList { generate, QStringLiteral("12"), QStringLiteral("6"),
+        QStringLiteral("6"), QStringLiteral("--bankers"), QStringLiteral("6") }
+                                 << QString();
+    QTest::newRow("保 not above the bankers") << QStringList { generate, QStringLiteral("12"), QStringLiteral("6"),
+        QStringLiteral("2"), QStringLiteral("--bankers"), QStringLiteral("2") }
+                                              << QString();
+    QTest::newRow("bankers and row size") << QStringList { generate, QStringLiteral("12"), QStringLiteral("6"),
+        QStringLiteral("5"), QStringLiteral("--bankers"), QStringLiteral("1"), QStringLiteral("--row-size"),
+        QStringLiteral("4") } << QString();
 }
 
 void TestGenerateTool::usageErrors()
 {
     QFETCH(QStringList, args);
+    QFETCH(QString, says);
     const Run run = wheeltool(args);
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY(run.err.contains(QStringLiteral("usage: wheeltool generate")));
+    QVERIFY2(run.err.contains(says), qPrintable(run.err));
 }
 
 QTEST_GUILESS_MAIN(TestGenerateTool)

@@ -119,6 +119,9 @@ LegRows legRowsOf(int d, int v, const QList<WheelRow> &rows)
 
 QString bankerPlayTitle(int d, int n)
 {
+    // Six numbers in all make one ticket: a 单式, however they were picked.
+    if (d + n == kDrawnReds)
+        return QStringLiteral("单式 %1胆%2拖").arg(d).arg(n);
     return QStringLiteral("胆拖复式 %1胆%2拖").arg(d).arg(n);
 }
 
@@ -132,19 +135,28 @@ QList<int> legsOf(const QList<int> &favourites, const QList<int> &bankers)
     return sorted(legs);
 }
 
-QStringList bankerPromiseLines(const BankerGuarantee &guarantee)
+QStringList bankerPromiseLines(const BankerGuarantee &guarantee, int blues)
 {
     QStringList lines;
     if (!guarantee.isValid())
         return lines;
+    const auto least = [](int level) -> QString {
+        return QStringLiteral("至少一注") + prizeName(level) + QStringLiteral("（") + prizeAmountText(level)
+            + QStringLiteral("）");
+    };
     const int d = guarantee.d;
     for (int m = d + 1; m <= std::min(kDrawnReds, d + guarantee.n); ++m) {
         const int t = guarantee.bestT[m];
-        QString line = bankerPromiseLine(d, m, t);
-        const int level = prizeLevel(t, false);
-        line += level > 0 ? QStringLiteral("：至少一注") + prizeName(level) + QStringLiteral("（")
-                + prizeAmountText(level) + QStringLiteral("）")
-                          : QStringLiteral("：蓝球不中时不保证中奖");
+        QString line = bankerPromiseLine(d, m, t) + QStringLiteral("：");
+        const int missed = prizeLevel(t, false);
+        const int hit = prizeLevel(t, true);
+        if (blues >= kBlueBalls) {
+            line += least(hit); // every blue is played: one of them is drawn
+        } else {
+            line += missed > 0 ? least(missed) : QStringLiteral("蓝球不中时不保证中奖");
+            if (blues > 0 && hit > 0)
+                line += QStringLiteral("；蓝球若中：") + least(hit);
+        }
         lines.append(line);
     }
     return lines;

@@ -51,16 +51,18 @@ struct LegRows
 };
 LegRows legRowsOf(int d, int v, const QList<WheelRow> &rows);
 
-// "胆拖复式 2胆6拖"
+// "胆拖复式 2胆6拖"; six numbers in all are one ticket, "单式 2胆4拖"
 QString bankerPlayTitle(int d, int n);
 
 // The 胆 among the favourites, leaving the 拖 (both ascending).
 QList<int> legsOf(const QList<int> &favourites, const QList<int> &bankers);
 
 // The conditional promise, one line per m from d + 1 to min(6, d + n), e.g.
-// "若 2 个胆码全中，且拖码中 3 个，中5保5：至少一注四等奖（200 元）"; the
-// prize is that of the reds alone (the blue not hit). Empty when not valid.
-QStringList bankerPromiseLines(const BankerGuarantee &guarantee);
+// "若 2 个胆码全中，且拖码中 3 个，中5保5：至少一注四等奖（200 元）；蓝球若中：
+// 至少一注三等奖（3,000 元）": the prize of the reds alone, and with blues
+// played what the blue adds (all 16 played: the blue is always hit). Empty
+// when not valid.
+QStringList bankerPromiseLines(const BankerGuarantee &guarantee, int blues);
 
 // After a draw: whether the conditional promise applied and came, e.g.
 // "胆码 2 个全中，拖码中 3 个：胆拖保证至少一注中 5 个，实际最佳一注中 5 个"

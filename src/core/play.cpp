@@ -2,6 +2,8 @@
 
 #include "numbertext.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -65,14 +67,25 @@ Formula formulaFromTexts(
     formula.bankers = bankers;
     const int size = std::clamp(formula.rowSize(), 1, kDrawnReds);
     formula.rows.reserve(rowTexts.size());
+    // The ordinal is only shown and numbers the row's ticket: one that is no
+    // number stops nothing and gives the row its place instead, or the next
+    // number no other row holds, so that no two tickets share a number.
+    QSet<int> ordinals;
+    for (const QStringList &texts : rowTexts) {
+        int zhu = 0;
+        if (readNumber(texts.value(0), zhu))
+            ordinals.insert(zhu);
+    }
     for (qsizetype r = 0; r < rowTexts.size(); ++r) {
         const QStringList &texts = rowTexts.at(r);
         FormulaRow row;
         row.positions = WheelRow::ofSize(size);
-        // The ordinal is only shown and numbers the row's ticket: one that is
-        // no number gives the row's place instead and stops nothing.
-        if (!readNumber(texts.value(0), row.zhu))
+        if (!readNumber(texts.value(0), row.zhu)) {
             row.zhu = int(r) + 1;
+            while (ordinals.contains(row.zhu))
+                ++row.zhu;
+            ordinals.insert(row.zhu);
+        }
         for (int c = 1; c <= size; ++c) {
             const QString text = texts.value(c);
             int value = 0;
@@ -213,10 +226,15 @@ qint64 ticketPrice(qint64 tickets)
 QString totalsText(qsizetype rows, qsizetype blues)
 {
     const qint64 tickets = ticketCount(rows, blues);
-    const QString price = QStringLiteral("|金额 %1 元").arg(ticketPrice(tickets));
+    // Large counts and amounts with thousands separators: "共计 15,504 注 × 蓝球 6 个 = 93,024 注".
+    const QString price = QStringLiteral("|金额 %1 元").arg(groupedNumber(ticketPrice(tickets)));
     if (blues <= 0)
-        return QStringLiteral("共计 %1 注").arg(rows) + price;
-    return QStringLiteral("共计 %1 注 × 蓝球 %2 个 = %3 注").arg(rows).arg(blues).arg(tickets) + price;
+        return QStringLiteral("共计 %1 注").arg(groupedNumber(rows)) + price;
+    return QStringLiteral("共计 %1 注 × 蓝球 %2 个 = %3 注")
+               .arg(groupedNumber(rows))
+               .arg(blues)
+               .arg(groupedNumber(tickets))
+        + price;
 }
 
 QString numberText(qlonglong n)

@@ -3,10 +3,10 @@
 #include "bankerplay.h"
 #include "errors.h"
 #include "fileerrors.h"
+#include "numbertext.h"
 #include "tickettable.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -36,12 +36,11 @@ struct Refusal
 class Reader final
 {
 public:
+    // Lines are taken from the text one at a time, never split into a list
+    // first: a play of a million tickets would hold a string for each.
     explicit Reader(const QString &text)
-        : m_lines(text.split(u'\n'))
+        : m_text(text)
     {
-        // A file ends in a line end: the empty text after it is no line.
-        if (!m_lines.isEmpty() && m_lines.last().isEmpty())
-            m_lines.removeLast();
     }
 
     int lineNumber() const { return m_at; }
@@ -51,9 +50,14 @@ public:
     // The next line; a file that ends before it is cut short.
     QString next(const QString &what)
     {
-        if (m_at >= m_lines.size())
+        if (atEnd())
             throw Refusal { m_at, QStringLiteral("文件在此行后中断，缺少%1").arg(what) };
-        QString line = m_lines.at(m_at++);
+        qsizetype end = m_text.indexOf(u'\n', m_pos);
+        if (end < 0)
+            end = m_text.size();
+        QString line = m_text.mid(m_pos, end - m_pos);
+        m_pos = end + 1;
+        ++m_at;
         if (line.endsWith(u'\r'))
             line.chop(1);
         return line;
@@ -72,8 +76,9 @@ public:
 
     int number(const QString &text, int low, int high, const QString &what) const
     {
-        static const QRegularExpression digits(QStringLiteral("^\\d{1,9}$"));
-        if (!digits.match(text).hasMatch())
+        const bool digits = !text.isEmpty() && text.size() <= 9
+            && std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (!digits)
             refuse(QStringLiteral("%1“%2”不是整数").arg(what, text));
         const int value = text.toInt();
         if (value < low || value > high)
@@ -110,12 +115,38 @@ public:
         return values;
     }
 
-    bool atEnd() const { return m_at >= m_lines.size(); }
+    // A file ends in a line end: the empty text after it is no line.
+    bool atEnd() const { return m_pos >= m_text.size(); }
 
 private:
-    QStringList m_lines;
+    const QString &m_text;
+    qsizetype m_pos = 0; // where the next line starts
     int m_at = 0; // lines read so far, so the number of the last one read
 };
+
+// The file's tickets against those their formula gives: the first that
+// differs is named with its line ("第 68 行：第 5 注 … 应为 …").
+void compareTickets(const QList<Ticket> &read, const QList<Ticket> &expected, int ticketsLine, const QString &source)
+{
+    const auto text = [](const Ticket &ticket) -> QString {
+        QStringList reds;
+        for (const quint8 red : ticket.reds)
+            reds.append(QStringLiteral("%1").arg(red, 2, 10, QLatin1Char('0')));
+        return reds.join(u' ')
+            + (ticket.hasBlue() ? QStringLiteral(" + %1").arg(ticket.blue, 2, 10, QLatin1Char('0')) : QString());
+    };
+    const qsizetype common = std::min(read.size(), expected.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const Ticket &a = read.at(i);
+        const Ticket &b = expected.at(i);
+        if (a.zhu != b.zhu || a.reds != b.reds || a.blue != b.blue)
+            throw Refusal { ticketsLine + int(i) + 1,
+                QStringLiteral("第 %1 注 %2 应为 %3（由%4得出）").arg(i + 1).arg(text(a), text(b), source) };
+    }
+    if (read.size() != expected.size())
+        throw Refusal { ticketsLine,
+            QStringLiteral("注单有 %1 注，由%2得出的是 %3 注").arg(read.size()).arg(source).arg(expected.size()) };
+}
 
 SavedPlay readPlay(Reader &reader)
 {
@@ -154,6 +185,7 @@ SavedPlay readPlay(Reader &reader)
     }
 
     play.favourites = reader.picks(QStringLiteral("reds"), kRedBalls);
+    const int redsLine = reader.lineNumber();
     if (version >= 2) {
         play.bankers = reader.picks(QStringLiteral("bankers"), kRedBalls);
         if (play.bankers.size() > kMaxBankers)
@@ -163,8 +195,9 @@ SavedPlay readPlay(Reader &reader)
                 reader.refuse(QStringLiteral("胆码 %1 不在红球中").arg(banker));
         }
     }
-    // With 胆 the board may hold more reds than the formula taken (a 胆拖 复式 needs none).
-    if (play.bankers.isEmpty() && play.favourites.size() > formula.v)
+    // With 胆 the board may hold more reds than the formula taken (a 胆拖 复式 needs none);
+    // tickets opened from an export (选 0) keep the reds they use, whatever their number.
+    if (formula.v > 0 && play.bankers.isEmpty() && play.favourites.size() > formula.v)
         reader.refuse(QStringLiteral("红球有 %1 个，多于公式的 %2 个").arg(play.favourites.size()).arg(formula.v));
     play.blues = reader.picks(QStringLiteral("blues"), kBlueBalls);
 
@@ -199,23 +232,22 @@ SavedPlay readPlay(Reader &reader)
             = expandBankerPlay(play.bankers, legsOf(play.favourites, play.bankers), legRows.rows, play.blues);
         if (!expansion.ok())
             throw Refusal { ticketsLine, QStringLiteral("注单无法由胆码、拖码得出：") + expansion.error };
-        const auto same
-            = [](const Ticket &a, const Ticket &b) { return a.zhu == b.zhu && a.reds == b.reds && a.blue == b.blue; };
-        if (expansion.tickets.size() != play.tickets.size()
-            || !std::equal(expansion.tickets.cbegin(), expansion.tickets.cend(), play.tickets.cbegin(), same))
-            throw Refusal { ticketsLine, QStringLiteral("注单与胆码、拖码得出的不符") };
+        compareTickets(play.tickets, expansion.tickets, ticketsLine, QStringLiteral("胆码、拖码"));
     } else if (tickets > 0 && formula.v > 0) {
         // The tickets must be what the formula gives: a hand-edited ticket
         // would make the file say something the play never was.
+        if (play.favourites.size() != formula.v)
+            throw Refusal { redsLine,
+                QStringLiteral("红球有 %1 个，公式 选%2 需要 %2 个").arg(play.favourites.size()).arg(formula.v) };
         const Expansion expansion = expandFormula(formula, play.favourites, play.blues);
         if (!expansion.ok())
             throw Refusal { ticketsLine, QStringLiteral("注单无法由公式和号码得出：") + expansion.message };
-        const auto same
-            = [](const Ticket &a, const Ticket &b) { return a.zhu == b.zhu && a.reds == b.reds && a.blue == b.blue; };
-        if (expansion.tickets.size() != play.tickets.size()
-            || !std::equal(expansion.tickets.cbegin(), expansion.tickets.cend(), play.tickets.cbegin(), same))
-            throw Refusal { ticketsLine, QStringLiteral("注单与公式和号码得出的不符") };
+        compareTickets(play.tickets, expansion.tickets, ticketsLine, QStringLiteral("公式和号码"));
     }
+
+    // Without a formula the tickets are the whole play: nothing else can give them back.
+    if (formula.v == 0 && tickets == 0)
+        throw Refusal { ticketsLine, QStringLiteral("方案中既没有公式也没有注单") };
 
     const int draws = reader.numberField(QStringLiteral("draws"), 0, kMaxCount);
     for (int i = 0; i < draws; ++i) {
@@ -291,9 +323,24 @@ QByteArray playFileBytes(const SavedPlay &play)
     return text.toUtf8();
 }
 
+namespace {
+
+QString tooLargeText(qint64 bytes)
+{
+    return QStringLiteral("文件有 %1 MB，超过方案文件的上限 %2 MB：本程序保存的方案和导出的注单都没有这么大")
+        .arg(groupedNumber((bytes + 1024 * 1024 - 1) / (1024 * 1024)))
+        .arg(kMaxPlayFileBytes / (1024 * 1024));
+}
+
+} // namespace
+
 PlayFileParse parsePlayFile(const QByteArray &bytes)
 {
     PlayFileParse result;
+    if (bytes.size() > kMaxPlayFileBytes) {
+        result.error = tooLargeText(bytes.size());
+        return result;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     if (utf8.hasError()) {
@@ -342,6 +389,11 @@ PlayFileParse readPlayFile(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly)) {
         PlayFileParse result;
         result.error = QStringLiteral("无法打开文件 “%1”：%2").arg(fileName, fileErrorReason(file));
+        return result;
+    }
+    if (file.size() > kMaxPlayFileBytes) {
+        PlayFileParse result;
+        result.error = tooLargeText(file.size());
         return result;
     }
     const QByteArray bytes = file.readAll();

@@ -44,6 +44,11 @@
 
 inline constexpr int kPlayFileVersion = 2;
 
+// The largest play or ticket file read. The largest play the program makes
+// (100,000 rows × 16 blues) is about 40 MB; a larger file is refused before it
+// is read rather than filling the memory.
+inline constexpr qint64 kMaxPlayFileBytes = 64LL * 1024 * 1024;
+
 struct SavedPlay
 {
     Formula formula; // v = 0 for tickets read from an export file (no formula)

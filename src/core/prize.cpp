@@ -265,6 +265,16 @@ DrawParse parseDraw(const QString &input)
             || c == u'\uFF1A') {
             mark = QString(c);
         }
+        if (!mark.isEmpty() && lastWasMark && mark != blueWord && marks.last() != blueWord) {
+            // Two symbols before the blue: "+ +7" signs the blue, "+ | 07" marks it twice.
+            qsizetype end = i + 1;
+            while (end < text.size() && text.at(end).isDigit())
+                ++end;
+            result.error = (c == u'+' || c == u'\uFF0B') && end > i + 1
+                ? QStringLiteral("“%1” 带有正负号：号码只写数字").arg(text.mid(i, end - i))
+                : QStringLiteral("蓝球前的“+”或“|”只能有一个");
+            return result;
+        }
         if (mark.isEmpty()) {
             (marks.isEmpty() ? redPart : bluePart).append(c);
             if (!c.isSpace())

@@ -64,7 +64,7 @@ QString percentText(double probability)
     return QString::number(percent, 'f', decimals);
 }
 
-PlayPromise playPromise(const GuaranteeReport &report, int zhong, qsizetype rows, int blues)
+PlayPromise playPromise(const GuaranteeReport &report, qsizetype rows, int blues)
 {
     PlayPromise promise;
     promise.v = report.v;
@@ -74,10 +74,9 @@ PlayPromise playPromise(const GuaranteeReport &report, int zhong, qsizetype rows
     if (!report.isValid() || !report.badRows.isEmpty() || report.checkedRows == 0 || report.maxM < 1 || rows <= 0)
         return promise;
     promise.measured = true;
-    const int first = zhong >= 1 && zhong <= report.maxM ? zhong : 1;
     int lastMissed = 0;
     int lastHit = 0;
-    for (int m = first; m <= report.maxM; ++m) {
+    for (int m = 1; m <= report.maxM; ++m) {
         PremisePrize premise;
         premise.m = m;
         premise.t = report.bestT[m];

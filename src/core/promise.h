@@ -39,8 +39,9 @@ struct PremisePrize
     quint64 draws = 0; // red draws that meet the premise, of allRedDraws()
 };
 
-// What a play's tickets promise: the premises from the formula's 中 up to 6
-// that change the least prize, and what the blue brings.
+// What a play's tickets promise: every premise 中1..中6 that changes the least
+// prize (below the formula's stated 中 too, where a prize still comes), and
+// what the blue brings.
 struct PlayPromise
 {
     bool measured = false; // false: the formula could not be checked, nothing is promised
@@ -52,11 +53,10 @@ struct PlayPromise
 };
 
 // From the measured guarantee of the formula the tickets were computed from,
-// its stated 中 (out of 1..min(6, v): from 中1), its rows and the blues
-// played. A premise is listed when its least prize (with and without the
-// blue) differs from the premise listed before it, and it brings some prize
-// beyond the 六等奖 every row pays when the blue is hit.
-PlayPromise playPromise(const GuaranteeReport &report, int zhong, qsizetype rows, int blues);
+// its rows and the blues played. A premise is listed when its least prize
+// (with and without the blue) differs from the premise listed before it, and
+// it brings some prize beyond the 六等奖 every row pays when the blue is hit.
+PlayPromise playPromise(const GuaranteeReport &report, qsizetype rows, int blues);
 
 // The promise as the window shows it, one line per premise and one for the
 // blue, e.g. "中5（开奖红球至少 5 个在您的 8 个号码中，0.60 % 的开奖）：至少一注四等奖（200 元）".

@@ -3,6 +3,7 @@
 #include "play.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <algorithm>
 #include <bit>
@@ -681,6 +682,43 @@ void dropRedundant(QList<int> &chosen, const std::vector<quint64> &candidates, c
     }
 }
 
+// The known rows as candidate indices, when every one is a ticket of the
+// favourites and together they serve every hit set some ticket can serve.
+bool coverOf(const QList<WheelRow> &known, int v, const std::vector<quint64> &candidates,
+    const std::vector<quint64> &targets, const std::vector<quint8> &need, const std::vector<char> &skip,
+    QList<int> *chosen)
+{
+    if (known.isEmpty())
+        return false;
+    QHash<quint64, int> index;
+    index.reserve(qsizetype(candidates.size()));
+    for (size_t k = 0; k < candidates.size(); ++k)
+        index.insert(candidates[k], int(k));
+    for (const WheelRow &row : known) {
+        quint64 positions = 0;
+        for (const int p : row) {
+            if (p < 1 || p > v)
+                return false;
+            positions |= quint64(1) << (p - 1);
+        }
+        const auto at = index.constFind(positions);
+        if (row.size() != kDrawnReds || at == index.cend())
+            return false;
+        if (!chosen->contains(*at))
+            chosen->append(*at);
+    }
+    for (size_t s = 0; s < targets.size(); ++s) {
+        if (skip[s])
+            continue;
+        bool served = false;
+        for (qsizetype i = 0; i < chosen->size() && !served; ++i)
+            served = std::popcount(candidates[size_t(chosen->at(i))] & targets[s]) >= need[s];
+        if (!served)
+            return false;
+    }
+    return true;
+}
+
 // Looks for a cover one ticket smaller than the one it is given, again and
 // again, by a walk on covers that leave some hit sets unserved: each step takes
 // an unserved hit set, tries a few tickets that would serve it, and swaps the
@@ -872,7 +910,7 @@ constexpr quint64 kWalkWork = 300000000;
 } // namespace
 
 FilteredRotation rotateFiltered(const QList<int> &favourites, const TicketFilters &filters,
-    const std::array<int, kDrawnReds + 1> &need, RotationControl *control)
+    const std::array<int, kDrawnReds + 1> &need, const QList<WheelRow> &known, RotationControl *control)
 {
     const auto stopRequested = [control] { return control && control->stop.load(std::memory_order_relaxed); };
     const auto progress = [control](int permille) {
@@ -911,18 +949,14 @@ FilteredRotation rotateFiltered(const QList<int> &favourites, const TicketFilter
         targetNeed.push_back(quint8(needByHits[draw.hits]));
     });
 
-    // The tickets that may be played: every 6-subset of the favourites that passes.
+    // The tickets that may be played: every 6-subset of the favourites.
     std::vector<quint64> candidates;
     std::array<int, kDrawnReds> c { 0, 1, 2, 3, 4, 5 };
     for (;;) {
-        RedMask reds = 0;
         quint64 positions = 0;
-        for (const int p : c) {
-            reds |= bit(sorted[p]);
+        for (const int p : c)
             positions |= quint64(1) << p;
-        }
-        if (filters.passes(reds))
-            candidates.push_back(positions);
+        candidates.push_back(positions);
         int i = kDrawnReds - 1;
         while (i >= 0 && c[i] == v - kDrawnReds + i)
             --i;
@@ -971,11 +1005,27 @@ FilteredRotation rotateFiltered(const QList<int> &favourites, const TicketFilter
         return result;
     }
     dropRedundant(chosen, candidates, targets, targetNeed);
+
+    // The known cover, when it serves every hit set a ticket can serve, may be
+    // smaller than the greedy one once its unneeded rows are dropped.
+    QList<int> knownChosen;
+    const bool knownCovers = coverOf(known, v, candidates, targets, targetNeed, unreachable, &knownChosen);
+    if (knownCovers) {
+        dropRedundant(knownChosen, candidates, targets, targetNeed);
+        if (knownChosen.size() < chosen.size())
+            chosen = knownChosen;
+    }
     progress(kWalkFrom);
     if (!chosen.isEmpty() && incidences <= kMaxWalkIncidences)
         chosen = CoverWalk(candidates, targets, targetNeed, unreachable).improve(chosen, kWalkWork, control, &stopped);
     result.stopped = stopped;
     progress(1000);
+    if (knownCovers && chosen.size() >= known.size()) {
+        // Nothing smaller than what the player already holds.
+        result.rows = known;
+        result.knownIsSmallest = true;
+        return result;
+    }
     std::sort(chosen.begin(), chosen.end());
     for (const int k : std::as_const(chosen)) {
         WheelRow row {};

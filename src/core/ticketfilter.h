@@ -177,19 +177,23 @@ struct FilterOutcome
 FilterOutcome filterTickets(
     const QList<int> &favourites, const QList<WheelRow> &rows, const TicketFilters &filters, int maxExamples = 5);
 
-// 条件旋转: a small set of tickets, each passing the filters, such that over
-// the passing draws every m with need[m] > 0 keeps 中m保need[m]. The tickets
-// are chosen among all 6-subsets of the favourites that pass: a greedy cover
-// of the passing draws' hit sets, tickets no hit set needs dropped, then a
-// walk over swaps that looks for a cover one ticket smaller, again and again
-// (the same result every time).
+// 条件旋转: a small set of tickets such that over the passing draws every m
+// with need[m] > 0 keeps 中m保need[m]. A cover of the passing draws need not
+// be made of passing tickets, so the tickets are chosen among all 6-subsets of
+// the favourites: a greedy cover of the passing draws' hit sets, or the known
+// cover given (the formula's rows) when that is smaller, tickets no hit set
+// needs dropped, then a walk over swaps that looks for a cover one ticket
+// smaller, again and again (the same result every time). It never returns more
+// tickets than the known cover: when it finds nothing smaller, the known rows
+// come back as they are, and knownIsSmallest says so.
 struct FilteredRotation
 {
     QString error; // nothing was searched (too large, bad input)
     QList<WheelRow> rows; // positions 1..v, ascending within a row
-    quint64 candidates = 0; // 6-subsets of the favourites that pass
-    quint64 unreachable = 0; // hit sets no passing ticket can serve; 0 when the promise is kept
+    quint64 candidates = 0; // 6-subsets of the favourites, every one of which may be played
+    quint64 unreachable = 0; // hit sets no ticket can serve; 0 when the promise is kept
     bool stopped = false; // asked to stop while looking for a smaller cover: rows is the best found by then
+    bool knownIsSmallest = false; // nothing smaller than the known cover was found: rows are its rows
 
     bool ok() const { return error.isEmpty(); }
 };
@@ -206,5 +210,7 @@ struct RotationControl
 // The largest search the rotation takes: candidate tickets × hit sets.
 inline constexpr quint64 kMaxRotationWork = 4000000000ULL;
 
+// known: rows of six positions 1..v that already keep the promise over every
+// draw (the formula's); ignored when they do not keep it over the passing ones.
 FilteredRotation rotateFiltered(const QList<int> &favourites, const TicketFilters &filters,
-    const std::array<int, kDrawnReds + 1> &need, RotationControl *control = nullptr);
+    const std::array<int, kDrawnReds + 1> &need, const QList<WheelRow> &known = {}, RotationControl *control = nullptr);

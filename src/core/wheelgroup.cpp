@@ -174,16 +174,17 @@ QList<Permutation> fromCycles(const QString &text, int v, QString *error)
             rest.replace(m.captured(0), QString());
             QList<int> points;
             for (const QString &n :
-                m.captured(1).split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts))
-                points.append(n.toInt());
-            for (qsizetype i = 0; i < points.size(); ++i) {
-                const int from = points[i];
-                if (from < 1 || from > v) {
-                    *error = QStringLiteral("position %1 is outside 1 to %2").arg(from).arg(v);
+                m.captured(1).split(QRegularExpression(QStringLiteral("[ ,]+")), Qt::SkipEmptyParts)) {
+                bool ok = false;
+                const int point = n.toInt(&ok); // a number too large for an int is outside too
+                if (!ok || point < 1 || point > v) {
+                    *error = QStringLiteral("position %1 is outside 1 to %2").arg(n).arg(v);
                     return {};
                 }
-                perm[from - 1] = points[(i + 1) % points.size()];
+                points.append(point);
             }
+            for (qsizetype i = 0; i < points.size(); ++i)
+                perm[points[i] - 1] = points[(i + 1) % points.size()];
         }
         if (!rest.trimmed().isEmpty() || !isPermutation(perm, v)) {
             *error = QStringLiteral("“%1” is not a permutation in cycle notation").arg(part.trimmed());

@@ -176,6 +176,13 @@ QString smallestStatement(int xuan, int zhong, int bao)
     return sql.Text();
 }
 
+QString titleStatement(int id)
+{
+    SqlText sql;
+    sql.Add(QStringLiteral(" select id from tb_MathTitle where id = ") + SqlNumber(id));
+    return sql.Text();
+}
+
 QString headerStatement(const Formula &formula)
 {
     if (formula.isBankerFormula()) {
@@ -290,6 +297,13 @@ QList<FormulaHeader> readTitles()
         { QStringLiteral("title"), QStringLiteral("xuan"), QStringLiteral("zhong"), QStringLiteral("bao"),
             QStringLiteral("zhu"), QStringLiteral("id") });
     return headersOf(fields);
+}
+
+bool formulaStored(int id)
+{
+    Query query;
+    GetQuery(query, titleStatement(id), kAccessKind);
+    return query.recordCount() > 0; // raises when the query could not be opened
 }
 
 Formula readFormula(const FormulaHeader &header)

@@ -59,6 +59,7 @@ QString insertRowStatement(const QString &titleId, const QStringList &row);
 QString deleteTitleStatement(const QString &id = {});
 QString deleteRowsStatement(const QString &id = {});
 QString smallestStatement(int xuan, int zhong, int bao);
+QString titleStatement(int id);
 
 // The one place a formula is written into the library, for the editor, the
 // shipped formulas and the build's database tool alike: the header of the
@@ -90,6 +91,10 @@ QList<FormulaHeader> readTitles();
 // value read by the one reader; the first stored value that is no number is
 // kept in the formula's unreadable (core/play.h). Raises like readTitles.
 Formula readFormula(const FormulaHeader &header);
+
+// Whether the list still holds the formula of this id (another copy of the
+// program may have deleted it since the list was read). Raises like readTitles.
+bool formulaStored(int id);
 
 // The smallest stored formula of this 选/中/保 (the newest of equals), with
 // only its title and 注数 set; nothing when the library holds none or cannot

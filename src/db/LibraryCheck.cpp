@@ -81,8 +81,24 @@ LibraryState inspectLibrary(const QString &connectionString)
             if (!present.contains(table.toCaseFolded()))
                 state.missingTables.append(table);
         }
-        if (!state.missingTables.isEmpty())
+        if (!state.missingTables.isEmpty()) {
             state.problem = LibraryState::Problem::MissingTables;
+            return state;
+        }
+        // Blocks overwritten inside the file leave the header and the table
+        // list readable; SQLite's quick check walks every page of the file
+        // (a few milliseconds for a library) and finds them.
+        if (!query.exec(QStringLiteral("pragma quick_check"))) {
+            const QSqlError error = query.lastError();
+            state.problem = isBusy(error.nativeErrorCode(), error.text()) ? LibraryState::Problem::Busy
+                                                                          : LibraryState::Problem::Unreadable;
+            state.detail = QStringLiteral("文件已损坏（%1）").arg(connection.scrub(error.text()));
+            return state;
+        }
+        if (query.next() && query.value(0).toString() != QStringLiteral("ok")) {
+            state.problem = LibraryState::Problem::Unreadable;
+            state.detail = QStringLiteral("文件已损坏（SQLite 的完整性检查：%1）").arg(query.value(0).toString());
+        }
     } catch (const std::exception &e) {
         // The layer's own checks: a damaged header, a file it may not read, a driver that refused it.
         state.problem = hasSqliteHeader(target.filePath) || !info.isReadable() ? LibraryState::Problem::Unreadable

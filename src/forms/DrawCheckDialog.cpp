@@ -12,6 +12,27 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// "第 2026094 期 2026-08-16（日） 06 13 15 17 24 25 + 01"
+QString historyItemText(const HistoryDraw &draw)
+{
+    static const QString weekdays[] = { QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三"),
+        QStringLiteral("四"), QStringLiteral("五"), QStringLiteral("六"), QStringLiteral("日") };
+    QString text = QStringLiteral("第 %1 期 ").arg(issueText(draw.issue));
+    if (draw.date.isValid())
+        text += draw.date.toString(QStringLiteral("yyyy-MM-dd"))
+            + QStringLiteral("（%1） ").arg(weekdays[draw.date.dayOfWeek() - 1]);
+    return text + drawText(draw.draw);
+}
+
+bool sameDraw(const Draw &a, const Draw &b)
+{
+    return a.reds == b.reds && a.blue == b.blue;
+}
+
+} // namespace
+
 DrawCheckDialog::DrawCheckDialog(QWidget *parent)
     : QDialog(parent)
 {
@@ -78,7 +99,7 @@ void DrawCheckDialog::setHistory(const QList<StoredDraw> &draws)
     cbHistoryDraw->clear();
     cbHistoryDraw->addItem(QStringLiteral("手工输入开奖号码"));
     for (const StoredDraw &draw : draws)
-        cbHistoryDraw->addItem(QStringLiteral("第 %1 期").arg(historyDrawText(draw.draw)));
+        cbHistoryDraw->addItem(historyItemText(draw.draw));
     if (!draws.isEmpty()) {
         cbHistoryDraw->setCurrentIndex(1);
         cbHistoryDrawChange();
@@ -97,7 +118,20 @@ void DrawCheckDialog::cbHistoryDrawChange()
 HistoryDraw DrawCheckDialog::chosenDraw() const
 {
     const int at = cbHistoryDraw->currentIndex() - 1;
-    return at >= 0 && at < m_history.size() ? m_history.at(at).draw : HistoryDraw();
+    if (at >= 0 && at < m_history.size())
+        return m_history.at(at).draw;
+    // Typed by hand: a draw of the history keeps its 期号 and date (the newest of equals).
+    const DrawParse typed = parseDraw(edtDraw->text());
+    if (typed.ok()) {
+        for (const StoredDraw &stored : m_history) {
+            if (sameDraw(stored.draw.draw, typed.draw))
+                return stored.draw;
+        }
+        HistoryDraw draw;
+        draw.draw = typed.draw;
+        return draw;
+    }
+    return HistoryDraw();
 }
 
 void DrawCheckDialog::btnCheckClick()

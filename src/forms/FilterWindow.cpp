@@ -218,6 +218,7 @@ struct FilterWindow::RotateRun
     GuaranteeReport report; // the rotation's rows over all draws
     FilteredGuarantee filtered; // and over the passing draws
     qsizetype keptRows = 0; // the formula's rows that pass
+    bool noDrawPasses = false; // no draw at all meets the conditions (the rotation then has no rows)
 };
 
 // ---- building the window -------------------------------------------------------
@@ -778,8 +779,10 @@ void FilterWindow::btnRotateClick()
                 return run;
             }
             run.keptRows = passingRows(source.favourites, source.rows, input).size();
-            run.rotation = rotateFiltered(source.favourites, input, run.need, control.get());
+            run.rotation = rotateFiltered(source.favourites, input, run.need, source.rows, control.get());
             run.error = run.rotation.error;
+            if (run.rotation.ok() && run.rotation.rows.isEmpty())
+                run.noDrawPasses = countPassingDraws(input).passingAll == 0;
             if (run.rotation.ok()) {
                 run.report = checkGuarantee(source.v, run.rotation.rows, kHoleExamples);
                 run.filtered = checkFilteredGuarantee(source.favourites, run.rotation.rows, input, kHoleExamples);
@@ -805,24 +808,43 @@ void FilterWindow::btnRotateClick()
 void FilterWindow::showRotation()
 {
     if (!m_rotated || !(m_rotated->source == m_source)) {
-        lblRotation->setText(
-            QStringLiteral("条件旋转：在满足条件的注中找出最少的注，使满足全部条件的开奖仍有公式原来的保证。"));
+        lblRotation->setText(QStringLiteral(
+            "条件旋转：从心水号码的所有组合中找出最少的注（不多于原公式），使满足全部条件的开奖仍有公式原来的保证。"));
         refreshStale();
         return;
     }
     const RotateRun &r = *m_rotated;
-    QStringList kept;
-    for (int m = 1; m <= kDrawnReds; ++m) {
-        if (r.need[m] > 0)
-            kept.append(filterLevelText(m, r.need[m]));
+    if (r.rotation.rows.isEmpty() && r.rotation.unreachable == 0) {
+        // Nothing to keep a promise for: no ticket is needed, and none is offered.
+        lblRotation->setText(r.noDrawPasses
+                ? QStringLiteral("条件旋转：没有开奖能满足全部条件")
+                : QStringLiteral("条件旋转：满足全部条件的开奖都中不到公式保证的个数，无需任何注"));
+        refreshStale();
+        return;
     }
-    QString text = QStringLiteral("条件旋转：%1 注（若开奖号码满足全部条件，仍保 %2），从满足条件的 %3 注中选出；"
-                                  "缩水后 %4 注，原公式 %5 注。%6")
-                       .arg(r.rotation.rows.size())
-                       .arg(kept.join(u' '), groupedNumber(r.rotation.candidates))
-                       .arg(r.keptRows)
-                       .arg(r.source.rows.size())
-                       .arg(ticketsText(r.rotation.rows.size()));
+    // Both promises side by side: over the draws that pass, and over all draws.
+    QStringList kept;
+    QStringList overAll;
+    for (int m = 1; m <= kDrawnReds; ++m) {
+        if (r.need[m] > 0) {
+            kept.append(filterLevelText(m, r.need[m]));
+            overAll.append(filterLevelText(m, m <= r.report.maxM ? r.report.bestT[m] : 0));
+        }
+    }
+    QString text;
+    if (r.rotation.knownIsSmallest) {
+        // The formula keeps the same promise for every draw at no greater price.
+        text = QStringLiteral("原公式 %1 注已是最少：条件旋转找不到更少的注；原公式对全部开奖都保 %2，不必用条件旋转。")
+                   .arg(r.source.rows.size())
+                   .arg(overAll.join(u' '));
+    } else {
+        text = QStringLiteral("条件旋转：%1 注，原公式 %2 注，缩水后 %3 注。%4\n"
+                              "若开奖号码满足全部条件：保 %5；全部开奖：%6。")
+                   .arg(r.rotation.rows.size())
+                   .arg(r.source.rows.size())
+                   .arg(r.keptRows)
+                   .arg(ticketsText(r.rotation.rows.size()), kept.join(u' '), overAll.join(u' '));
+    }
     if (r.rotation.unreachable > 0)
         text += QStringLiteral("\n有 %1 种中奖组合，满足条件的注无论怎样组合都保不到，已略过。")
                     .arg(groupedNumber(r.rotation.unreachable));
@@ -880,7 +902,8 @@ void FilterWindow::refreshStale()
     const bool applied = current(m_applied);
     const bool rotated = current(m_rotated);
     btnUseKept->setEnabled(idle && applied && !m_applied->outcome.kept.isEmpty());
-    btnUseRotation->setEnabled(idle && rotated && !m_rotated->rotation.rows.isEmpty());
+    btnUseRotation->setEnabled(
+        idle && rotated && !m_rotated->rotation.rows.isEmpty() && !m_rotated->rotation.knownIsSmallest);
     const QString stale = QStringLiteral("（条件已改动：结果是按原来的条件算的，请重新计算）");
     if (m_applied && !applied && !lblKept->text().endsWith(stale))
         lblKept->setText(lblKept->text() + stale);

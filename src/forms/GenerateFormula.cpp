@@ -199,6 +199,13 @@ bool TfrmGenerate::readInput(int &v, int &m, int &t, int &seconds)
         problem = QStringLiteral("提示: 【保】须在 1 到【中】之间");
     else if (seconds < 1 || seconds > kMaxSeconds)
         problem = QStringLiteral("提示: 【时间】须在 1 到 %1 秒之间").arg(kMaxSeconds);
+    else if (const int least = wheelLowerBound(v, m, t); least > kMaxEditorRows)
+        // No search can give fewer rows than this, so none is started.
+        problem = QStringLiteral("提示: 选%1中%2保%3 的公式至少要 %4 注，多于公式编辑器能容纳的 %5 注，无法生成")
+                      .arg(v)
+                      .arg(m)
+                      .arg(t)
+                      .arg(groupedNumber(least), groupedNumber(kMaxEditorRows));
     if (problem.isEmpty())
         return true;
     lblMsg->setText(problem);
@@ -273,6 +280,11 @@ void TfrmGenerate::showResult(const GeneratorResult &result)
         return;
     }
     const qsizetype found = result.rows.size();
+    if (found > kMaxEditorRows) {
+        lblMsg->setText(QStringLiteral("提示: 生成的公式有 %1 注，多于公式编辑器能容纳的 %2 注，没有填入")
+                            .arg(groupedNumber(found), groupedNumber(kMaxEditorRows)));
+        return;
+    }
     // A formula in the grid at least as small is never replaced by this one.
     const QList<WheelRow> inGrid = editorFormulaRows(m_editor, m_v, m_m, m_t);
     if (!inGrid.isEmpty() && inGrid.size() <= found) {

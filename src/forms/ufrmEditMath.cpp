@@ -45,11 +45,6 @@ const QString kMsgBankersRange = QStringLiteral("提示: 【胆码】只能是 0
 const QString kMsgCleared = QStringLiteral("提示: 清空成功！");
 const QString kMsgStored = QStringLiteral("提示: 执行成功！");
 
-// A grid of this many ticket rows is far beyond any wheel (there are only
-// 1,107,568 different tickets of six out of 33, and a wheel is meant to need
-// few of them); a larger 注数 would only exhaust the memory, so it is refused.
-constexpr int kMaxTicketRows = 100000;
-
 // The guarantee line is checked this long after the last change, so that a
 // burst of changes (a paste, quick typing) is checked once.
 constexpr int kGuaranteeDelayMs = 120;
@@ -508,9 +503,9 @@ void TfrmEditMath::edtZhuChange()
             return;
         }
         const qint64 typed = *read;
-        if (typed > kMaxTicketRows) {
+        if (typed > kMaxEditorRows) {
             restartCountdown();
-            setMessage(QStringLiteral("提示: 【注数】不能大于 %1").arg(kMaxTicketRows));
+            setMessage(QStringLiteral("提示: 【注数】不能大于 %1").arg(kMaxEditorRows));
             const QSignalBlocker blocker(edtZhu);
             edtZhu->setText(m_lastZhuText);
             return;
@@ -553,8 +548,8 @@ void TfrmEditMath::pasteRows()
         setMessage(QStringLiteral("提示: 剪贴板中没有公式的行"));
         return;
     }
-    if (n > kMaxTicketRows) {
-        setMessage(QStringLiteral("提示: 【注数】不能大于 %1").arg(kMaxTicketRows));
+    if (n > kMaxEditorRows) {
+        setMessage(QStringLiteral("提示: 【注数】不能大于 %1").arg(kMaxEditorRows));
         return;
     }
 

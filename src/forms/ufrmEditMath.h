@@ -18,6 +18,12 @@
 #include <array>
 #include <optional>
 
+// The most ticket rows the editor holds. A grid of this many is far beyond
+// any wheel (there are only 1,107,568 different tickets of six out of 33, and
+// a wheel is meant to need few of them); a larger 注数 would only exhaust the
+// memory, so it is refused, and so is a search for a formula that needs more.
+inline constexpr int kMaxEditorRows = 100000;
+
 class QLabel;
 class QLineEdit;
 class QPushButton;

@@ -627,6 +627,14 @@ void TfrmMain::sgMathTitleClick()
     header.m = readIntText(zhong).value_or(0);
     header.t = readIntText(bao).value_or(0);
     Formula formula = FormulaLibrary::readFormula(header);
+    if (formula.rows.isEmpty() && !FormulaLibrary::formulaStored(header.id)) {
+        // Deleted since the list was read (by another copy of the program):
+        // nothing to take; the list is read again and the screen stays.
+        LoadMathTitles();
+        setLabelText(lblMsg,
+            QStringLiteral("公式“%1”已不在公式库中（可能已被另一个运行中的本程序删除），公式列表已刷新").arg(title));
+        return;
+    }
     const qsizetype rowCount = formula.rows.size();
 
     // Tickets belong to the formula they were computed from: another formula
@@ -736,7 +744,8 @@ void TfrmMain::imgRed01Click(BallPicture *sender)
         return;
     // With 胆 on the board the play is a 胆拖 复式: it needs no formula and takes any number of 拖.
     const bool bankerBoard = !FSelectedBankers.isEmpty();
-    if (FXuan == 0 && !bankerBoard) {
+    // A picked ball is always freed, also when no formula is taken (a 胆 turned back leaves picks).
+    if (FXuan == 0 && !bankerBoard && sender->Tag() == 0) {
         ShowNotice(QStringLiteral("请执行 第一步: 选择旋转矩阵公式"));
         return;
     }

@@ -313,6 +313,7 @@ private:
     GuaranteeJob *m_guaranteeJob = nullptr;
     // The guarantee check's report for the formula taken last; invalid while it runs.
     GuaranteeReport m_guaranteeReport;
+    bool m_guaranteeLineFiltered = false; // lblGuarantee speaks of tickets kept by 缩水 or 条件旋转
     // The colour of a result row after a draw check: one colour for each prize level.
     QColor resultRowColour(int row) const;
     // The blue column in blue; after a check the hit balls marked.

@@ -13,6 +13,7 @@
 #include "ufrmMain.h"
 
 #include "FilterWindow.h"
+#include "core/numbertext.h"
 #include "db/FormulaLibrary.h"
 #include "widgets/BallPicture.h"
 #include "widgets/DrawnIcons.h"
@@ -40,6 +41,14 @@
 namespace {
 
 const QString kBankerHint = QStringLiteral("右键单击红球（或按 D 键）设为胆码，玩胆拖");
+
+// The first way of playing the board's 胆 and 拖: all their tickets (one, a 单式, for six numbers).
+QString bankerWayText(int d, int n)
+{
+    if (d + n == kDrawnReds)
+        return QStringLiteral("单式（1 注）");
+    return QStringLiteral("胆拖复式（%1 注）").arg(groupedNumber(bankerTicketCount(d, n)));
+}
 
 QString twoDigitList(const QList<int> &numbers)
 {
@@ -212,14 +221,14 @@ void TfrmMain::fillBankerWays(int d, int n)
         && std::equal(formulas.cbegin(), formulas.cend(), m_bankerFormulas.cbegin(),
             [](const FormulaHeader &a, const FormulaHeader &b) { return a.id == b.id && a.title == b.title; })
         && cbBankerWay->count() == formulas.size() + 1) {
-        cbBankerWay->setItemText(0, QStringLiteral("胆拖复式（%1 注）").arg(bankerTicketCount(d, n)));
+        cbBankerWay->setItemText(0, bankerWayText(d, n));
         cbBankerWay->setVisible(!formulas.isEmpty());
         return;
     }
     m_bankerFormulas = formulas;
     const QSignalBlocker quiet(cbBankerWay);
     cbBankerWay->clear();
-    cbBankerWay->addItem(QStringLiteral("胆拖复式（%1 注）").arg(bankerTicketCount(d, n)), 0);
+    cbBankerWay->addItem(bankerWayText(d, n), 0);
     for (const FormulaHeader &header : std::as_const(formulas))
         cbBankerWay->addItem(QStringLiteral("胆拖公式 ") + header.title, header.id);
     const int kept = cbBankerWay->findData(keptId);
@@ -287,7 +296,8 @@ void TfrmMain::syncBankers()
         text += QStringLiteral("还差 %1 个拖码").arg(kDrawnReds - d - n);
     } else {
         const qint64 count = bankerTicketCount(d, n);
-        text += QStringLiteral("胆拖复式 %1 注").arg(QLocale(QLocale::English).toString(count));
+        text += d + n == kDrawnReds ? QStringLiteral("单式 1 注")
+                                    : QStringLiteral("胆拖复式 %1 注").arg(QLocale(QLocale::English).toString(count));
         if (ticketCount(count, FSelectedBlues.size()) > kMaxBankerTickets)
             text += QStringLiteral("（超过上限）");
     }
@@ -411,7 +421,7 @@ QString TfrmMain::bankerPromiseText() const
         lines.append(QStringLiteral("保证计算中…"));
         return lines.join(u'\n');
     }
-    const QStringList conditional = bankerPromiseLines(play.conditional);
+    const QStringList conditional = bankerPromiseLines(play.conditional, int(FTicketBlues.size()));
     if (!conditional.isEmpty()) {
         lines.append(QStringLiteral("胆码全中时："));
         lines += conditional;

@@ -4,6 +4,8 @@
 #include "ufrmMain.h"
 
 #include "DrawCheckDialog.h"
+#include "FilterWindow.h"
+#include "GuaranteeText.h"
 #include "db/DrawHistory.h"
 #include "widgets/LabelText.h"
 #include "widgets/MessageBoxes.h"
@@ -93,8 +95,8 @@ PlayPromise TfrmMain::computedPromise() const
     const qsizetype rows = FTickets.size() / std::max<qsizetype>(1, blues);
     // 胆拖 tickets: their own rows over all d + n numbers, measured with the 胆拖 (no 中 stated).
     if (!FBankerPlay.isEmpty())
-        return FBankerPlay.measured ? playPromise(FBankerPlay.report, 1, rows, int(blues)) : PlayPromise();
-    return playPromise(promisedReport(), FFormula.m, rows, int(blues));
+        return FBankerPlay.measured ? playPromise(FBankerPlay.report, rows, int(blues)) : PlayPromise();
+    return playPromise(promisedReport(), rows, int(blues));
 }
 
 void TfrmMain::showPlayState()
@@ -119,6 +121,21 @@ void TfrmMain::showGuaranteedPrize()
     lblPrizeGuarantee->setText(text);
     lblPrizeGuarantee->setToolTip(text);
     lblPrizeGuarantee->setVisible(!text.isEmpty());
+
+    // The formula tab's 实测 line speaks of the tickets played: those kept by
+    // 缩水 or 条件旋转 while they are on screen, the formula's again after.
+    const bool filtered = ticketsFiltered() && FBankerPlay.isEmpty();
+    if (lblGuarantee && (filtered || m_guaranteeLineFiltered) && m_guaranteeReport.isValid()) {
+        m_guaranteeLineFiltered = filtered;
+        const QString line = filtered ? QStringLiteral("%1的 %2 注（原公式 %3 注）：\n")
+                                            .arg(m_filterChoice->name())
+                                            .arg(m_filterChoice->rows.size())
+                                            .arg(m_filterChoice->source.rows.size())
+                + formulaGuaranteeText(m_filterChoice->report, FFormula.m, FFormula.t)
+                                      : formulaGuaranteeText(m_guaranteeReport, FFormula.m, FFormula.t);
+        lblGuarantee->setText(line);
+        lblGuarantee->setToolTip(line);
+    }
 }
 
 void TfrmMain::btnDrawCheckClick()

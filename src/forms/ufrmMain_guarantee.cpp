@@ -44,13 +44,21 @@ void TfrmMain::startGuaranteeCheck()
             return;
         }
 
+        // Tickets opened from an export (or a play saved from one) have no formula behind them.
+        if (FFormula.v == 0 && ticketsComputed()) {
+            show(QStringLiteral("导出的注单，没有公式可核对"));
+            emit guaranteeShown();
+            return;
+        }
+
         const int zhong = FFormula.m;
         const int bao = FFormula.t;
         connect(m_guaranteeJob, &GuaranteeJob::finished, this, [this, show, zhong, bao](const GuaranteeReport &report) {
             guarded([&] {
                 m_guaranteeReport = report;
-                showGuaranteedPrize();
                 show(formulaGuaranteeText(report, zhong, bao));
+                m_guaranteeLineFiltered = false;
+                showGuaranteedPrize(); // speaks of kept tickets instead, while they are played
                 emit guaranteeShown();
             });
         });

@@ -10,6 +10,7 @@
 #include "db/Query.h"
 #include "db/SlipTable.h"
 #include "report/ReportEngine.h"
+#include "widgets/LabelText.h"
 #include "widgets/Seam.h"
 #include "widgets/StringGrid.h"
 
@@ -59,6 +60,12 @@ void TfrmMain::btnExportClick()
     const qsizetype n = FTickets.size();
     if (n < 1)
         return; // no formula taken: no ticket row
+    // A formula taken but not computed has numbered rows without numbers: a
+    // file of those would look like tickets and hold none.
+    if (!ticketsComputed()) {
+        setLabelText(lblMsg, QStringLiteral("请先执行 开始计算，再导出结果"));
+        return;
+    }
     const QString folder = Seam::chooseFolder(QStringLiteral("选择保存路径"));
     if (folder.isEmpty())
         return;
@@ -123,7 +130,9 @@ void TfrmMain::btnPrintResultClick()
     frxRpt->addDataset(slipDataset(query));
     query.close();
     frxRpt->prepare();
-    Seam::showPrintPreview([frxRpt](QPrinter *printer) { frxRpt->paint(printer); });
+    // The page setup starts on the slip's own page, not the printer's default paper.
+    const QPageLayout page = frxRpt->hasTemplate() ? frxRpt->reportTemplate()->pageLayout() : QPageLayout();
+    Seam::showPrintPreview([frxRpt](QPrinter *printer) { frxRpt->paint(printer); }, page);
     // The preview has closed: its pages, the slip and its records go, and so does their memory.
     frxRpt.reset();
     Seam::giveBackFreedMemory();

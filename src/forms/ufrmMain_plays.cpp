@@ -151,7 +151,13 @@ void TfrmMain::openPlayFile(const QString &fileName)
 {
     const PlayFileParse parse = readPlayFile(fileName);
     if (!parse.ok()) {
-        setLabelText(lblMsg, QStringLiteral("无法打开方案 “%1”：%2").arg(QFileInfo(fileName).fileName(), parse.error));
+        // The screen stays as it was: the totals keep their line under the reason.
+        const QString error = QStringLiteral("无法打开方案 “%1”：%2").arg(QFileInfo(fileName).fileName(), parse.error);
+        const QString shown = labelText(lblMsg);
+        const QString totals = shown.contains(u'\r')   ? shown.section(u'\r', 1)
+            : shown.startsWith(QStringLiteral("共计")) ? shown
+                                                       : QString();
+        setLabelText(lblMsg, totals.isEmpty() ? error : error + u'\r' + totals);
         return;
     }
     showPlay(parse.play, parse.ticketsOnly);
@@ -182,9 +188,13 @@ void TfrmMain::showPlay(const SavedPlay &play, bool ticketsOnly)
         }
     }
 
+    // Tickets without a formula (an export, or a play saved from one) are the
+    // whole play: shown as they are, never recomputed.
+    const bool asTickets = ticketsOnly || !play.hasFormula();
+
     // The balls: the favourites and blues of the play.
     ResetBalls();
-    const QList<int> reds = ticketsOnly ? QList<int>() : play.favourites;
+    const QList<int> reds = asTickets ? QList<int>() : play.favourites;
     for (BallPicture *ball : std::as_const(imgRed)) {
         if (reds.contains(ball->number())) {
             setBallPicture(ball, true);
@@ -201,8 +211,7 @@ void TfrmMain::showPlay(const SavedPlay &play, bool ticketsOnly)
     syncSelectedReds();
     syncSelectedBlues();
 
-    startGuaranteeCheck();
-    if (ticketsOnly) {
+    if (asTickets) {
         FTickets = play.tickets;
         QList<int> used;
         for (const Ticket &ticket : play.tickets) {
@@ -214,9 +223,14 @@ void TfrmMain::showPlay(const SavedPlay &play, bool ticketsOnly)
         std::sort(used.begin(), used.end());
         FTicketReds = used;
         showTickets();
+        startGuaranteeCheck(); // says there is no formula to check
         pgResult->setCurrentWidget(stbshtResult);
         setLabelText(lblMsg, totalsText(play.tickets.size(), 0));
-    } else if (!play.tickets.isEmpty() && !play.bankers.isEmpty()) {
+        FCheckedDraws = play.draws;
+        return;
+    }
+    startGuaranteeCheck();
+    if (!play.tickets.isEmpty() && !play.bankers.isEmpty()) {
         showBankerPlay(play); // ufrmMain_bankers.cpp
     } else if (!play.tickets.isEmpty()) {
         // The same computation as 开始计算: the file's tickets are what it gives

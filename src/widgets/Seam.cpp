@@ -194,7 +194,18 @@ QString chooseSaveFile(const QString &caption, const QString &filter, const QStr
     return QFileDialog::getSaveFileName(ownerWindow(), caption, start, filter);
 }
 
-void showPrintPreview(const std::function<void(QPrinter *)> &paint)
+namespace {
+
+void startOnPage(QPrinter &printer, const QPageLayout &page)
+{
+    // Players here print on A4; a system without a configured printer offers US Letter.
+    if (!page.isValid() || !printer.setPageLayout(page))
+        printer.setPageSize(QPageSize(QPageSize::A4));
+}
+
+} // namespace
+
+void showPrintPreview(const std::function<void(QPrinter *)> &paint, const QPageLayout &page)
 {
     if (g_recorder) {
         ++g_recorder->previews;
@@ -205,14 +216,14 @@ void showPrintPreview(const std::function<void(QPrinter *)> &paint)
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path);
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        startOnPage(printer, page);
         g_recorder->previewPageSizes.append(int(printer.pageLayout().pageSize().id()));
+        g_recorder->previewPageLayouts.append(printer.pageLayout());
         paint(&printer);
         return;
     }
     QPrinter printer(QPrinter::HighResolution);
-    // Players here print on A4; a system without a configured printer offers US Letter.
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    startOnPage(printer, page);
     QPrintPreviewDialog dialog(&printer, ownerWindow());
     dialog.setWindowTitle(QStringLiteral("打印预览"));
     dialog.setWindowModality(Qt::ApplicationModal);
@@ -284,6 +295,7 @@ void Recorder::clear()
     openedUrls.clear();
     previews = 0;
     previewPageSizes.clear();
+    previewPageLayouts.clear();
     lastPreview = nullptr;
 }
 

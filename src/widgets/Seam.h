@@ -6,6 +6,7 @@
 // and afterwards reads what was shown.
 
 #include <QList>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -52,8 +53,10 @@ QString documentsFolder();
 
 // A modal, maximised print preview at 100 % zoom. paint draws every page on
 // the printer it is given (the preview's, a real printer's, or a PDF file's).
-// The printer starts on A4 paper, whatever the system's default.
-void showPrintPreview(const std::function<void(QPrinter *)> &paint);
+// The printer starts on the page given (the slip's own page, so the page
+// setup shows the paper it prints on), or on A4 paper when none is given,
+// whatever the system's default.
+void showPrintPreview(const std::function<void(QPrinter *)> &paint, const QPageLayout &page = QPageLayout());
 
 // Hands memory freed after a large preview back to the system (the C
 // library would keep it for the program); call once the preview and what it
@@ -94,6 +97,7 @@ public:
     int previews = 0;
     // The paper of the printer each preview was handed, before it painted.
     QList<int> previewPageSizes; // QPageSize::PageSizeId
+    QList<QPageLayout> previewPageLayouts; // the whole page each preview's printer started on
     // The painter of the last preview, to render again in a test.
     std::function<void(QPrinter *)> lastPreview;
     // Where previews are rendered as PDF (a temporary file by default).

@@ -420,15 +420,35 @@ int runFilter(const QStringList &args)
         }
         keptPromise = levels.join(u' ');
     }
-    const FilteredRotation rotation = rotateFiltered(play.favourites, filters, need);
-    out << QStringLiteral("条件旋转（若开奖号码满足全部条件，仍保 %1）：").arg(keptPromise);
-    if (!rotation.ok()) {
-        out << rotation.error << '\n';
+    const FilteredRotation rotation = rotateFiltered(play.favourites, filters, need, play.rows);
+    if (rotation.ok() && rotation.rows.isEmpty() && rotation.unreachable == 0) {
+        // Nothing to keep a promise for.
+        out << (counts.passingAll == 0
+                ? QStringLiteral("条件旋转：没有开奖能满足全部条件\n")
+                : QStringLiteral("条件旋转：满足全部条件的开奖都中不到公式保证的个数，无需任何注\n"));
         return kExitDone;
     }
-    out << QStringLiteral("%1 注，从满足条件的 %2 注中选出；缩水后 %3 注，原公式 %4 注\n")
-               .arg(QString::number(rotation.rows.size()), groupedNumber(rotation.candidates),
-                   QString::number(kept.size()), QString::number(play.rows.size()));
+    if (!rotation.ok()) {
+        out << QStringLiteral("条件旋转：") << rotation.error << '\n';
+        return kExitDone;
+    }
+    // Both promises side by side: over the draws that pass, and over all draws.
+    const GuaranteeReport overAll = checkGuarantee(int(play.favourites.size()), rotation.rows);
+    QStringList overAllLevels;
+    for (int m = 1; m <= kDrawnReds; ++m) {
+        if (need[m] > 0)
+            overAllLevels.append(promiseText(m, m <= overAll.maxM ? overAll.bestT[m] : 0));
+    }
+    if (rotation.knownIsSmallest) {
+        out << QStringLiteral(
+            "条件旋转：原公式 %1 注已是最少，找不到更少的注；原公式对全部开奖都保 %2，不必用条件旋转\n")
+                   .arg(play.rows.size())
+                   .arg(overAllLevels.join(u' '));
+        return kExitDone;
+    }
+    out << QStringLiteral("条件旋转：%1 注，原公式 %2 注，缩水后 %3 注；若开奖号码满足全部条件：保 %4；全部开奖：%5\n")
+               .arg(QString::number(rotation.rows.size()), QString::number(play.rows.size()),
+                   QString::number(kept.size()), keptPromise, overAllLevels.join(u' '));
     if (rotation.unreachable > 0)
         out << QStringLiteral("  有 %1 种中奖组合，满足条件的注无论怎样组合都保不到，已略过\n")
                    .arg(groupedNumber(rotation.unreachable));

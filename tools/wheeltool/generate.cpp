@@ -47,6 +47,7 @@ int runGenerate(const QStringList &args)
     options.seconds = 10;
     QStringList numbers;
     QString groupText;
+    bool groupGiven = false;
     QString error;
     int bankers = 0;
     int rowSize = 0;
@@ -82,6 +83,7 @@ int runGenerate(const QStringList &args)
         } else if (a == QStringLiteral("--group")) {
             // Read once v is known: the group depends on it.
             ok = ToolArgs::takeValue(args, i, &groupText, &error);
+            groupGiven = true;
         } else if (a.startsWith(QStringLiteral("--"))) {
             return usage(QStringLiteral("未知选项 %1").arg(a));
         } else {
@@ -122,7 +124,9 @@ int runGenerate(const QStringList &args)
         options.t = t - bankers;
         options.k = kDrawnReds - bankers;
     }
-    if (!groupText.isEmpty()) {
+    if (groupGiven && groupText.trimmed().isEmpty())
+        return usage(QStringLiteral("--group 后面没有群：请写上群，例如 cyclic:7 或 (1 2 3)"));
+    if (groupGiven) {
         options.group = groupFromText(groupText, options.v, &error);
         if (options.group.isEmpty())
             return usage(error);
