@@ -52,12 +52,34 @@ private slots:
         QCOMPARE(backtestSummaryLines(result),
             QStringList({ QStringLiteral("共 3 期"),
                 QStringLiteral("共 9 注，中奖 5 注：一等奖 1 注，三等奖 1 注，五等奖 1 注，六等奖 2 注"),
-                QStringLiteral("固定奖金合计 3,020 元，投入 18 元；另有一等奖 1 注，奖金浮动，未计入") }));
+                QStringLiteral("固定奖金合计 3,020 元，投入 18 元；另有一等奖 1 注，奖金浮动，未计入"),
+                QStringLiteral("盈亏 +3,002 元，回报率 16,777.8 %（固定奖金合计 ÷ 投入）"),
+                QStringLiteral("最长连续未中奖 1 期：第 2024002 期"),
+                QStringLiteral(
+                    "最好的一期：第 2024003 期 01 02 03 04 05 06 + 01：一等奖 1 注，六等奖 1 注，固定奖金 5 元") }));
         QCOMPARE(backtestDrawLine(result.draws.at(0)),
             QStringLiteral(
                 "2024001 2024-01-02 01 02 03 04 05 07 + 01：三等奖 1 注，五等奖 1 注，六等奖 1 注，固定奖金 3,015 元"));
         QCOMPARE(backtestDrawLine(result.draws.at(2)),
             QStringLiteral("2024003 01 02 03 04 05 06 + 01：一等奖 1 注，六等奖 1 注，固定奖金 5 元"));
+    }
+
+    // A run of draws without a prize to the end, a loss, and the best draw.
+    void moneyAndRuns()
+    {
+        const QList<Ticket> tickets { ticket(1, { 1, 2, 3, 4, 5, 6 }, 1), ticket(2, { 7, 8, 9, 10, 11, 12 }, 2) };
+        const QList<HistoryDraw> draws {
+            hd(2024001, QStringLiteral("1 2 3 20 21 22 + 1")), // 3+1 五等 10: 20 paid over five draws, 10 won
+            hd(2024002, QStringLiteral("20 21 22 23 24 25 + 3")), // nothing
+            hd(2024003, QStringLiteral("20 21 22 23 24 26 + 4")), // nothing
+            hd(2024004, QStringLiteral("7 8 9 20 21 22 + 5")), // 3+0 nothing
+            hd(2024005, QStringLiteral("20 21 22 23 24 27 + 6")), // nothing
+        };
+        const QStringList lines = backtestSummaryLines(runBacktest(tickets, draws));
+        QCOMPARE(lines.mid(3),
+            QStringList({ QStringLiteral("盈亏 -10 元，回报率 50.0 %（固定奖金合计 ÷ 投入）"),
+                QStringLiteral("最长连续未中奖 4 期：第 2024002 期至第 2024005 期"),
+                QStringLiteral("最好的一期：第 2024001 期 01 02 03 20 21 22 + 01：五等奖 1 注，固定奖金 10 元") }));
     }
 
     void noDraws()

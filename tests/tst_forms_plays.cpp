@@ -382,7 +382,13 @@ private slots:
         QCOMPARE(b->lblSummary->text().split(u'\n'),
             (QStringList { QStringLiteral("共 3 期"),
                 QStringLiteral("共 12 注，中奖 6 注：三等奖 1 注，四等奖 2 注，五等奖 3 注"),
-                QStringLiteral("固定奖金合计 3,430 元，投入 24 元") }));
+                QStringLiteral("固定奖金合计 3,430 元，投入 24 元"),
+                QStringLiteral("盈亏 +3,406 元，回报率 14,291.7 %（固定奖金合计 ÷ 投入）"),
+                QStringLiteral("最长连续未中奖 1 期：第 2024002 期"),
+                QStringLiteral("最好的一期：第 2024001 期 2024-01-02 02 05 09 11 17 33 + 07：三等奖 1 注，四等奖 1 注，"
+                               "五等奖 1 注，固定奖金 3,210 元") }));
+        // The chart draws the balance beside what was paid and won.
+        QCOMPARE(b->chtBacktest->points().last().won - b->chtBacktest->points().last().paid, 3406);
         QCOMPARE(b->sgBacktest->Cells(7, 3), QStringLiteral("3,430 元"));
         // The prizes of each draw are read whole, in the bold a cell may take,
         // also when a draw wins at four levels.

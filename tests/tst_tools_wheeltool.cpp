@@ -396,6 +396,10 @@ void TestWheelTool::backtestFromFileAndLibrary()
         "共 3 期\n"
         "共 18 注，中奖 9 注：一等奖 1 注，二等奖 1 注，三等奖 1 注，四等奖 2 注，五等奖 2 注，六等奖 2 注\n"
         "固定奖金合计 3,430 元，投入 36 元；另有一等奖 1 注、二等奖 1 注，奖金浮动，未计入\n"
+        "盈亏 +3,394 元，回报率 9,527.8 %（固定奖金合计 ÷ 投入）\n"
+        "最长连续未中奖 1 期：第 2024002 期\n"
+        "最好的一期：第 2024003 期 2024-01-07 01 02 03 04 05 06 + 02：一等奖 1 注，二等奖 1 注，五等奖 1 注，六等奖 1 "
+        "注，固定奖金 15 元\n"
         "2024001 2024-01-02 01 02 03 04 05 07 + 01：三等奖 1 注，四等奖 2 注，五等奖 1 注，六等奖 1 注，固定奖金 3,415 "
         "元\n"
         "2024003 2024-01-07 01 02 03 04 05 06 + 02：一等奖 1 注，二等奖 1 注，五等奖 1 注，六等奖 1 注，固定奖金 15 "
@@ -416,7 +420,10 @@ void TestWheelTool::backtestFromFileAndLibrary()
         + QStringList { QStringLiteral("--db"), db, QStringLiteral("--from"), QStringLiteral("2024002"),
             QStringLiteral("--to"), QStringLiteral("2024002") });
     QCOMPARE(range.exitCode, 0);
-    QCOMPARE(range.out, QStringLiteral("共 1 期\n共 6 注，未中奖\n固定奖金合计 0 元，投入 12 元\n"));
+    QCOMPARE(range.out,
+        QStringLiteral(
+            "共 1 期\n共 6 注，未中奖\n固定奖金合计 0 元，投入 12 元\n盈亏 -12 元，回报率 0.0 %（固定奖金合计 ÷ "
+            "投入）\n最长连续未中奖 1 期：第 2024002 期\n没有一期中奖\n"));
 
     const Run empty = wheeltool(play
         + QStringList { QStringLiteral("--history"), history, QStringLiteral("--from"), QStringLiteral("2025001") });

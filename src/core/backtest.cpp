@@ -1,6 +1,11 @@
 #include "backtest.h"
 
+#include "numbertext.h"
+
+#include <QLocale>
+
 #include <bit>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -63,6 +68,12 @@ auto countFunction()
     return countHitsPortable;
 }
 #endif
+
+// "+3,002 元", "-16 元", "0 元".
+QString signedYuanText(qint64 yuan)
+{
+    return (yuan > 0 ? QStringLiteral("+") : yuan < 0 ? QStringLiteral("-") : QString()) + yuanText(std::abs(yuan));
+}
 
 } // namespace
 
@@ -133,8 +144,66 @@ Backtest runBacktest(const QList<Ticket> &tickets, const QList<HistoryDraw> &dra
 
 QStringList backtestSummaryLines(const Backtest &backtest)
 {
-    QStringList lines { QStringLiteral("共 %1 期").arg(backtest.draws.size()) };
+    QStringList lines { QStringLiteral("共 %1 期").arg(groupedNumber(backtest.draws.size())) };
     lines += prizeSummaryLines(backtest.total);
+    if (backtest.draws.isEmpty())
+        return lines;
+
+    // The money: what the fixed prizes gave back of what was paid (the line
+    // above names the prizes whose amount floats and is left out).
+    const PrizeSummary &total = backtest.total;
+    QString money = QStringLiteral("盈亏 %1").arg(signedYuanText(total.fixedYuan - total.paidYuan));
+    if (total.paidYuan > 0)
+        money += QStringLiteral("，回报率 %1 %（固定奖金合计 ÷ 投入）")
+                     .arg(QLocale(QLocale::English)
+                              .toString(100.0 * double(total.fixedYuan) / double(total.paidYuan), 'f', 1));
+    lines.append(money);
+
+    // The longest run of draws without any prize, and the best draw.
+    qsizetype runStart = -1;
+    qsizetype bestStart = -1;
+    qsizetype bestLength = 0;
+    const BacktestDraw *best = nullptr;
+    const auto bestLevel = [](const PrizeSummary &summary) {
+        for (int level = 1; level <= kPrizeLevels; ++level) {
+            if (summary.perLevel[size_t(level)] > 0)
+                return level;
+        }
+        return kPrizeLevels + 1;
+    };
+    for (qsizetype i = 0; i < backtest.draws.size(); ++i) {
+        const BacktestDraw &draw = backtest.draws.at(i);
+        if (draw.summary.winning == 0) {
+            if (runStart < 0)
+                runStart = i;
+            if (i - runStart + 1 > bestLength) {
+                bestLength = i - runStart + 1;
+                bestStart = runStart;
+            }
+            continue;
+        }
+        runStart = -1;
+        // The highest level wins; among equals the larger fixed prizes.
+        if (!best || bestLevel(draw.summary) < bestLevel(best->summary)
+            || (bestLevel(draw.summary) == bestLevel(best->summary)
+                && draw.summary.fixedYuan > best->summary.fixedYuan))
+            best = &draw;
+    }
+    if (bestLength == 0) {
+        lines.append(QStringLiteral("每一期都有中奖"));
+    } else {
+        const int first = backtest.draws.at(bestStart).draw.issue;
+        const int last = backtest.draws.at(bestStart + bestLength - 1).draw.issue;
+        lines.append(bestLength == 1 ? QStringLiteral("最长连续未中奖 1 期：第 %1 期").arg(issueText(first))
+                                     : QStringLiteral("最长连续未中奖 %1 期：第 %2 期至第 %3 期")
+                                           .arg(groupedNumber(bestLength), issueText(first), issueText(last)));
+    }
+    if (best) {
+        const QString issue = issueText(best->draw.issue);
+        lines.append(QStringLiteral("最好的一期：第 %1 期").arg(issue) + backtestDrawLine(*best).mid(issue.size()));
+    } else {
+        lines.append(QStringLiteral("没有一期中奖"));
+    }
     return lines;
 }
 
@@ -143,7 +212,8 @@ QString backtestDrawLine(const BacktestDraw &draw)
     QStringList levels;
     for (int level = 1; level <= kPrizeLevels; ++level) {
         if (draw.summary.perLevel[size_t(level)] > 0)
-            levels.append(prizeName(level) + QStringLiteral(" %1 注").arg(draw.summary.perLevel[size_t(level)]));
+            levels.append(
+                prizeName(level) + QStringLiteral(" %1 注").arg(groupedNumber(draw.summary.perLevel[size_t(level)])));
     }
     QString line = historyDrawText(draw.draw) + QStringLiteral("：") + levels.join(QStringLiteral("，"));
     if (draw.summary.fixedYuan > 0)

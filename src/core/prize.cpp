@@ -404,14 +404,15 @@ QStringList prizeSummaryLines(const PrizeSummary &summary)
 {
     QStringList lines;
     if (summary.winning == 0) {
-        lines.append(QStringLiteral("共 %1 注，未中奖").arg(summary.tickets));
+        lines.append(QStringLiteral("共 %1 注，未中奖").arg(groupedNumber(summary.tickets)));
     } else {
         QStringList levels;
         for (int level = 1; level <= kPrizeLevels; ++level) {
             if (summary.perLevel[level] > 0)
-                levels.append(prizeName(level) + QStringLiteral(" %1 注").arg(summary.perLevel[level]));
+                levels.append(prizeName(level) + QStringLiteral(" %1 注").arg(groupedNumber(summary.perLevel[level])));
         }
-        lines.append(QStringLiteral("共 %1 注，中奖 %2 注：").arg(summary.tickets).arg(summary.winning)
+        lines.append(
+            QStringLiteral("共 %1 注，中奖 %2 注：").arg(groupedNumber(summary.tickets), groupedNumber(summary.winning))
             + levels.join(QStringLiteral("，")));
     }
     QString money
@@ -419,7 +420,7 @@ QStringList prizeSummaryLines(const PrizeSummary &summary)
     QStringList floating;
     for (int level = 1; level <= kPrizeLevels; ++level) {
         if (isFloatingPrize(level) && summary.perLevel[level] > 0)
-            floating.append(prizeName(level) + QStringLiteral(" %1 注").arg(summary.perLevel[level]));
+            floating.append(prizeName(level) + QStringLiteral(" %1 注").arg(groupedNumber(summary.perLevel[level])));
     }
     if (!floating.isEmpty())
         money += QStringLiteral("；另有") + floating.join(QStringLiteral("、")) + QStringLiteral("，奖金浮动，未计入");

@@ -1,5 +1,6 @@
 #include "BacktestWindow.h"
 
+#include "core/numbertext.h"
 #include "db/DrawHistory.h"
 #include "widgets/MessageBoxes.h"
 #include "widgets/MoneyChart.h"
@@ -27,7 +28,8 @@ QString levelsText(const PrizeSummary &summary)
     QStringList levels;
     for (int level = 1; level <= kPrizeLevels; ++level) {
         if (summary.perLevel[size_t(level)] > 0)
-            levels.append(prizeName(level) + QStringLiteral(" %1 注").arg(summary.perLevel[size_t(level)]));
+            levels.append(
+                prizeName(level) + QStringLiteral(" %1 注").arg(groupedNumber(summary.perLevel[size_t(level)])));
     }
     return levels.join(QStringLiteral("，"));
 }

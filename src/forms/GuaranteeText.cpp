@@ -1,6 +1,7 @@
 #include "GuaranteeText.h"
 
 #include "core/banker.h"
+#include "core/numbertext.h"
 
 #include <QStringList>
 
@@ -29,7 +30,7 @@ bool checkable(const GuaranteeReport &report, int m, int t)
     return m >= 1 && m <= report.maxM && t >= 1 && t <= m;
 }
 
-// "中6 的前提（开奖的 6 个红球全在 12 个心水号码中）的概率约 0.083 %，约 1199 期一次"
+// "中6 的前提（开奖的 6 个红球全在 12 个心水号码中）的概率约 0.083 %，约 1,199 期一次"
 QString premiseText(int v, int m)
 {
     const double p = premiseProbability(v, m);
@@ -38,7 +39,7 @@ QString premiseText(int v, int m)
         : QStringLiteral("开奖的 6 个红球至少有 %1 个在 %2 个心水号码中").arg(m).arg(v);
     QString text = QStringLiteral("中%1 的前提（%2）的概率约 %3 %").arg(m).arg(which, percentText(p));
     if (p > 0.0 && p < 0.5)
-        text += QStringLiteral("，约 %1 期一次").arg(std::llround(1.0 / p));
+        text += QStringLiteral("，约 %1 期一次").arg(groupedNumber(std::llround(1.0 / p)));
     return text;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// A small line chart of money over a run of draws: what was paid and what
-// was won, both summed from the first draw on. Drawn with QPainter; its texts
-// are Chinese like the rest of the window.
+// A small line chart of money over a run of draws: what was paid, what was
+// won and the balance of the two (盈亏), summed from the first draw on, over
+// gridlines with their amounts, each line ending in its final value. Drawn
+// with QPainter; its texts are Chinese like the rest of the window.
 
 #include <QList>
 #include <QString>
