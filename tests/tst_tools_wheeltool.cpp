@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,6 +49,8 @@ private slots:
     void prizeRefusals_data();
     void prizeRefusals();
     void historyImportAndList();
+    void historyReplaceAsksFirst();
+    void historyImportsAtOnce();
     void backtestFromFileAndLibrary();
 
 private:
@@ -377,6 +380,87 @@ void TestWheelTool::historyImportAndList()
         = wheeltool({ QStringLiteral("history"), QStringLiteral("import"), file, QStringLiteral("--db"), db });
     QCOMPARE(again.exitCode, 0);
     QCOMPARE(again.out, file + QStringLiteral("：读到 3 期；新增 0 期，未变 3 期\n"));
+}
+
+// A file with other numbers for stored draws imports nothing without
+// --replace and names the first of them; an impossible draw is its line's error.
+void TestWheelTool::historyReplaceAsksFirst()
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("Data.mdb"));
+    QVERIFY(makeDatabaseFromSchema(db));
+    const QString file = dir.filePath(QStringLiteral("draws.csv"));
+    QVERIFY(writeFile(file, kHistory));
+    const QStringList import { QStringLiteral("history"), QStringLiteral("import"), file, QStringLiteral("--db"), db };
+    QCOMPARE(wheeltool(import).exitCode, 0);
+    const QStringList list { QStringLiteral("history"), QStringLiteral("list"), QStringLiteral("--db"), db };
+    const QString before = wheeltool(list).out;
+
+    const QString other = dir.filePath(QStringLiteral("other.txt"));
+    QVERIFY(writeFile(other,
+        "2024002 20 21 22 23 24 26 03\n"
+        "2024003 2024-01-07 01 02 03 04 05 06 02\n"
+        "2024004 2024-01-09 11 12 13 14 15 16 04\n"
+        "99001 01 02 03 04 05 06 07\n"));
+    const QStringList importOther { QStringLiteral("history"), QStringLiteral("import"), other, QStringLiteral("--db"),
+        db };
+    const Run refused = wheeltool(importOther);
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(other + QStringLiteral("：第 4 行：期号 2099001 的年份 2099 晚于今年")),
+        qPrintable(refused.err));
+    QVERIFY2(refused.err.contains(other
+                 + QStringLiteral("：文件中有 1 期与已存的开奖数据不同，未导入；确认用文件中的替换，请加 --replace\n")
+                 + other + QStringLiteral("：第 2024002 期：20 21 22 23 24 25 + 03 → 20 21 22 23 24 26 + 03\n")),
+        qPrintable(refused.err));
+    QCOMPARE(refused.out, QString());
+    QCOMPARE(wheeltool(list).out, before);
+
+    const Run replaced = wheeltool(importOther + QStringList { QStringLiteral("--replace") });
+    QCOMPARE(replaced.exitCode, 1); // the impossible line is still unread
+    QCOMPARE(replaced.out, other + QStringLiteral("：读到 3 期，1 行无法读取；新增 1 期，更新 1 期，未变 1 期\n"));
+    QVERIFY(wheeltool(list).out.contains(QStringLiteral("2024002 20 21 22 23 24 26 + 03  other.txt\n")));
+}
+
+// Two imports at once with overlapping 期号: both finish, whichever comes
+// second finds the first one's draws already there, and every draw of both
+// files is stored once.
+void TestWheelTool::historyImportsAtOnce()
+{
+    const auto drawLine = [](int i) {
+        // Issues of real shape, 150 a year from 2010; numbers that depend on the issue only.
+        const int issue = (2010 + i / 150) * 1000 + i % 150 + 1;
+        QStringList reds;
+        for (int k = 0; k < 6; ++k)
+            reds.append(QString::number(1 + (i + k * 5) % 33));
+        return QStringLiteral("%1 %2 %3\n").arg(issue).arg(reds.join(u' ')).arg(1 + i % 16);
+    };
+    for (int round = 0; round < 3; ++round) {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("Data.mdb"));
+        QVERIFY(makeDatabaseFromSchema(db));
+        QString first;
+        QString second;
+        for (int i = 0; i < 900; ++i)
+            first += drawLine(i);
+        for (int i = 300; i < 1200; ++i)
+            second += drawLine(i);
+        const QString a = dir.filePath(QStringLiteral("a.txt"));
+        const QString b = dir.filePath(QStringLiteral("b.txt"));
+        QVERIFY(writeFile(a, first.toUtf8()));
+        QVERIFY(writeFile(b, second.toUtf8()));
+        const QString program = qEnvironmentVariable("WHEEL_TOOLS_DIR") + QStringLiteral("/wheeltool");
+        QProcess one;
+        QProcess two;
+        one.start(program, { QStringLiteral("history"), QStringLiteral("import"), a, QStringLiteral("--db"), db });
+        two.start(program, { QStringLiteral("history"), QStringLiteral("import"), b, QStringLiteral("--db"), db });
+        QVERIFY(one.waitForFinished(60000));
+        QVERIFY(two.waitForFinished(60000));
+        const QString errors = QString::fromUtf8(one.readAllStandardError() + two.readAllStandardError());
+        QVERIFY2(one.exitCode() == 0 && two.exitCode() == 0, qPrintable(errors));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+        const Run list = wheeltool({ QStringLiteral("history"), QStringLiteral("list"), QStringLiteral("--db"), db });
+        QVERIFY(list.out.startsWith(QStringLiteral("共 1200 期\n")));
+    }
 }
 
 void TestWheelTool::backtestFromFileAndLibrary()

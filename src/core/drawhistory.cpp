@@ -28,8 +28,15 @@ public:
         m_parse.errors.append(DrawLineError { line, reason, record });
     }
 
-    void add(int line, const HistoryDraw &draw, bool record = false)
+    // A draw read from a line; one that cannot have been drawn as of today
+    // is an error of its line.
+    void add(int line, const HistoryDraw &draw, const QDate &today, bool record = false)
     {
+        const QString problem = historyDrawProblem(draw, today);
+        if (!problem.isEmpty()) {
+            error(line, problem, record);
+            return;
+        }
         const auto at = m_index.constFind(draw.issue);
         if (at == m_index.cend()) {
             m_index.insert(draw.issue, { int(m_parse.draws.size()), line });
@@ -214,7 +221,7 @@ bool readLine(const QString &line, HistoryDraw &draw, bool &header, QString &rea
 }
 
 // The whole text as one JSON document, when it is one.
-bool readJsonDocument(const QString &text, Collector &collector, DrawFileParse &parse)
+bool readJsonDocument(const QString &text, const QDate &today, Collector &collector, DrawFileParse &parse)
 {
     const QString trimmed = text.trimmed();
     if (!trimmed.startsWith(u'[') && !trimmed.startsWith(u'{'))
@@ -246,7 +253,7 @@ bool readJsonDocument(const QString &text, Collector &collector, DrawFileParse &
         if (!records.at(i).isObject())
             collector.error(number, QStringLiteral("不是 JSON 对象"), true);
         else if (readJsonDraw(records.at(i).toObject(), draw, reason))
-            collector.add(number, draw, true);
+            collector.add(number, draw, today, true);
         else
             collector.error(number, reason, true);
     }
@@ -279,7 +286,57 @@ int parseIssue(const QString &text, QString *reason)
     const int year = issue / 1000;
     if (year < kFirstYear || issue % 1000 == 0)
         return refuse(QStringLiteral("期号“%1”不是双色球的期号").arg(text));
+    if (issue % 1000 > kMaxIssueNumber)
+        return refuse(QStringLiteral("期号“%1”的第 %2 期超出一年的期数（每年不超过 %3 期）")
+                          .arg(text)
+                          .arg(issue % 1000)
+                          .arg(kMaxIssueNumber));
     return issue;
+}
+
+QString issueProblem(int issue, const QDate &today, const QString &written)
+{
+    const int year = issue / 1000;
+    if (year <= today.year())
+        return {};
+    const QString named = written.isEmpty() || written == issueText(issue)
+        ? QStringLiteral("期号 %1 ").arg(issueText(issue))
+        : QStringLiteral("期号“%1”（读作 %2）").arg(written, issueText(issue));
+    return QStringLiteral("%1的年份 %2 晚于今年（%3 年）").arg(named).arg(year).arg(today.year());
+}
+
+QString drawDateProblem(const HistoryDraw &draw, const QDate &today)
+{
+    if (!draw.date.isValid())
+        return {};
+    const QString date = draw.date.toString(Qt::ISODate);
+    if (draw.date > today)
+        return QStringLiteral("开奖日期 %1 晚于今天（%2）").arg(date, today.toString(Qt::ISODate));
+    if (draw.date < kFirstDrawDate)
+        return QStringLiteral("开奖日期 %1 早于双色球第一次开奖（%2）").arg(date, kFirstDrawDate.toString(Qt::ISODate));
+    if (draw.issue != 0 && draw.date.year() != draw.issue / 1000)
+        return QStringLiteral("开奖日期 %1 与期号 %2 不在同一年（每年的期号从该年第一次开奖起编为 %3）")
+            .arg(date, issueText(draw.issue), issueText(draw.issue / 1000 * 1000 + 1));
+    return {};
+}
+
+QString historyDrawProblem(const HistoryDraw &draw, const QDate &today)
+{
+    QString problem = issueProblem(draw.issue, today);
+    if (!problem.isEmpty()) {
+        if (draw.date.isValid() && draw.date.year() != draw.issue / 1000 && draw.date <= today)
+            problem += QStringLiteral("；开奖日期是 %1，期号是否写错了？").arg(draw.date.toString(Qt::ISODate));
+        return problem;
+    }
+    return drawDateProblem(draw, today);
+}
+
+QString DrawReplacement::text() const
+{
+    const auto shown = [](const HistoryDraw &draw) {
+        return draw.date.isValid() ? draw.date.toString(Qt::ISODate) + u' ' + drawText(draw.draw) : drawText(draw.draw);
+    };
+    return QStringLiteral("第 %1 期：%2 → %3").arg(issueText(stored.issue), shown(stored), shown(incoming));
 }
 
 QString historyDrawText(const HistoryDraw &draw)
@@ -295,14 +352,14 @@ QString DrawLineError::text() const
     return (record ? QStringLiteral("第 %1 条：") : QStringLiteral("第 %1 行：")).arg(line) + reason;
 }
 
-DrawFileParse parseDrawHistory(const QString &input)
+DrawFileParse parseDrawHistory(const QString &input, const QDate &today)
 {
     DrawFileParse parse;
     Collector collector(parse);
     QString text = input;
     if (text.startsWith(u'\uFEFF'))
         text.remove(0, 1);
-    if (readJsonDocument(text, collector, parse)) {
+    if (readJsonDocument(text, today, collector, parse)) {
         if (!parse.fileError.isEmpty()) {
             parse.errors.clear();
             parse.draws.clear();
@@ -322,13 +379,13 @@ DrawFileParse parseDrawHistory(const QString &input)
         if (!readLine(line, draw, header, reason))
             collector.error(int(i) + 1, reason);
         else if (!header)
-            collector.add(int(i) + 1, draw);
+            collector.add(int(i) + 1, draw, today);
     }
     collector.finish();
     return parse;
 }
 
-DrawFileParse parseDrawHistoryBytes(const QByteArray &bytes)
+DrawFileParse parseDrawHistoryBytes(const QByteArray &bytes, const QDate &today)
 {
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
@@ -342,7 +399,7 @@ DrawFileParse parseDrawHistoryBytes(const QByteArray &bytes)
             return parse;
         }
     }
-    return parseDrawHistory(text);
+    return parseDrawHistory(text, today);
 }
 
 DrawImportPlan planDrawImport(const QList<StoredDraw> &stored, const QList<HistoryDraw> &incoming)
@@ -352,20 +409,25 @@ DrawImportPlan planDrawImport(const QList<StoredDraw> &stored, const QList<Histo
     for (const StoredDraw &draw : stored)
         byIssue.insert(draw.draw.issue, &draw);
     DrawImportPlan plan;
+    plan.incoming = incoming;
     for (const HistoryDraw &draw : incoming) {
         const StoredDraw *old = byIssue.value(draw.issue);
         if (!old) {
             plan.added.append(draw);
         } else if (old->draw.sameNumbers(draw)) {
             const bool newDate = draw.date.isValid() && draw.date != old->draw.date;
-            if (newDate && !old->manual)
+            if (newDate && !old->manual) {
                 plan.updated.append(draw);
-            else
+                if (old->draw.date.isValid())
+                    plan.replaced.append({ old->draw, draw });
+            } else {
                 ++plan.unchanged;
+            }
         } else if (old->manual) {
             plan.handConflicts.append(draw);
         } else {
             plan.updated.append(draw);
+            plan.replaced.append({ old->draw, draw });
         }
     }
     return plan;
