@@ -107,7 +107,7 @@ private slots:
         QTest::newRow("same issue, other numbers") << QStringLiteral("2024036 01 05 12 19 25 32 07")
                                                    << QStringLiteral("第 2 行：第 2024036 期已在第 1 行读到，号码不同");
         QTest::newRow("json without blue") << QStringLiteral("{\"code\":\"2024037\",\"red\":\"01,05,12,19,25,33\"}")
-                                           << QStringLiteral("第 2 行：缺少“blue”");
+                                           << QStringLiteral("第 2 行：缺少蓝球（blue 等）");
     }
 
     // A bad line is named with its number and reason; the lines around it are read.
@@ -123,6 +123,98 @@ private slots:
         QCOMPARE(parse.errors.first().text(), reason);
         QCOMPARE(parse.draws.size(), 2);
         QCOMPARE(parse.draws.last().issue, 2024038);
+    }
+
+    // The shapes of the history files players find, one small row each; every
+    // row gives the same draw.
+    void playersFiles_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("issue");
+        QTest::addColumn<QDate>("date");
+
+        const QDate day(2024, 6, 27);
+        const auto row = [](const char *name, const char *text, int issue, const QDate &date) {
+            QTest::newRow(name) << QString::fromUtf8(text) << issue << date;
+        };
+        row("time of day after the date", "24075,2024-06-27 21:15:00,01,04,16,22,26,31,04", 2024075, day);
+        row("time of day with T", "2024075 2024-06-27T21:15 01 04 16 22 26 31 04", 2024075, day);
+        row("quoted reds and blue", "2024075,2024-06-27,\"01,04,16,22,26,31|04\"", 2024075, day);
+        row("quoted together, lists after",
+            "24075,2024-06-27 21:15:00,\"01,04,16,22,26,31|04\",\"['01', '04', '16', '22', '26', '31']\",\"['04']\"",
+            2024075, day);
+        row("quoted lists", "2024075,2024-06-27,\"['31', '04', '16', '22', '26', '01']\",['04']", 2024075, day);
+        row("lists of integers", "2024075,2024-06-27,\"[1, 4, 16, 22, 26, 31]\",[4]", 2024075, day);
+        row("row number and pandas header",
+            ",期数,红球_1,红球_2,红球_3,红球_4,红球_5,红球_6,蓝球\n0,24075,01,04,16,22,26,31,04", 2024075, QDate());
+        row("row number before a dated line", "17,2024075,2024-06-27,01,04,16,22,26,31,04", 2024075, day);
+        row("five digits with leading zero", "03001 2003-02-23 01 04 16 22 26 31 04", 2003001, QDate(2003, 2, 23));
+        row("five digits in 第…期", "第03001期：01 04 16 22 26 31 | 04", 2003001, QDate());
+        row("five digits in csv", "03001,2003-02-23,01,04,16,22,26,31,04", 2003001, QDate(2003, 2, 23));
+        row("Chinese header", "期号,开奖日期,红球,蓝球\n2024075,2024-06-27,\"01 04 16 22 26 31\",04", 2024075, day);
+        row("English header Seq", "Seq,red_1,red_2,red_3,red_4,red_5,red_6,blue\n2024075,01,04,16,22,26,31,04", 2024075,
+            QDate());
+        row("English header Issue", "Issue,R1,R2,R3,R4,R5,R6,B\n24075,1,4,16,22,26,31,4", 2024075, QDate());
+        row("English header term", "term,draw_time,numbers\n24075,2024-06-27 21:15:00,\"01 04 16 22 26 31 + 04\"",
+            2024075, day);
+        row("json list, issue and integer lists",
+            "[{\"issue\":2024075,\"reds\":[1,4,16,22,26,31],\"blue\":4,\"date\":\"2024-06-27\"}]", 2024075, day);
+        row("json items, issueNumber and text lists",
+            "{\"items\":[{\"issueNumber\":\"2024075\",\"redBalls\":[\"01\",\"04\",\"16\",\"22\",\"26\",\"31\"],"
+            "\"blueBall\":\"04\",\"drawDate\":\"2024-06-27\"}]}",
+            2024075, day);
+        row("json data, term and front/back",
+            "{\"data\":[{\"term\":24075,\"front_numbers\":\"01,04,16,22,26,31\",\"back_numbers\":\"04\","
+            "\"draw_time\":\"2024-06-27 21:15:00\"}]}",
+            2024075, day);
+        row("json list, qihao and draw_result",
+            "{\"list\":[{\"qihao\":\"24075\",\"draw_result\":\"01,04,16,22,26,31|04\"}]}", 2024075, QDate());
+        row("json Chinese names",
+            "{\"result\":[{\"期号\":\"2024075\",\"红球\":\"01 04 16 22 26 "
+            "31\",\"蓝球\":\"04\",\"开奖日期\":\"2024-06-27\"}]}",
+            2024075, day);
+        row("json nested under a status",
+            "{\"code\":0,\"data\":{\"list\":[{\"code\":\"2024075\",\"front\":\"01,04,16,22,26,31\","
+            "\"back\":\"04\"}]}}",
+            2024075, QDate());
+        row("json five digits as a number", "[{\"code\":3001,\"red\":\"01,04,16,22,26,31\",\"blue\":\"04\"}]", 2003001,
+            QDate());
+    }
+
+    void playersFiles()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, issue);
+        QFETCH(QDate, date);
+        const DrawFileParse parse = parseDrawHistory(text, kToday);
+        QVERIFY2(parse.ok(), qPrintable(parse.fileError));
+        QVERIFY2(parse.errors.isEmpty(), qPrintable(parse.errors.value(0).text()));
+        QCOMPARE(parse.draws.size(), 1);
+        QCOMPARE(parse.draws.first().issue, issue);
+        QCOMPARE(drawText(parse.draws.first().draw), QStringLiteral("01 04 16 22 26 31 + 04"));
+        QCOMPARE(parse.draws.first().date, date);
+    }
+
+    // When no line can be read, the first lines' reasons say why.
+    void nothingReadSaysWhy()
+    {
+        const DrawFileParse parse = parseDrawHistory(QStringLiteral("# draws\n"
+                                                                    "2024075 01 04 16 22 26 31\n"
+                                                                    "2024076;01;04;16;22;26;31;04\n"
+                                                                    "2024077 01 04 16 22 26 34 04\n"
+                                                                    "2024078 01 04 16 22 26 34 04\n"),
+            kToday);
+        QCOMPARE(parse.fileError,
+            QStringLiteral("文件中没有一行能读出开奖号码：第 2 行：缺少蓝球：请在 6 个红球后写上“+”和蓝球；"
+                           "第 3 行：期号“2024076;01;04;16;22;26;31;04”应为 7 位数字，如 2024036；"
+                           "第 4 行：红球 34 超出 1 到 33；另有 1 行同样无法读取"));
+    }
+
+    void summary()
+    {
+        const DrawFileParse parse = parseDrawHistory(
+            QStringLiteral("2024036 01 05 12 19 25 33 07\n2023151 01 05 12 19 25 33 07\nx\n"), kToday);
+        QCOMPARE(parse.summary(), QStringLiteral("读到 2 期（2023151 至 2024036），1 行无法读取"));
     }
 
     void duplicatesMerge()

@@ -238,7 +238,8 @@ private slots:
         QCOMPARE(h->sgDraws->Cells(3, 3), QStringLiteral("02 05 09 11 17 33"));
         QCOMPARE(h->lblCount->text(), QStringLiteral("共 3 期"));
         QCOMPARE(labelText(h->lblMsg).split(u'\n'),
-            (QStringList { QStringLiteral("提示: draws.csv：读到 3 期，1 行无法读取；新增 3 期，未变 0 期"),
+            (QStringList {
+                QStringLiteral("提示: draws.csv：读到 3 期（2024001 至 2024003），1 行无法读取；新增 3 期，未变 0 期"),
                 QStringLiteral("    第 5 行：红球 34 超出 1 到 33") }));
 
         // 手工添加一期: a bad field is named and nothing is stored.
@@ -414,7 +415,9 @@ private slots:
         boxes.queueAnswer(Seam::Answer::Yes);
         QTest::mouseClick(h.btnImport, Qt::LeftButton);
         QCOMPARE(labelText(h.lblMsg).split(u'\n'),
-            (QStringList { QStringLiteral("提示: second.txt：读到 4 期，1 行无法读取；新增 1 期，更新 2 期，未变 1 期"),
+            (QStringList {
+                QStringLiteral(
+                    "提示: second.txt：读到 4 期（2024001 至 2024004），1 行无法读取；新增 1 期，更新 2 期，未变 1 期"),
                 QStringLiteral("    第 5 行：期号 2099001 的年份 2099 晚于今年（2024 年）") }));
         QCOMPARE(h.draws().size(), 4);
         QCOMPARE(h.sgDraws->Cells(3, 3), QStringLiteral("03 04 06 08 10 13"));

@@ -5,6 +5,9 @@
 #include "core/formulatext.h"
 #include "core/prize.h"
 #include "core/tickettable.h"
+#include "db/ADOHelper.h"
+#include "db/Connection.h"
+#include "db/DrawHistory.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +54,8 @@ private slots:
     void historyImportAndList();
     void historyReplaceAsksFirst();
     void historyImportsAtOnce();
+    void historyHeadersAndReasons();
+    void libraryLogKeptWhileAnotherProgramCloses();
     void backtestFromFileAndLibrary();
 
 private:
@@ -364,7 +369,8 @@ void TestWheelTool::historyImportAndList()
         = wheeltool({ QStringLiteral("history"), QStringLiteral("import"), file, QStringLiteral("--db"), db });
     QCOMPARE(import.exitCode, 1); // one line could not be read; the rest is stored
     QVERIFY2(import.err.contains(QStringLiteral("第 5 行：红球 34 超出 1 到 33")), qPrintable(import.err));
-    QCOMPARE(import.out, file + QStringLiteral("：读到 3 期，1 行无法读取；新增 3 期，未变 0 期\n"));
+    QCOMPARE(
+        import.out, file + QStringLiteral("：读到 3 期（2024001 至 2024003），1 行无法读取；新增 3 期，未变 0 期\n"));
 
     const Run list = wheeltool({ QStringLiteral("history"), QStringLiteral("list"), QStringLiteral("--db"), db });
     QCOMPARE(list.exitCode, 0);
@@ -379,7 +385,7 @@ void TestWheelTool::historyImportAndList()
     const Run again
         = wheeltool({ QStringLiteral("history"), QStringLiteral("import"), file, QStringLiteral("--db"), db });
     QCOMPARE(again.exitCode, 0);
-    QCOMPARE(again.out, file + QStringLiteral("：读到 3 期；新增 0 期，未变 3 期\n"));
+    QCOMPARE(again.out, file + QStringLiteral("：读到 3 期（2024001 至 2024003）；新增 0 期，未变 3 期\n"));
 }
 
 // A file with other numbers for stored draws imports nothing without
@@ -417,7 +423,8 @@ void TestWheelTool::historyReplaceAsksFirst()
 
     const Run replaced = wheeltool(importOther + QStringList { QStringLiteral("--replace") });
     QCOMPARE(replaced.exitCode, 1); // the impossible line is still unread
-    QCOMPARE(replaced.out, other + QStringLiteral("：读到 3 期，1 行无法读取；新增 1 期，更新 1 期，未变 1 期\n"));
+    QCOMPARE(replaced.out,
+        other + QStringLiteral("：读到 3 期（2024002 至 2024004），1 行无法读取；新增 1 期，更新 1 期，未变 1 期\n"));
     QVERIFY(wheeltool(list).out.contains(QStringLiteral("2024002 20 21 22 23 24 26 + 03  other.txt\n")));
 }
 
@@ -459,8 +466,64 @@ void TestWheelTool::historyImportsAtOnce()
         QVERIFY2(one.exitCode() == 0 && two.exitCode() == 0, qPrintable(errors));
         QVERIFY2(errors.isEmpty(), qPrintable(errors));
         const Run list = wheeltool({ QStringLiteral("history"), QStringLiteral("list"), QStringLiteral("--db"), db });
-        QVERIFY(list.out.startsWith(QStringLiteral("共 1200 期\n")));
+        QVERIFY2(list.out.startsWith(QStringLiteral("共 1200 期\n")),
+            qPrintable(QString::fromUtf8(one.readAllStandardOutput() + two.readAllStandardOutput()) + list.err
+                + list.out.left(100)));
     }
+}
+
+// A header row in English is skipped without an error (exit 0); a file of
+// which no line can be read says why, line by line.
+void TestWheelTool::historyHeadersAndReasons()
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("Data.mdb"));
+    QVERIFY(makeDatabaseFromSchema(db));
+    const QString file = dir.filePath(QStringLiteral("draws.csv"));
+    QVERIFY(writeFile(file, "Issue,R1,R2,R3,R4,R5,R6,B\n24075,1,4,16,22,26,31,4\n"));
+    const Run import
+        = wheeltool({ QStringLiteral("history"), QStringLiteral("import"), file, QStringLiteral("--db"), db });
+    QCOMPARE(import.err, QString());
+    QCOMPARE(import.exitCode, 0);
+    QCOMPARE(import.out, file + QStringLiteral("：读到 1 期（2024075）；新增 1 期，未变 0 期\n"));
+
+    const QString bad = dir.filePath(QStringLiteral("bad.txt"));
+    QVERIFY(writeFile(bad, "Issue,R1,R2,R3,R4,R5,R6,B\n24076,1,4,16,22,26,31\n24077,1,4,16,22,26,34,4\n"));
+    const Run refused
+        = wheeltool({ QStringLiteral("history"), QStringLiteral("import"), bad, QStringLiteral("--db"), db });
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.err,
+        bad
+            + QStringLiteral("：文件中没有一行能读出开奖号码：第 2 行：缺少蓝球：请在 6 个红球后写上“+”和蓝球；"
+                             "第 3 行：红球 34 超出 1 到 33，未导入\n"));
+}
+
+// While this program holds the library open, another program that opens
+// and closes it must find a reader still there and leave the log (the
+// -wal file) alone: if opening a connection here had dropped this
+// program's locks, the other one would take the log away at its close and
+// what this program wrote next would be lost although stored.
+void TestWheelTool::libraryLogKeptWhileAnotherProgramCloses()
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("Data.mdb"));
+    QVERIFY(makeDatabaseFromSchema(db));
+    setAccessDatabaseFile(db);
+    HistoryDraw draw;
+    draw.issue = 2024036;
+    draw.draw = parseDraw(QStringLiteral("1 5 12 19 25 33 + 7")).draw;
+    QVERIFY(DrawHistory::storeByHand(draw));
+    QCOMPARE(DrawHistory::readAll().size(), 1); // opens another connection here
+    QVERIFY(QFileInfo::exists(db + QStringLiteral("-wal")));
+    const Run list = wheeltool({ QStringLiteral("history"), QStringLiteral("list"), QStringLiteral("--db"), db });
+    QCOMPARE(list.exitCode, 0);
+    QVERIFY2(QFileInfo::exists(db + QStringLiteral("-wal")), "the other program took the log away");
+    draw.issue = 2024037;
+    QVERIFY(DrawHistory::storeByHand(draw));
+    const Run after = wheeltool({ QStringLiteral("history"), QStringLiteral("list"), QStringLiteral("--db"), db });
+    QVERIFY2(after.out.startsWith(QStringLiteral("共 2 期\n")), qPrintable(after.out));
+    setAccessDatabaseFile(QString());
+    releaseDatabaseFiles();
 }
 
 void TestWheelTool::backtestFromFileAndLibrary()

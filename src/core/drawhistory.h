@@ -85,21 +85,29 @@ struct DrawFileParse
     int merged = 0; // lines that repeated a draw already read
 
     bool ok() const { return fileError.isEmpty(); }
+
+    // "读到 152 期（2024001 至 2024152），1 行无法读取"
+    QString summary() const;
 };
 
 // Reads a history file, detecting the shape of every line on its own:
 //   2024036 2024-03-28 01 05 12 19 25 33 07       blanks or tabs, the date optional
-//   2024036,2024-03-28,01,05,12,19,25,33,07       CSV; a header row (期号,开奖日期,…) is skipped
+//   2024036,2024-03-28,01,05,12,19,25,33,07       CSV; a header row (期号,… or Issue,R1,…) is skipped
+//   26096,2026-08-20 21:15:00,"01,04,16,22,26,31|04"   a time of day; quoted numbers or lists
+//   0,22135,09,11,13,24,28,32,06                  a leading row number (spreadsheets, pandas)
 //   2008068 05,07,17,23,27,29+07
 //   第2024036期：01 05 12 19 25 33 | 07
 //   {"code":"2024036","date":"2024-03-28(四)","red":"01,05,12,19,25,33","blue":"07"}
-// The JSON objects may also stand one a line, or as a whole document: one
-// object, a list of them, or an object whose "result" is that list. The reds
-// may come in any order. A line repeating an issue with the same numbers is
-// merged; with other numbers it is an error. Blank lines and lines beginning
-// with '#' are skipped. A line that cannot be read is listed with its number
-// and reason, and the rest is read, as is a draw that cannot have been drawn
-// as of today (historyDrawProblem). A file without any draw gets fileError.
+// Five-digit 期号 are read as the short form, leading zeros kept (03001 is
+// 2003001). The JSON objects may also stand one a line, or as a whole
+// document: one object, a list of them, or an object holding that list
+// under any name (result, data, list …). A record's fields are found by
+// meaning (期号: code, issue, term …; reds: red, redBalls, front …; blue:
+// blue, back …; both: draw_result; date: date, draw_time …), numbers as
+// integers or text, lists or comma text. The reds may come in any order. A line repeating an issue with the same
+// numbers is merged; with other numbers it is an error. Blank lines and lines beginning with '#' are skipped. A line
+// that cannot be read is listed with its number and reason, and the rest is read, as is a draw that cannot have been
+// drawn as of today (historyDrawProblem). A file without any draw gets fileError.
 DrawFileParse parseDrawHistory(const QString &text, const QDate &today);
 
 // The same from a file's bytes: UTF-8 (with or without byte-order mark), or

@@ -192,10 +192,7 @@ void DrawHistoryWindow::importFile(const QString &fileName, QStringList &lines)
             + (outcome.refusal.isEmpty() ? QStringLiteral("未能存入数据库，什么也没有导入") : outcome.refusal));
         return;
     }
-    QString line = QStringLiteral("%1：读到 %2 期").arg(name).arg(parse.draws.size());
-    if (!parse.errors.isEmpty())
-        line += QStringLiteral("，%1 行无法读取").arg(parse.errors.size());
-    lines.append(line + QStringLiteral("；") + outcome.text());
+    lines.append(name + QStringLiteral("：") + parse.summary() + QStringLiteral("；") + outcome.text());
     for (qsizetype i = 0; i < parse.errors.size() && i < kShownLineErrors; ++i)
         lines.append(QStringLiteral("    ") + parse.errors.at(i).text());
     if (parse.errors.size() > kShownLineErrors)

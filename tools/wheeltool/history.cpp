@@ -96,10 +96,7 @@ int importFile(const QString &path, const DrawHistory::ImportApproval &approval)
                        .arg(issueText(draw.issue), drawText(draw.draw))
                 << '\n';
     }
-    QString read = QStringLiteral("读到 %1 期").arg(parse.draws.size());
-    if (!parse.errors.isEmpty())
-        read += QStringLiteral("，%1 行无法读取").arg(parse.errors.size());
-    ToolIo::out() << path << QStringLiteral("：") << read << QStringLiteral("；") << outcome.text() << '\n';
+    ToolIo::out() << path << QStringLiteral("：") << parse.summary() << QStringLiteral("；") << outcome.text() << '\n';
     return parse.errors.isEmpty() && outcome.keptByHand == 0 ? kExitDone : kExitBadInput;
 }
 
