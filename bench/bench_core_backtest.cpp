@@ -73,7 +73,7 @@ int main(int argc, char *argv[])
     Backtest result;
     const double backtestSeconds = worstOf([&] { result = runBacktest(tickets, draws); });
     DrawFileParse parse;
-    const double readSeconds = worstOf([&] { parse = parseDrawHistory(file); });
+    const double readSeconds = worstOf([&] { parse = parseDrawHistory(file, QDate::currentDate()); });
     if (parse.draws.size() != kDraws || !parse.errors.isEmpty()) {
         std::fprintf(stderr, "the history file gave %lld draws\n", qlonglong(parse.draws.size()));
         return 2;

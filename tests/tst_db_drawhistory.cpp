@@ -41,7 +41,7 @@ private slots:
         const DrawHistory::ImportOutcome outcome
             = DrawHistory::importDraws({ hd(2024035, QStringLiteral("3 8 14 22 27 31 + 12"), QDate(2024, 3, 26)),
                                            hd(2024036, QStringLiteral("1 5 12 19 25 33 + 7")) },
-                QStringLiteral("a.txt"), false);
+                QStringLiteral("a.txt"), {});
         QVERIFY(outcome.stored);
         QCOMPARE(outcome.text(), QStringLiteral("新增 2 期，未变 0 期"));
         QCOMPARE(stored(),
@@ -54,7 +54,7 @@ private slots:
         const DrawHistory::ImportOutcome again
             = DrawHistory::importDraws({ hd(2024035, QStringLiteral("3 8 14 22 27 31 + 12")),
                                            hd(2024036, QStringLiteral("1 5 12 19 25 33 + 7"), QDate(2024, 3, 28)) },
-                QStringLiteral("b.txt"), false);
+                QStringLiteral("b.txt"), {});
         QCOMPARE(again.text(), QStringLiteral("新增 0 期，更新 1 期，未变 1 期"));
         QCOMPARE(stored().first(), QStringLiteral("2024036 2024-03-28 01 05 12 19 25 33 + 07 b.txt"));
 
@@ -76,7 +76,7 @@ private slots:
         QVERIFY(DrawHistory::storeByHand(hd(2024036, QStringLiteral("1 5 12 19 25 32 + 7"))));
         const DrawHistory::ImportOutcome outcome = DrawHistory::importDraws(
             { hd(2024036, QStringLiteral("1 5 12 19 25 33 + 7")), hd(2024037, QStringLiteral("2 4 6 8 10 12 + 1")) },
-            QStringLiteral("a.txt"), replace);
+            QStringLiteral("a.txt"), { false, replace });
         QVERIFY(outcome.stored);
         QCOMPARE(outcome.added, 1);
         QCOMPARE(stored().last(),
@@ -85,6 +85,82 @@ private slots:
         QCOMPARE(outcome.text(),
             replace ? QStringLiteral("新增 1 期，替换手工添加的 1 期，未变 0 期")
                     : QStringLiteral("新增 1 期，未变 0 期；保留手工添加的 1 期（文件中的号码不同）"));
+    }
+
+    // Stored draws the file gives other numbers for are replaced only when
+    // the caller agreed; otherwise nothing of the file is stored.
+    void replaceStored_data()
+    {
+        QTest::addColumn<bool>("agreed");
+        QTest::newRow("not agreed") << false;
+        QTest::newRow("agreed") << true;
+    }
+
+    void replaceStored()
+    {
+        QFETCH(bool, agreed);
+        TempAppDir app;
+        QVERIFY(DrawHistory::importDraws(
+            { hd(2024036, QStringLiteral("1 5 12 19 25 32 + 7")) }, QStringLiteral("a.txt"), {})
+                    .stored);
+        DbWatch watch;
+        const DrawHistory::ImportOutcome outcome = DrawHistory::importDraws(
+            { hd(2024036, QStringLiteral("1 5 12 19 25 33 + 7")), hd(2024037, QStringLiteral("2 4 6 8 10 12 + 1")) },
+            QStringLiteral("b.txt"), { agreed, false });
+        QCOMPARE(outcome.stored, agreed);
+        QVERIFY(watch.messages.isEmpty());
+        if (agreed) {
+            QCOMPARE(outcome.text(), QStringLiteral("新增 1 期，更新 1 期，未变 0 期"));
+            QCOMPARE(stored(),
+                QStringList({ QStringLiteral("2024037 02 04 06 08 10 12 + 01 b.txt"),
+                    QStringLiteral("2024036 01 05 12 19 25 33 + 07 b.txt") }));
+        } else {
+            QCOMPARE(outcome.refusal, QStringLiteral("文件中有 1 期与已存的号码不同，未导入"));
+            QCOMPARE(stored(), QStringList { QStringLiteral("2024036 01 05 12 19 25 32 + 07 a.txt") });
+        }
+    }
+
+    // Another import stores draws between this import's plan and its
+    // transaction. The transaction plans again: the same numbers are simply
+    // there already; other numbers, which nobody agreed to replace, stop the
+    // import with a plain reason. Never a failed statement, never a loss.
+    void importMeanwhile_data()
+    {
+        QTest::addColumn<QString>("meanwhile"); // the draw the other import stored
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<QStringList>("after");
+
+        QTest::newRow("same numbers") << QStringLiteral("2024037,'',2,4,6,8,10,12,1") << true
+                                      << QStringLiteral("新增 1 期，未变 1 期")
+                                      << QStringList { QStringLiteral("2024037 02 04 06 08 10 12 + 01 other.txt"),
+                                             QStringLiteral("2024036 01 05 12 19 25 33 + 07 mine.txt") };
+        QTest::newRow("other numbers")
+            << QStringLiteral("2024037,'',2,4,6,8,10,13,1") << false
+            << QStringLiteral("另一个导入同时改动了开奖数据，这次什么也没有导入；请再导入一次（第 2024037 期）")
+            << QStringList { QStringLiteral("2024037 02 04 06 08 10 13 + 01 other.txt") };
+    }
+
+    void importMeanwhile()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, saved);
+        QFETCH(QString, outcome);
+        QFETCH(QStringList, after);
+        TempAppDir app;
+        QVERIFY(DrawHistory::ensureTable());
+        const DrawImportPlan plan = planDrawImport(DrawHistory::readAll(),
+            { hd(2024036, QStringLiteral("1 5 12 19 25 33 + 7")), hd(2024037, QStringLiteral("2 4 6 8 10 12 + 1")) });
+        QCOMPARE(plan.added.size(), 2);
+        QVERIFY(app.exec(QStringLiteral("insert into tb_Draws (issue, drawDate, red1, red2, red3, red4, red5, red6, "
+                                        "blue, source, manual) values (")
+            + meanwhile + QStringLiteral(",'other.txt',0)")));
+        DbWatch watch;
+        const DrawHistory::ImportOutcome result = DrawHistory::applyImport(plan, QStringLiteral("mine.txt"), {});
+        QVERIFY2(watch.messages.isEmpty(), qPrintable(watch.messages.join(u'\n')));
+        QCOMPARE(result.stored, saved);
+        QCOMPARE(saved ? result.text() : result.refusal, outcome);
+        QCOMPARE(stored(), after);
     }
 
     // A statement that fails part-way leaves the library as it was.
@@ -98,7 +174,7 @@ private slots:
         const DrawHistory::ImportOutcome outcome = DrawHistory::importDraws(
             { hd(2024036, QStringLiteral("1 5 12 19 25 33 + 7")), hd(2024037, QStringLiteral("2 4 6 8 10 12 + 1")),
                 hd(2024038, QStringLiteral("2 4 6 8 10 13 + 1")) },
-            QStringLiteral("a.txt"), false);
+            QStringLiteral("a.txt"), {});
         QVERIFY(!outcome.stored);
         QCOMPARE(watch.messages.size(), 1);
         QVERIFY(watch.messages.first().contains(QStringLiteral("refused")));

@@ -243,7 +243,8 @@ private slots:
         QCOMPARE(h->sgDraws->Cells(3, 3), QStringLiteral("02 05 09 11 17 33"));
         QCOMPARE(h->lblCount->text(), QStringLiteral("共 3 期"));
         QCOMPARE(labelText(h->lblMsg).split(u'\n'),
-            (QStringList { QStringLiteral("提示: draws.csv：读到 3 期，1 行无法读取；新增 3 期，未变 0 期"),
+            (QStringList {
+                QStringLiteral("提示: draws.csv：读到 3 期（2024001 至 2024003），1 行无法读取；新增 3 期，未变 0 期"),
                 QStringLiteral("    第 5 行：红球 34 超出 1 到 33") }));
 
         // 手工添加一期: a bad field is named and nothing is stored.
@@ -316,6 +317,116 @@ private slots:
         QTRY_COMPARE(h.sgDraws->Cells(3, 1), QStringLiteral("01 02 03 04 05 07"));
         QCOMPARE(h.draws().size(), 1);
         QVERIFY(h.isVisible());
+    }
+
+    // 手工添加一期 refuses a draw that cannot have been drawn by today, on the
+    // message line, and stores nothing.
+    void addImpossibleDraw_data()
+    {
+        QTest::addColumn<QString>("issue");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("year after this year") << QStringLiteral("2099001") << QString()
+                                              << QStringLiteral("提示: 期号 2099001 的年份 2099 晚于今年（2024 年）");
+        QTest::newRow("year 9999") << QStringLiteral("9999001") << QString()
+                                   << QStringLiteral("提示: 期号 9999001 的年份 9999 晚于今年（2024 年）");
+        QTest::newRow("five digits read as 2099") << QStringLiteral(
+            "99001") << QString() << QStringLiteral("提示: 期号“99001”（读作 2099001）的年份 2099 晚于今年（2024 年）");
+        QTest::newRow("number past a year's count")
+            << QStringLiteral("2024999") << QString()
+            << QStringLiteral("提示: 期号“2024999”的第 999 期超出一年的期数（每年不超过 160 期）");
+        QTest::newRow("typo in the year") << QStringLiteral("2042036") << QStringLiteral("2024-03-28")
+                                          << QStringLiteral("提示: 期号 2042036 的年份 2042 晚于今年（2024 年）");
+        QTest::newRow("date after today") << QStringLiteral("2024075") << QStringLiteral("2024-07-02")
+                                          << QStringLiteral("提示: 开奖日期 2024-07-02 晚于今天（2024-06-30）");
+        QTest::newRow("date before the first draw")
+            << QStringLiteral("2003001") << QStringLiteral("2003-02-20")
+            << QStringLiteral("提示: 开奖日期 2003-02-20 早于双色球第一次开奖（2003-02-23）");
+        QTest::newRow("date in another year")
+            << QStringLiteral("2024001") << QStringLiteral("2023-12-31")
+            << QStringLiteral(
+                   "提示: 开奖日期 2023-12-31 与期号 2024001 不在同一年（每年的期号从该年第一次开奖起编为 2024001）");
+    }
+
+    void addImpossibleDraw()
+    {
+        QFETCH(QString, issue);
+        QFETCH(QString, date);
+        QFETCH(QString, message);
+        TempAppDir dir;
+        Seam::Recorder boxes;
+        DrawHistoryWindow h;
+        h.setToday(QDate(2024, 6, 30));
+        h.show();
+        QTest::keyClicks(h.edtIssue, issue);
+        QTest::keyClicks(h.edtDate, date);
+        QTest::keyClicks(h.edtNumbers, QStringLiteral("1 2 3 4 5 6 + 1"));
+        QTest::mouseClick(h.btnAddDraw, Qt::LeftButton);
+        QCOMPARE(labelText(h.lblMsg), message);
+        QVERIFY(h.draws().isEmpty());
+        QVERIFY(DrawHistory::readAll().isEmpty());
+        QVERIFY(boxes.boxes.isEmpty());
+        // The same draw on its real day is taken.
+        h.setToday(QDate(2100, 1, 1));
+        if (issue == u"2099001" || issue == u"99001") {
+            QTest::mouseClick(h.btnAddDraw, Qt::LeftButton);
+            QCOMPARE(h.draws().size(), 1);
+        }
+    }
+
+    // An import that would change stored draws asks first, naming how many
+    // and the first of them; 否 imports nothing, 是 replaces them.
+    void importAsksBeforeReplacing()
+    {
+        TempAppDir dir;
+        QTemporaryDir files;
+        Seam::Recorder boxes;
+        DrawHistoryWindow h;
+        h.setToday(QDate(2024, 6, 30));
+        h.show();
+        const QString first = files.filePath(QStringLiteral("first.txt"));
+        QVERIFY(writeFile(first,
+            "2024001 2024-01-02 02 05 09 11 17 33 07\n"
+            "2024002 03 04 06 08 10 12 01\n"
+            "2024003 2024-01-07 09 11 20 26 30 32 16\n"));
+        boxes.queueFiles({ first });
+        QTest::mouseClick(h.btnImport, Qt::LeftButton);
+        QCOMPARE(h.draws().size(), 3);
+        QCOMPARE(boxes.textsCaptioned(QStringLiteral("确认")).size(), 0);
+
+        const QString second = files.filePath(QStringLiteral("second.txt"));
+        QVERIFY(writeFile(second,
+            "2024001 2024-01-02 02 05 09 11 17 33 07\n"
+            "2024002 03 04 06 08 10 13 01\n"
+            "2024003 2024-01-09 09 11 20 26 30 32 16\n"
+            "2024004 2024-01-09 01 02 03 04 05 06 01\n"
+            "2099001 01 02 03 04 05 06 01\n"));
+        boxes.queueFiles({ second });
+        boxes.queueAnswer(Seam::Answer::No);
+        QTest::mouseClick(h.btnImport, Qt::LeftButton);
+        const QStringList asked = boxes.textsCaptioned(QStringLiteral("确认"));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first(),
+            QStringLiteral("“second.txt”与已存的开奖数据有 2 期不同，导入将改动这 2 期：\r\n"
+                           "第 2024002 期：03 04 06 08 10 12 + 01 → 03 04 06 08 10 13 + 01\r\n"
+                           "第 2024003 期：2024-01-07 09 11 20 26 30 32 + 16 → 2024-01-09 09 11 20 26 30 32 + 16\r\n"
+                           "用文件中的替换吗？选“否”什么也不导入。"));
+        QCOMPARE(labelText(h.lblMsg), QStringLiteral("提示: second.txt：未导入（已存的 2 期与文件不同，保持不变）"));
+        QCOMPARE(h.draws().size(), 3);
+        QCOMPARE(h.sgDraws->Cells(3, 2), QStringLiteral("03 04 06 08 10 12"));
+
+        boxes.queueFiles({ second });
+        boxes.queueAnswer(Seam::Answer::Yes);
+        QTest::mouseClick(h.btnImport, Qt::LeftButton);
+        QCOMPARE(labelText(h.lblMsg).split(u'\n'),
+            (QStringList {
+                QStringLiteral(
+                    "提示: second.txt：读到 4 期（2024001 至 2024004），1 行无法读取；新增 1 期，更新 2 期，未变 1 期"),
+                QStringLiteral("    第 5 行：期号 2099001 的年份 2099 晚于今年（2024 年）") }));
+        QCOMPARE(h.draws().size(), 4);
+        QCOMPARE(h.sgDraws->Cells(3, 3), QStringLiteral("03 04 06 08 10 13"));
+        QCOMPARE(h.sgDraws->Cells(2, 2), QStringLiteral("2024-01-09"));
     }
 
     // 开奖对奖 offers the history's draws, the latest chosen.

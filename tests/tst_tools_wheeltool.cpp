@@ -5,9 +5,13 @@
 #include "core/formulatext.h"
 #include "core/prize.h"
 #include "core/tickettable.h"
+#include "db/ADOHelper.h"
+#include "db/Connection.h"
+#include "db/DrawHistory.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -48,6 +52,10 @@ private slots:
     void prizeRefusals_data();
     void prizeRefusals();
     void historyImportAndList();
+    void historyReplaceAsksFirst();
+    void historyImportsAtOnce();
+    void historyHeadersAndReasons();
+    void libraryLogKeptWhileAnotherProgramCloses();
     void backtestFromFileAndLibrary();
 
 private:
@@ -361,7 +369,8 @@ void TestWheelTool::historyImportAndList()
         = wheeltool({ QStringLiteral("history"), QStringLiteral("import"), file, QStringLiteral("--db"), db });
     QCOMPARE(import.exitCode, 1); // one line could not be read; the rest is stored
     QVERIFY2(import.err.contains(QStringLiteral("第 5 行：红球 34 超出 1 到 33")), qPrintable(import.err));
-    QCOMPARE(import.out, file + QStringLiteral("：读到 3 期，1 行无法读取；新增 3 期，未变 0 期\n"));
+    QCOMPARE(
+        import.out, file + QStringLiteral("：读到 3 期（2024001 至 2024003），1 行无法读取；新增 3 期，未变 0 期\n"));
 
     const Run list = wheeltool({ QStringLiteral("history"), QStringLiteral("list"), QStringLiteral("--db"), db });
     QCOMPARE(list.exitCode, 0);
@@ -376,7 +385,145 @@ void TestWheelTool::historyImportAndList()
     const Run again
         = wheeltool({ QStringLiteral("history"), QStringLiteral("import"), file, QStringLiteral("--db"), db });
     QCOMPARE(again.exitCode, 0);
-    QCOMPARE(again.out, file + QStringLiteral("：读到 3 期；新增 0 期，未变 3 期\n"));
+    QCOMPARE(again.out, file + QStringLiteral("：读到 3 期（2024001 至 2024003）；新增 0 期，未变 3 期\n"));
+}
+
+// A file with other numbers for stored draws imports nothing without
+// --replace and names the first of them; an impossible draw is its line's error.
+void TestWheelTool::historyReplaceAsksFirst()
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("Data.mdb"));
+    QVERIFY(makeDatabaseFromSchema(db));
+    const QString file = dir.filePath(QStringLiteral("draws.csv"));
+    QVERIFY(writeFile(file, kHistory));
+    const QStringList import { QStringLiteral("history"), QStringLiteral("import"), file, QStringLiteral("--db"), db };
+    QCOMPARE(wheeltool(import).exitCode, 0);
+    const QStringList list { QStringLiteral("history"), QStringLiteral("list"), QStringLiteral("--db"), db };
+    const QString before = wheeltool(list).out;
+
+    const QString other = dir.filePath(QStringLiteral("other.txt"));
+    QVERIFY(writeFile(other,
+        "2024002 20 21 22 23 24 26 03\n"
+        "2024003 2024-01-07 01 02 03 04 05 06 02\n"
+        "2024004 2024-01-09 11 12 13 14 15 16 04\n"
+        "99001 01 02 03 04 05 06 07\n"));
+    const QStringList importOther { QStringLiteral("history"), QStringLiteral("import"), other, QStringLiteral("--db"),
+        db };
+    const Run refused = wheeltool(importOther);
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains(other + QStringLiteral("：第 4 行：期号 2099001 的年份 2099 晚于今年")),
+        qPrintable(refused.err));
+    QVERIFY2(refused.err.contains(other
+                 + QStringLiteral("：文件中有 1 期与已存的开奖数据不同，未导入；确认用文件中的替换，请加 --replace\n")
+                 + other + QStringLiteral("：第 2024002 期：20 21 22 23 24 25 + 03 → 20 21 22 23 24 26 + 03\n")),
+        qPrintable(refused.err));
+    QCOMPARE(refused.out, QString());
+    QCOMPARE(wheeltool(list).out, before);
+
+    const Run replaced = wheeltool(importOther + QStringList { QStringLiteral("--replace") });
+    QCOMPARE(replaced.exitCode, 1); // the impossible line is still unread
+    QCOMPARE(replaced.out,
+        other + QStringLiteral("：读到 3 期（2024002 至 2024004），1 行无法读取；新增 1 期，更新 1 期，未变 1 期\n"));
+    QVERIFY(wheeltool(list).out.contains(QStringLiteral("2024002 20 21 22 23 24 26 + 03  other.txt\n")));
+}
+
+// Two imports at once with overlapping 期号: both finish, whichever comes
+// second finds the first one's draws already there, and every draw of both
+// files is stored once.
+void TestWheelTool::historyImportsAtOnce()
+{
+    const auto drawLine = [](int i) {
+        // Issues of real shape, 150 a year from 2010; numbers that depend on the issue only.
+        const int issue = (2010 + i / 150) * 1000 + i % 150 + 1;
+        QStringList reds;
+        for (int k = 0; k < 6; ++k)
+            reds.append(QString::number(1 + (i + k * 5) % 33));
+        return QStringLiteral("%1 %2 %3\n").arg(issue).arg(reds.join(u' ')).arg(1 + i % 16);
+    };
+    for (int round = 0; round < 3; ++round) {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("Data.mdb"));
+        QVERIFY(makeDatabaseFromSchema(db));
+        QString first;
+        QString second;
+        for (int i = 0; i < 900; ++i)
+            first += drawLine(i);
+        for (int i = 300; i < 1200; ++i)
+            second += drawLine(i);
+        const QString a = dir.filePath(QStringLiteral("a.txt"));
+        const QString b = dir.filePath(QStringLiteral("b.txt"));
+        QVERIFY(writeFile(a, first.toUtf8()));
+        QVERIFY(writeFile(b, second.toUtf8()));
+        const QString program = qEnvironmentVariable("WHEEL_TOOLS_DIR") + QStringLiteral("/wheeltool");
+        QProcess one;
+        QProcess two;
+        one.start(program, { QStringLiteral("history"), QStringLiteral("import"), a, QStringLiteral("--db"), db });
+        two.start(program, { QStringLiteral("history"), QStringLiteral("import"), b, QStringLiteral("--db"), db });
+        QVERIFY(one.waitForFinished(60000));
+        QVERIFY(two.waitForFinished(60000));
+        const QString errors = QString::fromUtf8(one.readAllStandardError() + two.readAllStandardError());
+        QVERIFY2(one.exitCode() == 0 && two.exitCode() == 0, qPrintable(errors));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+        const Run list = wheeltool({ QStringLiteral("history"), QStringLiteral("list"), QStringLiteral("--db"), db });
+        QVERIFY2(list.out.startsWith(QStringLiteral("共 1200 期\n")),
+            qPrintable(QString::fromUtf8(one.readAllStandardOutput() + two.readAllStandardOutput()) + list.err
+                + list.out.left(100)));
+    }
+}
+
+// A header row in English is skipped without an error (exit 0); a file of
+// which no line can be read says why, line by line.
+void TestWheelTool::historyHeadersAndReasons()
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("Data.mdb"));
+    QVERIFY(makeDatabaseFromSchema(db));
+    const QString file = dir.filePath(QStringLiteral("draws.csv"));
+    QVERIFY(writeFile(file, "Issue,R1,R2,R3,R4,R5,R6,B\n24075,1,4,16,22,26,31,4\n"));
+    const Run import
+        = wheeltool({ QStringLiteral("history"), QStringLiteral("import"), file, QStringLiteral("--db"), db });
+    QCOMPARE(import.err, QString());
+    QCOMPARE(import.exitCode, 0);
+    QCOMPARE(import.out, file + QStringLiteral("：读到 1 期（2024075）；新增 1 期，未变 0 期\n"));
+
+    const QString bad = dir.filePath(QStringLiteral("bad.txt"));
+    QVERIFY(writeFile(bad, "Issue,R1,R2,R3,R4,R5,R6,B\n24076,1,4,16,22,26,31\n24077,1,4,16,22,26,34,4\n"));
+    const Run refused
+        = wheeltool({ QStringLiteral("history"), QStringLiteral("import"), bad, QStringLiteral("--db"), db });
+    QCOMPARE(refused.exitCode, 1);
+    QCOMPARE(refused.err,
+        bad
+            + QStringLiteral("：文件中没有一行能读出开奖号码：第 2 行：缺少蓝球：请在 6 个红球后写上“+”和蓝球；"
+                             "第 3 行：红球 34 超出 1 到 33，未导入\n"));
+}
+
+// While this program holds the library open, another program that opens
+// and closes it must find a reader still there and leave the log (the
+// -wal file) alone: if opening a connection here had dropped this
+// program's locks, the other one would take the log away at its close and
+// what this program wrote next would be lost although stored.
+void TestWheelTool::libraryLogKeptWhileAnotherProgramCloses()
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("Data.mdb"));
+    QVERIFY(makeDatabaseFromSchema(db));
+    setAccessDatabaseFile(db);
+    HistoryDraw draw;
+    draw.issue = 2024036;
+    draw.draw = parseDraw(QStringLiteral("1 5 12 19 25 33 + 7")).draw;
+    QVERIFY(DrawHistory::storeByHand(draw));
+    QCOMPARE(DrawHistory::readAll().size(), 1); // opens another connection here
+    QVERIFY(QFileInfo::exists(db + QStringLiteral("-wal")));
+    const Run list = wheeltool({ QStringLiteral("history"), QStringLiteral("list"), QStringLiteral("--db"), db });
+    QCOMPARE(list.exitCode, 0);
+    QVERIFY2(QFileInfo::exists(db + QStringLiteral("-wal")), "the other program took the log away");
+    draw.issue = 2024037;
+    QVERIFY(DrawHistory::storeByHand(draw));
+    const Run after = wheeltool({ QStringLiteral("history"), QStringLiteral("list"), QStringLiteral("--db"), db });
+    QVERIFY2(after.out.startsWith(QStringLiteral("共 2 期\n")), qPrintable(after.out));
+    setAccessDatabaseFile(QString());
+    releaseDatabaseFiles();
 }
 
 void TestWheelTool::backtestFromFileAndLibrary()

@@ -49,8 +49,35 @@ QString serverAttributes(const QString &dataSource)
 // text, a page size that is a power of two from 512 to 65536, file format
 // versions 1 or 2 and the fixed payload fractions 64/32/32. An empty file
 // is refused too (SQLite would take it for a new database).
+// How many SQLite connections of this process have each file open (the
+// keeper among them).
+QHash<QString, int> &openSqliteFiles()
+{
+    static QHash<QString, int> files;
+    return files;
+}
+
+void countOpen(const QString &path, int change)
+{
+    QHash<QString, int> &files = openSqliteFiles();
+    const int count = files.value(path) + change;
+    if (count > 0)
+        files.insert(path, count);
+    else
+        files.remove(path);
+}
+
 void checkSqliteFile(const QString &path)
 {
+    // A file this process already has open through SQLite was checked when
+    // it was first opened, and must not be opened and closed again here:
+    // POSIX locks belong to the process and closing any descriptor of the
+    // file drops them all, SQLite's too. Another process would then find no
+    // reader, take the log away at its close, and a transaction writing into
+    // that log here would be lost although its commit succeeded.
+    if (openSqliteFiles().contains(path))
+        return;
+
     const QString shown = QDir::toNativeSeparators(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) { // also refuses a folder
@@ -227,6 +254,7 @@ bool keepFileOpen(const ConnectionTarget &target)
         QSqlDatabase::removeDatabase(fresh->name);
         return false;
     }
+    countOpen(fresh->path, 1);
     keeper = fresh.release();
     return keeper->wal;
 }
@@ -244,6 +272,7 @@ void releaseDatabaseFiles()
         db.close();
     }
     QSqlDatabase::removeDatabase(keeper->name);
+    countOpen(keeper->path, -1);
     delete keeper;
     keeper = nullptr;
 }
@@ -408,6 +437,8 @@ Connection::~Connection()
     const bool added = m_db.isValid();
     if (added)
         m_db.close();
+    if (!m_openFile.isEmpty())
+        countOpen(m_openFile, -1);
     m_db = QSqlDatabase();
     if (added)
         QSqlDatabase::removeDatabase(m_name);
@@ -455,6 +486,10 @@ void Connection::open(Use use)
     }
     if (!m_db.open())
         throw DatabaseError(scrub(m_db.lastError().text()));
+    if (sqlite) {
+        m_openFile = target.filePath;
+        countOpen(m_openFile, 1);
+    }
     if (sqlite && walFile && use == Use::Statements) {
         // A commit in WAL mode is safe against a crash without waiting for the disk.
         QSqlQuery pragma(m_db);

@@ -147,4 +147,5 @@ private:
     QSqlDatabase m_db;
     bool m_readOnly = false;
     ReadOnlyBecause m_readOnlyBecause = ReadOnlyBecause::Writable;
+    QString m_openFile; // the SQLite file this connection holds open, counted while it does
 };

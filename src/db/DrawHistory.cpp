@@ -5,6 +5,7 @@
 #include "SqlText.h"
 #include "core/errors.h"
 
+#include <QSet>
 #include <QStringList>
 
 namespace {
@@ -142,10 +143,55 @@ QString ImportOutcome::text() const
     return line;
 }
 
-ImportOutcome applyImport(const DrawImportPlan &plan, const QString &source, bool replaceHandAdded)
+namespace {
+
+// Whether the caller agreed to every replacement a fresh plan makes.
+QString unapproved(const DrawImportPlan &agreed, const DrawImportPlan &fresh, const ImportApproval &approval)
 {
-    // Every statement is built first: a value that cannot go into one raises
-    // here, before anything runs.
+    const auto key = [](const HistoryDraw &draw) { return historyDrawText(draw); };
+    QSet<QString> agreedStored;
+    for (const DrawReplacement &replacement : agreed.replaced)
+        agreedStored.insert(key(replacement.stored) + u'\n' + key(replacement.incoming));
+    QSet<QString> agreedHand;
+    for (const HistoryDraw &draw : agreed.handConflicts)
+        agreedHand.insert(key(draw));
+    const QString meanwhile
+        = QStringLiteral("另一个导入同时改动了开奖数据，这次什么也没有导入；请再导入一次（第 %1 期）");
+    for (const DrawReplacement &replacement : fresh.replaced) {
+        if (!agreedStored.contains(key(replacement.stored) + u'\n' + key(replacement.incoming)))
+            return meanwhile.arg(issueText(replacement.stored.issue));
+    }
+    if (!fresh.replaced.isEmpty() && !approval.replaceStored)
+        return QStringLiteral("文件中有 %1 期与已存的号码不同，未导入").arg(fresh.replaced.size());
+    if (approval.replaceHandAdded) {
+        for (const HistoryDraw &draw : fresh.handConflicts) {
+            if (!agreedHand.contains(key(draw)))
+                return meanwhile.arg(issueText(draw.issue));
+        }
+    }
+    return {};
+}
+
+// A statement that changes nothing but takes the library's write lock, so a
+// transaction that begins with it waits (the busy timeout) for another
+// writer to finish instead of reading what that one is about to change.
+const QString kTakeWriteLock = QStringLiteral(" update tb_Draws set manual = manual where 0 ");
+
+} // namespace
+
+ImportOutcome applyImport(const DrawImportPlan &agreed, const QString &source, const ImportApproval &approval)
+{
+    ImportOutcome outcome;
+    if (!ensureTable())
+        return outcome;
+    TransactionGroup group(kAccessKind);
+    if (!group.isOpen() || !execIn(group, kTakeWriteLock))
+        return outcome;
+    const DrawImportPlan plan = planDrawImport(readAll(), agreed.incoming);
+    outcome.refusal = unapproved(agreed, plan, approval);
+    if (!outcome.refusal.isEmpty())
+        return outcome; // the group rolls back: nothing was written
+
     QStringList statements;
     const auto replace = [&](const HistoryDraw &draw) {
         statements.append(deleteStatement(draw.issue));
@@ -155,17 +201,10 @@ ImportOutcome applyImport(const DrawImportPlan &plan, const QString &source, boo
         statements.append(insertStatement(draw, source, false));
     for (const HistoryDraw &draw : plan.updated)
         replace(draw);
-    if (replaceHandAdded) {
+    if (approval.replaceHandAdded) {
         for (const HistoryDraw &draw : plan.handConflicts)
             replace(draw);
     }
-
-    ImportOutcome outcome;
-    if (!ensureTable())
-        return outcome;
-    TransactionGroup group(kAccessKind);
-    if (!group.isOpen())
-        return outcome;
     for (const QString &statement : std::as_const(statements)) {
         if (!execIn(group, statement))
             return outcome;
@@ -176,13 +215,13 @@ ImportOutcome applyImport(const DrawImportPlan &plan, const QString &source, boo
     outcome.added = int(plan.added.size());
     outcome.updated = int(plan.updated.size());
     outcome.unchanged = plan.unchanged;
-    (replaceHandAdded ? outcome.replacedByHand : outcome.keptByHand) = int(plan.handConflicts.size());
+    (approval.replaceHandAdded ? outcome.replacedByHand : outcome.keptByHand) = int(plan.handConflicts.size());
     return outcome;
 }
 
-ImportOutcome importDraws(const QList<HistoryDraw> &draws, const QString &source, bool replaceHandAdded)
+ImportOutcome importDraws(const QList<HistoryDraw> &draws, const QString &source, const ImportApproval &approval)
 {
-    return applyImport(planDrawImport(readAll(), draws), source, replaceHandAdded);
+    return applyImport(planDrawImport(readAll(), draws), source, approval);
 }
 
 bool storeByHand(const HistoryDraw &draw)

@@ -40,7 +40,8 @@ QList<HistoryDraw> readDraws();
 // What an import did.
 struct ImportOutcome
 {
-    bool stored = false; // false: nothing changed (a statement failed, reported by the helper)
+    bool stored = false; // false: nothing changed (refusal says why, or the helper has reported it)
+    QString refusal; // why nothing was stored, when it was not a failed statement
     int added = 0;
     int updated = 0; // imported draws the file changed
     int replacedByHand = 0; // hand-added draws replaced because the caller said so
@@ -51,14 +52,27 @@ struct ImportOutcome
     QString text() const;
 };
 
-// Stores an import plan in one transaction: the added and updated draws
-// under source, and the hand-added conflicts only when replaceHandAdded
-// (then they count as imported from source). All of it, or none.
-ImportOutcome applyImport(const DrawImportPlan &plan, const QString &source, bool replaceHandAdded);
+// What the caller agreed to when it was asked about a plan.
+struct ImportApproval
+{
+    bool replaceStored = false; // the plan's replaced draws may be replaced
+    bool replaceHandAdded = false; // the plan's hand-added conflicts are replaced, else kept
+};
 
-// Reads the library, plans the import and applies it: the whole of an import
-// for callers that have already decided about hand-added draws.
-ImportOutcome importDraws(const QList<HistoryDraw> &draws, const QString &source, bool replaceHandAdded);
+// Stores an import in one transaction, all of it or none. The transaction
+// first takes the library's write lock (an import running at the same time
+// waits for it), then reads the stored draws again and plans the import
+// against them: what another import stored meanwhile is then unchanged, not
+// a failed insert. When that plan would replace a draw the caller did not
+// agree to (another import stored other numbers for it meanwhile, or
+// replaceStored is false while draws would be replaced), nothing is stored
+// and refusal says why. The added and updated draws go under source; the
+// hand-added conflicts are replaced only when replaceHandAdded (then they
+// count as imported from source).
+ImportOutcome applyImport(const DrawImportPlan &plan, const QString &source, const ImportApproval &approval);
+
+// Plans and applies an import for callers that have already decided.
+ImportOutcome importDraws(const QList<HistoryDraw> &draws, const QString &source, const ImportApproval &approval);
 
 // Stores one draw added by hand, in place of a stored draw of the same issue.
 bool storeByHand(const HistoryDraw &draw);

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kShownLineErrors = 8; // more are counted, not listed
+constexpr int kShownReplacements = 5; // the same for the draws an import would replace
 
 QString redsText(const Draw &draw)
 {
@@ -112,6 +113,11 @@ DrawHistoryWindow::DrawHistoryWindow(QWidget *parent)
     resize(680, 520);
 }
 
+QDate DrawHistoryWindow::today() const
+{
+    return m_today.isValid() ? m_today : QDate::currentDate();
+}
+
 void DrawHistoryWindow::showMessage(const QString &text)
 {
     lblMsg->setText(text.isEmpty() ? QString() : QStringLiteral("提示: ") + text);
@@ -143,33 +149,50 @@ void DrawHistoryWindow::importFile(const QString &fileName, QStringList &lines)
         lines.append(QStringLiteral("%1：无法读取（%2），未导入").arg(name, file.errorString()));
         return;
     }
-    const DrawFileParse parse = parseDrawHistoryBytes(file.readAll());
+    const DrawFileParse parse = parseDrawHistoryBytes(file.readAll(), today());
     if (!parse.ok()) {
         lines.append(QStringLiteral("%1：%2，未导入").arg(name, parse.fileError));
         return;
     }
     const DrawImportPlan plan = planDrawImport(DrawHistory::readAll(), parse.draws);
-    bool replace = false;
+    DrawHistory::ImportApproval approval;
+    if (!plan.replaced.isEmpty()) {
+        QStringList changes;
+        for (qsizetype i = 0; i < plan.replaced.size() && i < kShownReplacements; ++i)
+            changes.append(plan.replaced.at(i).text());
+        if (plan.replaced.size() > kShownReplacements)
+            changes.append(QStringLiteral("…另有 %1 期").arg(plan.replaced.size() - kShownReplacements));
+        approval.replaceStored
+            = AskConfirm(QStringLiteral("“%1”与已存的开奖数据有 %2 期不同，导入将改动这 %2 期：\r\n%3\r\n"
+                                        "用文件中的替换吗？选“否”什么也不导入。")
+                             .arg(name)
+                             .arg(plan.replaced.size())
+                             .arg(changes.join(QStringLiteral("\r\n"))));
+        if (!approval.replaceStored) {
+            lines.append(
+                QStringLiteral("%1：未导入（已存的 %2 期与文件不同，保持不变）").arg(name).arg(plan.replaced.size()));
+            return;
+        }
+    }
     if (!plan.handConflicts.isEmpty()) {
         QStringList issues;
         for (const HistoryDraw &draw : plan.handConflicts)
             issues.append(issueText(draw.issue));
-        replace = AskConfirm(QStringLiteral("“%1”中有 %2 期与手工添加的号码不同（第 %3 期）。\r\n"
-                                            "用文件中的号码替换手工添加的吗？选“否”保留手工添加的号码。")
-                                 .arg(name)
-                                 .arg(plan.handConflicts.size())
-                                 .arg(issues.mid(0, 5).join(QStringLiteral("、"))
-                                     + (issues.size() > 5 ? QStringLiteral(" 等") : QString())));
+        approval.replaceHandAdded
+            = AskConfirm(QStringLiteral("“%1”中有 %2 期与手工添加的号码不同（第 %3 期）。\r\n"
+                                        "用文件中的号码替换手工添加的吗？选“否”保留手工添加的号码。")
+                             .arg(name)
+                             .arg(plan.handConflicts.size())
+                             .arg(issues.mid(0, 5).join(QStringLiteral("、"))
+                                 + (issues.size() > 5 ? QStringLiteral(" 等") : QString())));
     }
-    const DrawHistory::ImportOutcome outcome = DrawHistory::applyImport(plan, name, replace);
+    const DrawHistory::ImportOutcome outcome = DrawHistory::applyImport(plan, name, approval);
     if (!outcome.stored) {
-        lines.append(QStringLiteral("%1：未能存入数据库，什么也没有导入").arg(name));
+        lines.append(name + QStringLiteral("：")
+            + (outcome.refusal.isEmpty() ? QStringLiteral("未能存入数据库，什么也没有导入") : outcome.refusal));
         return;
     }
-    QString line = QStringLiteral("%1：读到 %2 期").arg(name).arg(parse.draws.size());
-    if (!parse.errors.isEmpty())
-        line += QStringLiteral("，%1 行无法读取").arg(parse.errors.size());
-    lines.append(line + QStringLiteral("；") + outcome.text());
+    lines.append(name + QStringLiteral("：") + parse.summary() + QStringLiteral("；") + outcome.text());
     for (qsizetype i = 0; i < parse.errors.size() && i < kShownLineErrors; ++i)
         lines.append(QStringLiteral("    ") + parse.errors.at(i).text());
     if (parse.errors.size() > kShownLineErrors)
@@ -195,17 +218,23 @@ void DrawHistoryWindow::btnAddDrawClick()
     // Everything is checked before anything is stored.
     QString reason;
     const int issue = parseIssue(edtIssue->text().trimmed(), &reason);
-    if (issue == 0) {
+    if (issue != 0)
+        reason = issueProblem(issue, today(), edtIssue->text().trimmed());
+    if (issue == 0 || !reason.isEmpty()) {
         showMessage(reason);
         edtIssue->setFocus();
         return;
     }
     HistoryDraw draw;
     draw.issue = issue;
-    if (!edtDate->text().trimmed().isEmpty() && !parseDrawDate(edtDate->text(), draw.date, reason)) {
-        showMessage(reason);
-        edtDate->setFocus();
-        return;
+    if (!edtDate->text().trimmed().isEmpty()) {
+        if (parseDrawDate(edtDate->text(), draw.date, reason))
+            reason = drawDateProblem(draw, today());
+        if (!reason.isEmpty()) {
+            showMessage(reason);
+            edtDate->setFocus();
+            return;
+        }
     }
     const DrawParse numbers = parseDraw(edtNumbers->text());
     if (!numbers.ok()) {

@@ -45,6 +45,11 @@ public:
     void focusAddDraw();
     void showMessage(const QString &text);
 
+    // The day draws are checked against (none drawn after it); the clock's
+    // date unless set, which tests do.
+    void setToday(const QDate &today) { m_today = today; }
+    QDate today() const;
+
 signals:
     // The library's draws changed (imported, added or deleted).
     void historyChanged();
@@ -53,4 +58,5 @@ private:
     void importFile(const QString &fileName, QStringList &lines);
 
     QList<StoredDraw> m_draws;
+    QDate m_today;
 };

@@ -1,5 +1,5 @@
 // wheeltool history: the draw history in the library.
-//   wheeltool history import FILE... [--db PATH] [--replace-hand]
+//   wheeltool history import FILE... [--db PATH] [--replace] [--replace-hand]
 //   wheeltool history list [--db PATH]
 
 #include "commands.h"
@@ -18,7 +18,7 @@ constexpr int kExitDone = 0;
 constexpr int kExitBadInput = 1;
 constexpr int kExitUsage = 2;
 
-const char kUsage[] = "usage: wheeltool history import FILE... [--db PATH] [--replace-hand]\n"
+const char kUsage[] = "usage: wheeltool history import FILE... [--db PATH] [--replace] [--replace-hand]\n"
                       "       wheeltool history list [--db PATH]";
 
 const char kHelp[]
@@ -34,13 +34,19 @@ const char kHelp[]
       "  {\"code\":\"2024036\",\"date\":\"2024-03-28(四)\",\"red\":\"01,05,12,19,25,33\",\"blue\":\"07\"}\n"
       "  (JSON objects also as a list, or in a \"result\" list)\n"
       "Lines that cannot be read are listed with their number and reason; the rest\n"
-      "of the file is stored in one transaction. A draw added by hand is kept when a\n"
-      "file gives other numbers for it, unless --replace-hand is given.\n"
+      "of the file is stored in one transaction. A draw that cannot have been drawn\n"
+      "by today is such a line: a 期号 of a later year or past the 160th of a year,\n"
+      "a date after today, before the first draw (2003-02-23) or in another year\n"
+      "than its 期号. When a file gives other numbers (or another date) for stored\n"
+      "draws, nothing of it is imported and the first of them are listed, unless\n"
+      "--replace is given. A draw added by hand is kept when a file gives other\n"
+      "numbers for it, unless --replace-hand is given.\n"
       "\n"
       "list prints the stored draws, newest first.\n"
       "\n"
-      "Exit: 0 done, 1 a file or some of its lines could not be read, or a draw added\n"
-      "by hand was kept, 2 bad usage or unusable library.\n";
+      "Exit: 0 done, 1 a file or some of its lines could not be read, a file would\n"
+      "replace stored draws without --replace, or a draw added by hand was kept,\n"
+      "2 bad usage or unusable library.\n";
 
 int usageError(const QString &message)
 {
@@ -48,7 +54,9 @@ int usageError(const QString &message)
     return kExitUsage;
 }
 
-int importFile(const QString &path, bool replaceHand)
+constexpr int kListedReplacements = 5; // more are counted, not listed
+
+int importFile(const QString &path, const DrawHistory::ImportApproval &approval)
 {
     QTextStream &err = ToolIo::err();
     QFile file(path);
@@ -56,7 +64,7 @@ int importFile(const QString &path, bool replaceHand)
         err << path << QStringLiteral("：无法读取：") << file.errorString() << '\n';
         return kExitBadInput;
     }
-    const DrawFileParse parse = parseDrawHistoryBytes(file.readAll());
+    const DrawFileParse parse = parseDrawHistoryBytes(file.readAll(), QDate::currentDate());
     if (!parse.ok()) {
         err << path << QStringLiteral("：") << parse.fileError << QStringLiteral("，未导入") << '\n';
         return kExitBadInput;
@@ -64,22 +72,31 @@ int importFile(const QString &path, bool replaceHand)
     for (const DrawLineError &error : parse.errors)
         err << path << QStringLiteral("：") << error.text() << '\n';
     const DrawImportPlan plan = planDrawImport(DrawHistory::readAll(), parse.draws);
-    const DrawHistory::ImportOutcome outcome = DrawHistory::applyImport(plan, QFileInfo(path).fileName(), replaceHand);
-    if (!outcome.stored) {
-        err << path << QStringLiteral("：未能存入数据库，什么也没有导入") << '\n';
+    if (!plan.replaced.isEmpty() && !approval.replaceStored) {
+        err << path
+            << QStringLiteral("：文件中有 %1 期与已存的开奖数据不同，未导入；确认用文件中的替换，请加 --replace")
+                   .arg(plan.replaced.size())
+            << '\n';
+        for (qsizetype i = 0; i < plan.replaced.size() && i < kListedReplacements; ++i)
+            err << path << QStringLiteral("：") << plan.replaced.at(i).text() << '\n';
+        if (plan.replaced.size() > kListedReplacements)
+            err << path << QStringLiteral("：…另有 %1 期").arg(plan.replaced.size() - kListedReplacements) << '\n';
         return kExitBadInput;
     }
-    if (!replaceHand) {
+    const DrawHistory::ImportOutcome outcome = DrawHistory::applyImport(plan, QFileInfo(path).fileName(), approval);
+    if (!outcome.stored) {
+        err << path << QStringLiteral("：")
+            << (outcome.refusal.isEmpty() ? QStringLiteral("未能存入数据库，什么也没有导入") : outcome.refusal) << '\n';
+        return kExitBadInput;
+    }
+    if (!approval.replaceHandAdded) {
         for (const HistoryDraw &draw : plan.handConflicts)
             err << path
                 << QStringLiteral("：第 %1 期是手工添加的，文件中的号码不同（%2），已保留；用 --replace-hand 替换")
                        .arg(issueText(draw.issue), drawText(draw.draw))
                 << '\n';
     }
-    QString read = QStringLiteral("读到 %1 期").arg(parse.draws.size());
-    if (!parse.errors.isEmpty())
-        read += QStringLiteral("，%1 行无法读取").arg(parse.errors.size());
-    ToolIo::out() << path << QStringLiteral("：") << read << QStringLiteral("；") << outcome.text() << '\n';
+    ToolIo::out() << path << QStringLiteral("：") << parse.summary() << QStringLiteral("；") << outcome.text() << '\n';
     return parse.errors.isEmpty() && outcome.keptByHand == 0 ? kExitDone : kExitBadInput;
 }
 
@@ -91,8 +108,9 @@ int runHistory(const QStringList &args)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption dbOption(QStringLiteral("db"), QString(), QStringLiteral("PATH"));
     const QCommandLineOption replaceOption(QStringLiteral("replace-hand"));
+    const QCommandLineOption replaceStoredOption(QStringLiteral("replace"));
     const QCommandLineOption helpOption(QStringList { QStringLiteral("h"), QStringLiteral("help") });
-    parser.addOptions({ dbOption, replaceOption, helpOption });
+    parser.addOptions({ dbOption, replaceOption, replaceStoredOption, helpOption });
     parser.addPositionalArgument(QStringLiteral("action"), QString());
     if (!parser.parse(QStringList { QStringLiteral("wheeltool history") } + args))
         return usageError(ToolIo::parserError(parser));
@@ -112,6 +130,8 @@ int runHistory(const QStringList &args)
         return usageError(QStringLiteral("list 不带文件"));
     if (action == u"list" && parser.isSet(replaceOption))
         return usageError(QStringLiteral("--replace-hand 只用于 import"));
+    if (action == u"list" && parser.isSet(replaceStoredOption))
+        return usageError(QStringLiteral("--replace 只用于 import"));
     if (parser.isSet(dbOption) && parser.value(dbOption).isEmpty())
         return usageError(QStringLiteral("--db 需要数据库文件的路径"));
 
@@ -130,9 +150,10 @@ int runHistory(const QStringList &args)
                 out << historyDrawText(draw.draw) << "  " << draw.source << '\n';
             return kExitDone;
         }
+        const DrawHistory::ImportApproval approval { parser.isSet(replaceStoredOption), parser.isSet(replaceOption) };
         int code = kExitDone;
         for (const QString &path : std::as_const(positional))
-            code = std::max(code, importFile(path, parser.isSet(replaceOption)));
+            code = std::max(code, importFile(path, approval));
         return code;
     } catch (const std::exception &e) {
         ToolIo::err() << "wheeltool history: " << QString::fromStdString(e.what()) << '\n';
