@@ -146,8 +146,12 @@ int runHistory(const QStringList &args)
             const QList<StoredDraw> draws = DrawHistory::readAll();
             QTextStream &out = ToolIo::out();
             out << QStringLiteral("共 %1 期").arg(draws.size()) << '\n';
-            for (const StoredDraw &draw : draws)
-                out << historyDrawText(draw.draw) << "  " << draw.source << '\n';
+            for (const StoredDraw &draw : draws) {
+                out << historyDrawText(draw.draw) << "  " << draw.source;
+                if (!draw.readable())
+                    out << QStringLiteral("  无法读取：") << draw.problem;
+                out << '\n';
+            }
             return kExitDone;
         }
         const DrawHistory::ImportApproval approval { parser.isSet(replaceStoredOption), parser.isSet(replaceOption) };
