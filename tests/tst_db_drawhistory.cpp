@@ -163,6 +163,50 @@ private slots:
         QCOMPARE(stored(), after);
     }
 
+    // Rows another program wrote with numbers that are no draw are listed
+    // with their reason among the others, left out of the draws for checks
+    // (and named), and can be deleted.
+    void unreadableStoredDraws()
+    {
+        TempAppDir app;
+        QVERIFY(DrawHistory::importDraws(
+            { hd(2024001, QStringLiteral("1 2 3 4 5 6 + 1")), hd(2024009, QStringLiteral("1 2 3 4 5 7 + 1")) },
+            QStringLiteral("a.txt"), {})
+                    .stored);
+        const QString insert = QStringLiteral(
+            "insert into tb_Draws (issue, drawDate, red1, red2, red3, red4, red5, red6, blue, source, manual) values ");
+        QVERIFY(app.exec(insert + QStringLiteral("(2024005,'',1,5,5,19,25,33,7,'other',0)")));
+        QVERIFY(app.exec(insert + QStringLiteral("(2024006,'',1,2,3,4,5,'x',7,'other',0)")));
+        QVERIFY(app.exec(insert + QStringLiteral("(2024007,'',1,2,3,4,5,6,17,'other',0)")));
+        DbWatch watch;
+        const QList<StoredDraw> all = DrawHistory::readAll();
+        QStringList rows;
+        for (const StoredDraw &draw : all)
+            rows.append(issueText(draw.draw.issue) + u' ' + draw.problem);
+        QCOMPARE(rows,
+            QStringList({ QStringLiteral("2024009 "), QStringLiteral("2024007 蓝球 17 超出 1 到 16"),
+                QStringLiteral("2024006 红球 6 存的是“x”，不是号码"), QStringLiteral("2024005 红球 5 重复"),
+                QStringLiteral("2024001 ") }));
+        QString note;
+        const QList<HistoryDraw> draws = DrawHistory::readDraws(&note);
+        QCOMPARE(draws.size(), 2);
+        QCOMPARE(draws.last().issue, 2024009);
+        QCOMPARE(note,
+            QStringLiteral("开奖数据中有 3 期无法读取，已跳过：第 2024007 期（蓝球 17 超出 1 到 16）、"
+                           "第 2024006 期（红球 6 存的是“x”，不是号码）、第 2024005 期（红球 5 重复）"));
+        QVERIFY(watch.messages.isEmpty());
+        QVERIFY(DrawHistory::remove(2024005));
+        QCOMPARE(DrawHistory::readAll().size(), 4);
+        // An import gives a readable draw in place of one only when asked.
+        const DrawHistory::ImportOutcome outcome = DrawHistory::importDraws(
+            { hd(2024007, QStringLiteral("1 2 3 4 5 6 + 16")) }, QStringLiteral("b.txt"), {});
+        QVERIFY(!outcome.stored);
+        QVERIFY(DrawHistory::importDraws(
+            { hd(2024007, QStringLiteral("1 2 3 4 5 6 + 16")) }, QStringLiteral("b.txt"), { true, false })
+                    .stored);
+        QCOMPARE(readableDraws(DrawHistory::readAll()).size(), 3);
+    }
+
     // A statement that fails part-way leaves the library as it was.
     void failureStoresNothing()
     {

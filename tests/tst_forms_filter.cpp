@@ -389,6 +389,20 @@ private slots:
         QCOMPARE(w->edtLastDraw->text(), QStringLiteral("02 07 14 19 25 31"));
     }
 
+    // The newest stored draw was written by another program with a red twice:
+    // 重号 compares with the newest draw that can be read, and says so.
+    void repeatSkipsAnUnreadableDraw()
+    {
+        Fixture f({ historyDraw(2026001, { 2, 7, 14, 19, 25, 31 }, 9) });
+        QVERIFY(f.dir.exec(QStringLiteral("insert into tb_Draws (issue, drawDate, red1, red2, red3, red4, red5, red6, "
+                                          "blue, source, manual) values (2026002,'',1,5,5,19,25,33,7,'other.db',0)")));
+        f.compute();
+        FilterWindow *w = f.openFilter();
+        QCOMPARE(w->edtLastDraw->text(), QStringLiteral("02 07 14 19 25 31"));
+        QCOMPARE(w->lblLastDraw->text(),
+            QStringLiteral("开奖数据第 2026001 期（开奖数据中有 1 期无法读取，已跳过：第 2026002 期（红球 5 重复））"));
+    }
+
     void rotationHoldsOverThePassingDraws()
     {
         Fixture f;

@@ -429,6 +429,48 @@ private slots:
         QCOMPARE(h.sgDraws->Cells(2, 2), QStringLiteral("2024-01-09"));
     }
 
+    // A stored draw another program wrote with a red twice: the list shows it
+    // with its reason among the others and 删除此期 takes it away; 开奖对奖 and
+    // 历史回测 leave it out and say so.
+    void unreadableStoredDraw()
+    {
+        Fixture f;
+        f.importHistory();
+        QVERIFY(f.dir.exec(QStringLiteral("insert into tb_Draws (issue, drawDate, red1, red2, red3, red4, red5, red6, "
+                                          "blue, source, manual) values (2024004,'',1,5,5,19,25,33,7,'other.db',0)")));
+        DrawHistoryWindow *h = f.window->frmDrawHistory;
+        f.window->mniDrawList->trigger();
+        QCOMPARE(h->draws().size(), 4);
+        QCOMPARE(h->sgDraws->Cells(1, 1), QStringLiteral("2024004"));
+        QCOMPARE(h->sgDraws->Cells(5, 1), QStringLiteral("无法读取：红球 5 重复（other.db）"));
+        QCOMPARE(h->sgDraws->Cells(1, 2), QStringLiteral("2024003"));
+        QCOMPARE(h->lblCount->text(), QStringLiteral("共 4 期，1 期无法读取"));
+        h->close();
+
+        const QString note = QStringLiteral("提示: 开奖数据中有 1 期无法读取，已跳过：第 2024004 期（红球 5 重复）");
+        f.compute({ 31, 2, 20, 5, 26, 9, 17, 11 }, { 7, 16 });
+        TfrmMain &w = *f.window;
+        QTest::mouseClick(w.btnDrawCheck, Qt::LeftButton);
+        DrawCheckDialog *d = w.dlgDrawCheck;
+        QCOMPARE(d->cbHistoryDraw->count(), 4);
+        QVERIFY(d->cbHistoryDraw->itemText(1).startsWith(QStringLiteral("第 2024003 ")));
+        QCOMPARE(labelText(d->lblMsg), note);
+        d->close();
+        w.mniBacktest->trigger();
+        BacktestWindow *b = w.frmBacktest;
+        QCOMPARE(b->cbFrom->count(), 3);
+        QCOMPARE(labelText(b->lblMsg), note);
+        b->close();
+
+        f.window->mniDrawList->trigger();
+        h->sgDraws->setRow(1);
+        f.boxes.queueAnswer(Seam::Answer::Yes);
+        QTest::mouseClick(h->btnDelete, Qt::LeftButton);
+        QCOMPARE(h->draws().size(), 3);
+        QCOMPARE(h->lblCount->text(), QStringLiteral("共 3 期"));
+        h->close();
+    }
+
     // 开奖对奖 offers the history's draws, the latest chosen.
     void drawCheckOffersHistory()
     {

@@ -163,6 +163,9 @@ void TestToolArguments::badArgumentIsRefused_data()
     QTest::newRow("wheeltool history --db without value")
         << QStringLiteral("wheeltool") << history({ QStringLiteral("list"), QStringLiteral("--db") }) << 2
         << QStringLiteral("缺少取值");
+    QTest::newRow("wheeltool history list --replace")
+        << QStringLiteral("wheeltool") << history({ QStringLiteral("list"), QStringLiteral("--replace") }) << 2
+        << QStringLiteral("--replace 只用于 import");
     QTest::newRow("wheeltool history unknown option")
         << QStringLiteral("wheeltool") << history({ QStringLiteral("list"), QStringLiteral("--fast") }) << 2
         << QStringLiteral("未知选项 --fast");

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -56,6 +58,7 @@ private slots:
     void historyImportsAtOnce();
     void historyHeadersAndReasons();
     void libraryLogKeptWhileAnotherProgramCloses();
+    void historyListsAnUnreadableDraw();
     void backtestFromFileAndLibrary();
 
 private:
@@ -524,6 +527,45 @@ void TestWheelTool::libraryLogKeptWhileAnotherProgramCloses()
     QVERIFY2(after.out.startsWith(QStringLiteral("共 2 期\n")), qPrintable(after.out));
     setAccessDatabaseFile(QString());
     releaseDatabaseFiles();
+}
+
+// A stored draw another program wrote with a red twice: history list shows
+// it with its reason, backtest leaves it out and says so.
+void TestWheelTool::historyListsAnUnreadableDraw()
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath(QStringLiteral("Data.mdb"));
+    QVERIFY(makeDatabaseFromSchema(db));
+    const QString history = dir.filePath(QStringLiteral("draws.txt"));
+    QVERIFY(writeFile(history, kHistory));
+    QCOMPARE(wheeltool({ QStringLiteral("history"), QStringLiteral("import"), history, QStringLiteral("--db"), db })
+                 .exitCode,
+        0);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("another-program"));
+        other.setDatabaseName(db);
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("insert into tb_Draws (issue, drawDate, red1, red2, red3, red4, "
+                                                     "red5, red6, blue, source, manual) values "
+                                                     "(2024004,'',1,5,5,19,25,33,7,'other.db',0)")));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("another-program"));
+    const Run list = wheeltool({ QStringLiteral("history"), QStringLiteral("list"), QStringLiteral("--db"), db });
+    QCOMPARE(list.exitCode, 0);
+    QVERIFY2(list.out.startsWith(QStringLiteral("共 4 期\n"
+                                                "2024004 01 05 05 19 25 33 + 07  other.db  无法读取：红球 5 重复\n"
+                                                "2024003 ")),
+        qPrintable(list.out));
+
+    const QString formula = dir.filePath(QStringLiteral("formula.txt"));
+    QVERIFY(writeFile(formula, "1 2 3 4 5 6\n"));
+    const Run backtest = wheeltool({ QStringLiteral("backtest"), formula, QStringLiteral("--favourites"),
+        QStringLiteral("1 2 3 4 5 6"), QStringLiteral("--blues"), QStringLiteral("1"), QStringLiteral("--db"), db });
+    QCOMPARE(backtest.exitCode, 0);
+    QVERIFY(backtest.out.startsWith(QStringLiteral("共 3 期\n")));
+    QCOMPARE(backtest.err,
+        QStringLiteral("wheeltool backtest: 开奖数据中有 1 期无法读取，已跳过：第 2024004 期（红球 5 重复）\n"));
 }
 
 void TestWheelTool::backtestFromFileAndLibrary()

@@ -625,6 +625,50 @@ DrawImportPlan planDrawImport(const QList<StoredDraw> &stored, const QList<Histo
     return plan;
 }
 
+QString storedNumbersProblem(const std::array<int, kDrawnReds> &reds, int blue, Draw &draw)
+{
+    draw.reds = reds;
+    draw.blue = blue;
+    std::sort(draw.reds.begin(), draw.reds.end());
+    for (qsizetype i = 0; i < kDrawnReds; ++i) {
+        if (draw.reds.at(i) < 1 || draw.reds.at(i) > kRedBalls)
+            return QStringLiteral("红球 %1 超出 1 到 %2").arg(draw.reds.at(i)).arg(kRedBalls);
+        if (i > 0 && draw.reds.at(i) == draw.reds.at(i - 1))
+            return QStringLiteral("红球 %1 重复").arg(draw.reds.at(i));
+    }
+    if (blue < 1 || blue > kBlueBalls)
+        return QStringLiteral("蓝球 %1 超出 1 到 %2").arg(blue).arg(kBlueBalls);
+    return {};
+}
+
+QList<StoredDraw> readableDraws(const QList<StoredDraw> &stored)
+{
+    QList<StoredDraw> readable;
+    readable.reserve(stored.size());
+    for (const StoredDraw &draw : stored) {
+        if (draw.readable())
+            readable.append(draw);
+    }
+    return readable;
+}
+
+QString unreadableNote(const QList<StoredDraw> &stored)
+{
+    constexpr int kNamed = 3;
+    QStringList named;
+    int count = 0;
+    for (const StoredDraw &draw : stored) {
+        if (draw.readable())
+            continue;
+        if (++count <= kNamed)
+            named.append(QStringLiteral("第 %1 期（%2）").arg(issueText(draw.draw.issue), draw.problem));
+    }
+    if (count == 0)
+        return {};
+    return QStringLiteral("开奖数据中有 %1 期无法读取，已跳过：").arg(count) + named.join(QStringLiteral("、"))
+        + (count > kNamed ? QStringLiteral(" 等") : QString());
+}
+
 QList<HistoryDraw> drawsInRange(const QList<HistoryDraw> &draws, int from, int to)
 {
     QList<HistoryDraw> chosen;

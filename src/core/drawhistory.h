@@ -121,7 +121,24 @@ struct StoredDraw
     HistoryDraw draw;
     bool manual = false; // added by hand (手工添加)
     QString source; // the file it came from, or "手工添加"
+    // Why the stored numbers are no draw (another program wrote a red twice,
+    // say); draw then holds them as stored, for the list. Empty for a draw.
+    QString problem;
+
+    bool readable() const { return problem.isEmpty(); }
 };
+
+// The draw of the numbers as stored, or why they are none: six reds of 1 to
+// 33, each once, and a blue of 1 to 16. The reds come back ascending.
+QString storedNumbersProblem(const std::array<int, kDrawnReds> &reds, int blue, Draw &draw);
+
+// The stored draws that can be read, in the order given.
+QList<StoredDraw> readableDraws(const QList<StoredDraw> &stored);
+
+// Says that the draws which cannot be read were left out, naming the first
+// three: "开奖数据中有 1 期无法读取，已跳过：第 2024005 期（红球 5 重复）".
+// Empty when every draw can be read.
+QString unreadableNote(const QList<StoredDraw> &stored);
 
 // A stored draw the file gives other numbers (or another date) for.
 struct DrawReplacement

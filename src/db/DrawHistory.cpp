@@ -12,21 +12,47 @@ namespace {
 
 const QString kTable = QStringLiteral("tb_Draws");
 
-HistoryDraw drawOf(const Query &query, const QString &issueField, QString &reason)
+// A stored number: an integer as SQLite holds it. Text or nothing where a
+// number belongs (another program wrote it) is named instead.
+int storedNumber(const Query &query, const QString &field, const QString &name, QString &problem)
 {
-    HistoryDraw draw;
-    draw.issue = query.fieldAsInteger(issueField);
+    const QVariant &value = query.fieldAsStored(field);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        if (value.toLongLong() >= -9999 && value.toLongLong() <= 9999)
+            return value.toInt();
+        break;
+    default:
+        break;
+    }
+    if (problem.isEmpty())
+        problem = value.isNull() ? QStringLiteral("%1为空").arg(name)
+                                 : QStringLiteral("%1存的是“%2”，不是号码").arg(name, value.toString().left(20));
+    return 0;
+}
+
+// One stored row, read as integers; problem says why its numbers are no draw.
+StoredDraw storedDrawOf(const Query &query)
+{
+    StoredDraw stored;
+    QString problem;
+    stored.draw.issue = query.fieldAsInteger(QStringLiteral("issue")); // the key: always an integer
     const QString date = query.fieldAsString(QStringLiteral("drawDate"));
     if (!date.isEmpty())
-        draw.date = QDate::fromString(date, Qt::ISODate);
-    QString numbers;
-    for (int i = 1; i <= kDrawnReds; ++i)
-        numbers += query.fieldAsString(QStringLiteral("red%1").arg(i)) + u' ';
-    const DrawParse parse = parseDraw(numbers + QStringLiteral("+ ") + query.fieldAsString(QStringLiteral("blue")));
-    if (!parse.ok())
-        reason = parse.error;
-    draw.draw = parse.draw;
-    return draw;
+        stored.draw.date = QDate::fromString(date, Qt::ISODate);
+    std::array<int, kDrawnReds> reds {};
+    for (int i = 0; i < kDrawnReds; ++i)
+        reds[i]
+            = storedNumber(query, QStringLiteral("red%1").arg(i + 1), QStringLiteral("红球 %1 ").arg(i + 1), problem);
+    const int blue = storedNumber(query, QStringLiteral("blue"), QStringLiteral("蓝球"), problem);
+    const QString numbers = storedNumbersProblem(reds, blue, stored.draw.draw);
+    stored.problem = problem.isEmpty() ? numbers : problem;
+    stored.source = query.fieldAsString(QStringLiteral("source"));
+    stored.manual = query.fieldAsStored(QStringLiteral("manual")).toLongLong() != 0;
+    return stored;
 }
 
 bool execIn(const TransactionGroup &group, const QString &statement)
@@ -105,22 +131,18 @@ QList<StoredDraw> readAll()
     draws.reserve(count);
     query.first();
     while (!query.eof()) {
-        StoredDraw stored;
-        QString reason;
-        stored.draw = drawOf(query, QStringLiteral("issue"), reason);
-        if (!reason.isEmpty())
-            throw DatabaseError(QStringLiteral("第 %1 期的号码无法读取：%2").arg(issueText(stored.draw.issue), reason));
-        stored.source = query.fieldAsString(QStringLiteral("source"));
-        stored.manual = query.fieldAsInteger(QStringLiteral("manual")) != 0;
-        draws.append(stored);
+        draws.append(storedDrawOf(query));
         query.next();
     }
     return draws;
 }
 
-QList<HistoryDraw> readDraws()
+QList<HistoryDraw> readDraws(QString *note)
 {
-    const QList<StoredDraw> stored = readAll();
+    const QList<StoredDraw> all = readAll();
+    if (note)
+        *note = unreadableNote(all);
+    const QList<StoredDraw> stored = readableDraws(all);
     QList<HistoryDraw> draws;
     draws.reserve(stored.size());
     for (auto it = stored.crbegin(); it != stored.crend(); ++it)

@@ -30,12 +30,15 @@ QString deleteStatement(int issue);
 // history existed). True when it is there.
 bool ensureTable();
 
-// Every stored draw, newest first. Raises DatabaseError when the list cannot
-// be read (the helper has reported why); the caller keeps what it shows.
+// Every stored draw, newest first, its numbers read as integers; a row whose
+// numbers are no draw (written by another program) is there with its
+// problem and hides none of the others. Raises DatabaseError when the list
+// cannot be read (the helper has reported why); the caller keeps what it shows.
 QList<StoredDraw> readAll();
 
-// The stored draws as plain draws, oldest first (for checks and backtests).
-QList<HistoryDraw> readDraws();
+// The stored draws that can be read as plain draws, oldest first (for
+// checks and backtests); note gets unreadableNote of the others.
+QList<HistoryDraw> readDraws(QString *note = nullptr);
 
 // What an import did.
 struct ImportOutcome

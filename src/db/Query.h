@@ -54,6 +54,9 @@ public:
     bool eof() const;
     QString fieldAsString(const QString &name) const; // null reads as ""
     int fieldAsInteger(const QString &name) const; // null reads as 0
+    // The value as the database holds it (an integer column's integer, or
+    // whatever another program wrote there), to be judged by the caller.
+    const QVariant &fieldAsStored(const QString &name) const { return fieldValue(name); }
     QStringList fieldNames() const;
 
     // The whole result set, in order (for the slip's data set).

@@ -134,7 +134,8 @@ void BacktestWindow::clearResult()
 
 void BacktestWindow::reloadDraws()
 {
-    QList<HistoryDraw> draws = DrawHistory::readDraws(); // raises when unreadable: the range stays as it was
+    QString skipped;
+    QList<HistoryDraw> draws = DrawHistory::readDraws(&skipped); // raises when unreadable: the range stays as it was
     const QString from = cbFrom->currentText();
     const QString to = cbTo->currentText();
     m_draws = std::move(draws);
@@ -152,6 +153,8 @@ void BacktestWindow::reloadDraws()
     showWhatIf();
     if (m_draws.isEmpty())
         showMessage(QStringLiteral("开奖数据中还没有任何一期：请先在 开奖数据 中导入或手工添加"));
+    else if (!skipped.isEmpty())
+        showMessage(skipped);
 }
 
 void BacktestWindow::showWhatIf()

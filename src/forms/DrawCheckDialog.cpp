@@ -95,15 +95,17 @@ DrawCheckDialog::DrawCheckDialog(QWidget *parent)
 
 void DrawCheckDialog::setHistory(const QList<StoredDraw> &draws)
 {
-    m_history = draws;
+    // A stored draw that cannot be read is not offered; the message line says so.
+    m_history = readableDraws(draws);
     cbHistoryDraw->clear();
     cbHistoryDraw->addItem(QStringLiteral("手工输入开奖号码"));
-    for (const StoredDraw &draw : draws)
+    for (const StoredDraw &draw : std::as_const(m_history))
         cbHistoryDraw->addItem(historyItemText(draw.draw));
-    if (!draws.isEmpty()) {
+    if (!m_history.isEmpty()) {
         cbHistoryDraw->setCurrentIndex(1);
         cbHistoryDrawChange();
     }
+    showMessage(unreadableNote(draws));
 }
 
 void DrawCheckDialog::cbHistoryDrawChange()

@@ -136,9 +136,13 @@ void DrawHistoryWindow::reload()
         sgDraws->setCells(2, r, stored.draw.date.isValid() ? stored.draw.date.toString(Qt::ISODate) : QString());
         sgDraws->setCells(3, r, redsText(stored.draw.draw));
         sgDraws->setCells(4, r, QStringLiteral("%1").arg(stored.draw.draw.blue, 2, 10, QLatin1Char('0')));
-        sgDraws->setCells(5, r, stored.source);
+        sgDraws->setCells(5, r,
+            stored.readable() ? stored.source
+                              : QStringLiteral("无法读取：%1（%2）").arg(stored.problem, stored.source));
     }
-    lblCount->setText(QStringLiteral("共 %1 期").arg(m_draws.size()));
+    const qsizetype unreadable = m_draws.size() - readableDraws(m_draws).size();
+    lblCount->setText(unreadable == 0 ? QStringLiteral("共 %1 期").arg(m_draws.size())
+                                      : QStringLiteral("共 %1 期，%2 期无法读取").arg(m_draws.size()).arg(unreadable));
 }
 
 void DrawHistoryWindow::importFile(const QString &fileName, QStringList &lines)

@@ -508,10 +508,13 @@ void FilterWindow::setSource(const FilterSource &source)
 
 void FilterWindow::setHistory(const QList<StoredDraw> &draws)
 {
-    m_history = draws;
-    btnLatestDraw->setEnabled(!draws.isEmpty());
+    // A stored draw that cannot be read is skipped; the label of the latest
+    // draw says so.
+    m_history = readableDraws(draws);
+    m_historyNote = unreadableNote(draws);
+    btnLatestDraw->setEnabled(!m_history.isEmpty());
     // The latest draw is offered unless the player has typed one.
-    if (edtLastDraw->text().trimmed().isEmpty() && !draws.isEmpty())
+    if (edtLastDraw->text().trimmed().isEmpty() && !m_history.isEmpty())
         btnLatestDrawClick();
 }
 
@@ -523,7 +526,8 @@ void FilterWindow::btnLatestDrawClick()
     }
     const HistoryDraw &latest = m_history.first().draw;
     edtLastDraw->setText(redsText(QList<int>(latest.draw.reds.begin(), latest.draw.reds.end())));
-    lblLastDraw->setText(QStringLiteral("开奖数据第 %1 期").arg(issueText(latest.issue)));
+    lblLastDraw->setText(QStringLiteral("开奖数据第 %1 期").arg(issueText(latest.issue))
+        + (m_historyNote.isEmpty() ? QString() : QStringLiteral("（") + m_historyNote + QStringLiteral("）")));
     conditionsEdited();
 }
 

@@ -165,6 +165,7 @@ private:
 
     FilterSource m_source;
     QList<StoredDraw> m_history;
+    QString m_historyNote; // the stored draws skipped because they cannot be read
     QTimer *m_countTimer = nullptr;
     quint64 m_countGeneration = 0;
     bool m_countsCurrent = false;

@@ -143,7 +143,10 @@ int runBacktest(const QStringList &args)
             return kExitUsage;
         }
         try {
-            draws = DrawHistory::readDraws();
+            QString skipped;
+            draws = DrawHistory::readDraws(&skipped);
+            if (!skipped.isEmpty())
+                ToolIo::err() << "wheeltool backtest: " << skipped << '\n';
         } catch (const std::exception &e) {
             return badInput(QString::fromStdString(e.what()));
         }

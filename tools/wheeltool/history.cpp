@@ -28,11 +28,16 @@ const char kHelp[]
       "\n"
       "import reads each file line by line; every line may have its own shape:\n"
       "  2024036 2024-03-28 01 05 12 19 25 33 07    (blanks or tabs, date optional)\n"
-      "  2024036,2024-03-28,01,05,12,19,25,33,07    (CSV, a header row is skipped)\n"
+      "  2024036,2024-03-28,01,05,12,19,25,33,07    (CSV, header rows in Chinese or English skipped)\n"
+      "  26096,2026-08-20 21:15:00,\"01,04,16,22,26,31|04\"   (a time of day; quoted numbers or lists)\n"
+      "  0,22135,09,11,13,24,28,32,06               (a leading row number)\n"
       "  2008068 05,07,17,23,27,29+07\n"
       "  第2024036期：01 05 12 19 25 33 | 07\n"
       "  {\"code\":\"2024036\",\"date\":\"2024-03-28(四)\",\"red\":\"01,05,12,19,25,33\",\"blue\":\"07\"}\n"
-      "  (JSON objects also as a list, or in a \"result\" list)\n"
+      "  (JSON objects also as a list, or in a list under any name: result, data,\n"
+      "  list, items; fields found by meaning: issue/term/qihao, reds/front,\n"
+      "  blue/back, draw_result, date/draw_time)\n"
+      "Five-digit issues are the short form (03001 is 2003001).\n"
       "Lines that cannot be read are listed with their number and reason; the rest\n"
       "of the file is stored in one transaction. A draw that cannot have been drawn\n"
       "by today is such a line: a 期号 of a later year or past the 160th of a year,\n"
@@ -42,7 +47,8 @@ const char kHelp[]
       "--replace is given. A draw added by hand is kept when a file gives other\n"
       "numbers for it, unless --replace-hand is given.\n"
       "\n"
-      "list prints the stored draws, newest first.\n"
+      "list prints the stored draws, newest first; a stored row whose numbers are\n"
+      "no draw (written by another program) is listed with its reason.\n"
       "\n"
       "Exit: 0 done, 1 a file or some of its lines could not be read, a file would\n"
       "replace stored draws without --replace, or a draw added by hand was kept,\n"
@@ -146,8 +152,12 @@ int runHistory(const QStringList &args)
             const QList<StoredDraw> draws = DrawHistory::readAll();
             QTextStream &out = ToolIo::out();
             out << QStringLiteral("共 %1 期").arg(draws.size()) << '\n';
-            for (const StoredDraw &draw : draws)
-                out << historyDrawText(draw.draw) << "  " << draw.source << '\n';
+            for (const StoredDraw &draw : draws) {
+                out << historyDrawText(draw.draw) << "  " << draw.source;
+                if (!draw.readable())
+                    out << QStringLiteral("  无法读取：") << draw.problem;
+                out << '\n';
+            }
             return kExitDone;
         }
         const DrawHistory::ImportApproval approval { parser.isSet(replaceStoredOption), parser.isSet(replaceOption) };
