@@ -4,7 +4,9 @@
 #include "core/drawhistory.h"
 #include "support/HistoryDrawFixture.h"
 
+#include <QFile>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -252,6 +254,21 @@ private slots:
         QVERIFY(!parse.ok());
         QVERIFY2(parse.fileError.startsWith(error), qPrintable(parse.fileError));
         QVERIFY(parse.draws.isEmpty());
+    }
+
+    // A file past the size of any history is refused before it is read.
+    void tooLargeFile()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("huge.csv")));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.write("2024036,2024-03-28,01,05,12,19,25,33,07\n") > 0);
+        QVERIFY(file.resize(kMaxDrawFileBytes + 1)); // sparse: nothing written past the first line
+        QVERIFY(file.seek(0));
+        const DrawFileParse parse = parseDrawHistoryFile(file, QDate(2026, 12, 14));
+        QCOMPARE(parse.fileError, QStringLiteral("文件有 33 MB，超过开奖数据文件的上限 32 MB：开奖数据没有这么大"));
+        QVERIFY(parse.draws.isEmpty());
+        QCOMPARE(file.pos(), 0); // not read
     }
 
     void gb18030()

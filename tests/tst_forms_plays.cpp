@@ -238,6 +238,11 @@ private slots:
         f.importHistory();
         DrawHistoryWindow *h = f.window->frmDrawHistory;
         QVERIFY(h && h->isVisible());
+        // Every hint of 手工添加一期 is read whole.
+        for (const QLineEdit *edit : { h->edtIssue, h->edtDate, h->edtNumbers }) {
+            const int text = edit->fontMetrics().horizontalAdvance(edit->placeholderText());
+            QVERIFY2(edit->width() >= text + 16, qPrintable(edit->placeholderText()));
+        }
         QCOMPARE(h->sgDraws->RowCount(), 4);
         QCOMPARE(h->sgDraws->Cells(1, 1), QStringLiteral("2024003"));
         QCOMPARE(h->sgDraws->Cells(3, 3), QStringLiteral("02 05 09 11 17 33"));

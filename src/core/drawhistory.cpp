@@ -1,6 +1,9 @@
 #include "drawhistory.h"
 
+#include "numbertext.h"
+
 #include <QHash>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -577,8 +580,34 @@ DrawFileParse parseDrawHistory(const QString &input, const QDate &today)
     return parse;
 }
 
+namespace {
+
+QString tooLargeText(qint64 bytes)
+{
+    return QStringLiteral("文件有 %1 MB，超过开奖数据文件的上限 %2 MB：开奖数据没有这么大")
+        .arg(groupedNumber((bytes + 1024 * 1024 - 1) / (1024 * 1024)))
+        .arg(kMaxDrawFileBytes / (1024 * 1024));
+}
+
+} // namespace
+
+DrawFileParse parseDrawHistoryFile(QIODevice &file, const QDate &today)
+{
+    if (file.size() > kMaxDrawFileBytes) {
+        DrawFileParse parse;
+        parse.fileError = tooLargeText(file.size());
+        return parse;
+    }
+    return parseDrawHistoryBytes(file.readAll(), today);
+}
+
 DrawFileParse parseDrawHistoryBytes(const QByteArray &bytes, const QDate &today)
 {
+    if (bytes.size() > kMaxDrawFileBytes) {
+        DrawFileParse parse;
+        parse.fileError = tooLargeText(bytes.size());
+        return parse;
+    }
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8(bytes);
     if (utf8.hasError()) {

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+class QIODevice;
+
 // One draw of the history.
 struct HistoryDraw
 {
@@ -113,6 +115,15 @@ DrawFileParse parseDrawHistory(const QString &text, const QDate &today);
 // The same from a file's bytes: UTF-8 (with or without byte-order mark), or
 // GB18030 as many Chinese sites write; anything else gets fileError.
 DrawFileParse parseDrawHistoryBytes(const QByteArray &bytes, const QDate &today);
+
+// The largest history file read. The whole series since 2003 is well under
+// 1 MB as CSV and a few MB as JSON with every level's prizes; a larger file
+// is refused before it is read rather than filling the memory.
+inline constexpr qint64 kMaxDrawFileBytes = 32LL * 1024 * 1024;
+
+// An open file read whole and parsed as above; one past kMaxDrawFileBytes
+// gets fileError without being read.
+DrawFileParse parseDrawHistoryFile(QIODevice &file, const QDate &today);
 
 // ---- merging into the library -----------------------------------------------------
 

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -45,28 +47,31 @@ QString serverAttributes(const QString &dataSource)
     return QStringLiteral("SERVER=") + odbcValue(dataSource);
 }
 
+// How many SQLite connections of this process have each file open (the
+// keeper among them); connections may be opened on more than one thread.
+QMutex g_openFilesLock;
+QHash<QString, int> g_openFiles;
+
+void countOpen(const QString &path, int change)
+{
+    const QMutexLocker locker(&g_openFilesLock);
+    const int count = g_openFiles.value(path) + change;
+    if (count > 0)
+        g_openFiles.insert(path, count);
+    else
+        g_openFiles.remove(path);
+}
+
+bool isOpenHere(const QString &path)
+{
+    const QMutexLocker locker(&g_openFilesLock);
+    return g_openFiles.contains(path);
+}
+
 // The file must be there and start with a header SQLite accepts: its magic
 // text, a page size that is a power of two from 512 to 65536, file format
 // versions 1 or 2 and the fixed payload fractions 64/32/32. An empty file
 // is refused too (SQLite would take it for a new database).
-// How many SQLite connections of this process have each file open (the
-// keeper among them).
-QHash<QString, int> &openSqliteFiles()
-{
-    static QHash<QString, int> files;
-    return files;
-}
-
-void countOpen(const QString &path, int change)
-{
-    QHash<QString, int> &files = openSqliteFiles();
-    const int count = files.value(path) + change;
-    if (count > 0)
-        files.insert(path, count);
-    else
-        files.remove(path);
-}
-
 void checkSqliteFile(const QString &path)
 {
     // A file this process already has open through SQLite was checked when
@@ -75,7 +80,7 @@ void checkSqliteFile(const QString &path)
     // file drops them all, SQLite's too. Another process would then find no
     // reader, take the log away at its close, and a transaction writing into
     // that log here would be lost although its commit succeeded.
-    if (openSqliteFiles().contains(path))
+    if (isOpenHere(path))
         return;
 
     const QString shown = QDir::toNativeSeparators(path);

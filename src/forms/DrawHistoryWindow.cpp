@@ -88,6 +88,9 @@ DrawHistoryWindow::DrawHistoryWindow(QWidget *parent)
     edtNumbers->setAccessibleName(QStringLiteral("开奖号码"));
     btnAddDraw = new QPushButton(QStringLiteral("添加"), add);
     btnAddDraw->setObjectName(QStringLiteral("btnAddDraw"));
+    // Every hint is read whole: a field is never narrower than its example.
+    for (QLineEdit *edit : { edtIssue, edtDate, edtNumbers })
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(edit->placeholderText()) + 24);
     form->addWidget(edtIssue, 2);
     form->addWidget(edtDate, 3);
     form->addWidget(edtNumbers, 4);
@@ -153,7 +156,7 @@ void DrawHistoryWindow::importFile(const QString &fileName, QStringList &lines)
         lines.append(QStringLiteral("%1：无法读取（%2），未导入").arg(name, file.errorString()));
         return;
     }
-    const DrawFileParse parse = parseDrawHistoryBytes(file.readAll(), today());
+    const DrawFileParse parse = parseDrawHistoryFile(file, today());
     if (!parse.ok()) {
         lines.append(QStringLiteral("%1：%2，未导入").arg(name, parse.fileError));
         return;

@@ -128,7 +128,7 @@ int runBacktest(const QStringList &args)
                           << '\n';
             return kExitUsage;
         }
-        const DrawFileParse parse = parseDrawHistoryBytes(file.readAll(), QDate::currentDate());
+        const DrawFileParse parse = parseDrawHistoryFile(file, QDate::currentDate());
         if (!parse.ok())
             return badInput(path + QStringLiteral("：") + parse.fileError);
         if (!parse.errors.isEmpty()) {

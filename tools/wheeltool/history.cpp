@@ -70,7 +70,7 @@ int importFile(const QString &path, const DrawHistory::ImportApproval &approval)
         err << path << QStringLiteral("：无法读取：") << file.errorString() << '\n';
         return kExitBadInput;
     }
-    const DrawFileParse parse = parseDrawHistoryBytes(file.readAll(), QDate::currentDate());
+    const DrawFileParse parse = parseDrawHistoryFile(file, QDate::currentDate());
     if (!parse.ok()) {
         err << path << QStringLiteral("：") << parse.fileError << QStringLiteral("，未导入") << '\n';
         return kExitBadInput;
