@@ -454,7 +454,7 @@ QString filterDefinition(FilterKind kind)
     case FilterKind::Span:
         return tr("最大的红球减最小的红球（5 到 32）");
     case FilterKind::Prime:
-        return tr("六个红球中质数的个数，1 也算质数：01 02 03 05 07 11 13 17 19 23 29 31（0 到 6）");
+        return tr("质数的个数，1 也算质数：01 02 03 05 07 11 13 17 19 23 29 31");
     case FilterKind::Road0:
         return tr("除以 3 余 0 的红球个数：03 06 09 … 33");
     case FilterKind::Road1:
@@ -527,8 +527,8 @@ IntRange filterPossibleRange(FilterKind kind)
 
 QString toleranceDefinition()
 {
-    return tr("打勾的范围条件中至多有这么多个不满足的注也保留，开奖也按此计数；杀号不在容错之内，"
-              "含杀号的注一律去掉。每个条件旁的个数仍是单独满足它的开奖");
+    return tr("打勾的范围条件至多这么多个不满足的注也保留，开奖同样计数；杀号不容错，含杀号的注一律去掉；"
+              "每个条件旁的个数仍是单独满足它的开奖");
 }
 
 bool TicketFilters::isSet(FilterKind kind) const
