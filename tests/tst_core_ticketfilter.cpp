@@ -193,6 +193,7 @@ private slots:
     void countsEqualAPlainCount();
     void groupedNumbers();
     void withoutFiltersTheGuaranteeIsTheOrdinaryOne();
+    void filteredGuaranteeEqualsAPlainCheck_data();
     void filteredGuaranteeEqualsAPlainCheck();
     void shippedTwelveLosesItsPromise();
     void rotationKeepsThePromiseOverPassingDraws_data();
@@ -498,11 +499,22 @@ void TestTicketFilter::withoutFiltersTheGuaranteeIsTheOrdinaryOne()
 }
 
 // Every passing draw against every kept ticket, with no shortcut.
-void TestTicketFilter::filteredGuaranteeEqualsAPlainCheck()
+void TestTicketFilter::filteredGuaranteeEqualsAPlainCheck_data()
 {
-    const QList<WheelRow> rows = twelveFiveFour();
+    QTest::addColumn<TicketFilters>("filters");
     TicketFilters filters = everyKindFilters();
     filters.killed = 0; // a killed favourite would leave too few tickets to tell anything apart
+    QTest::newRow("every older kind") << filters;
+    TicketFilters forgiving = newerKindFilters();
+    forgiving.tolerance = 2;
+    forgiving.killed = redMask({ 1 });
+    QTest::newRow("every newer kind, 容错 2, 杀号 01") << forgiving;
+}
+
+void TestTicketFilter::filteredGuaranteeEqualsAPlainCheck()
+{
+    QFETCH(TicketFilters, filters);
+    const QList<WheelRow> rows = twelveFiveFour();
     const FilteredGuarantee filtered = checkFilteredGuarantee(kFavourites, rows, filters, 4);
     QVERIFY(filtered.isValid());
 
@@ -593,6 +605,9 @@ void TestTicketFilter::rotationKeepsThePromiseOverPassingDraws_data()
     QTest::newRow("选12 中4保3, 07 killed") << kFavourites << withKill << 4 << 3;
     QTest::newRow("选10 中6保5, no filter")
         << QList<int> { 1, 4, 8, 9, 13, 17, 20, 26, 28, 31 } << TicketFilters {} << 6 << 5;
+    TicketFilters forgiving = exampleFilters();
+    forgiving.tolerance = 1;
+    QTest::newRow("选12 中5保4, the example's filters, 容错 1") << kFavourites << forgiving << 5 << 4;
 }
 
 void TestTicketFilter::rotationKeepsThePromiseOverPassingDraws()

@@ -724,6 +724,7 @@ void FilterWindow::showOutcome()
     lblHoles->clear();
     if (!m_applied || !(m_applied->source == m_source)) {
         lblKept->setText(QStringLiteral("按 缩水 保留满足全部条件的注，并核对它们还保证什么。"));
+        tblGuarantee->horizontalHeaderItem(2)->setText(ifDrawPasses(0));
         refreshStale();
         return;
     }
