@@ -412,7 +412,7 @@ QWidget *FilterWindow::createConditions()
 
 QWidget *FilterWindow::createResults()
 {
-    auto *box = new QGroupBox(QStringLiteral("缩水结果"), this);
+    auto *box = new QGroupBox(QStringLiteral("容错、合计与缩水结果"), this);
     box->setObjectName(QStringLiteral("grpResults"));
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(6, 6, 6, 6);
