@@ -1,6 +1,6 @@
 // 缩水 on one core, worst of 5 runs:
-//   counting the draws that pass every kind of filter, each and all together,
-//   over all 1,107,568 red draws                                  target 0.2 s
+//   counting the draws that pass every kind of filter, each and all together
+//   (with 容错 1), over all 1,107,568 red draws                   target 0.2 s
 //   the guarantee left over the passing draws for 10,000 filtered
 //   tickets on 24 favourites                                      target 0.2 s
 // Also prints, untimed against a target, the ordinary check of the same
@@ -34,6 +34,17 @@ TicketFilters everyKind()
     filters.setRange(FilterKind::Ac, { 5, 10 });
     filters.setRange(FilterKind::Tail, { 1, 2 });
     filters.setRange(FilterKind::Repeat, { 0, 2 });
+    filters.setRange(FilterKind::Span, { 15, 32 });
+    filters.setRange(FilterKind::Prime, { 0, 4 });
+    filters.setRange(FilterKind::Road0, { 0, 4 });
+    filters.setRange(FilterKind::Road1, { 0, 4 });
+    filters.setRange(FilterKind::Road2, { 0, 4 });
+    filters.setRange(FilterKind::Smallest, { 1, 12 });
+    filters.setRange(FilterKind::Largest, { 20, 33 });
+    filters.setRange(FilterKind::ConsecutiveGroups, { 0, 2 });
+    filters.setRange(FilterKind::LongestRun, { 1, 3 });
+    filters.setRange(FilterKind::TailDigits, { 4, 6 });
+    filters.tolerance = 1;
     filters.lastDraw = redMask({ 3, 9, 14, 20, 27, 31 });
     filters.killed = redMask({ 4, 29 });
     return filters;

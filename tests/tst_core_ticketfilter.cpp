@@ -34,6 +34,47 @@ TicketFilters everyKindFilters()
     return filters;
 }
 
+// The kinds players added later, every one set.
+TicketFilters newerKindFilters()
+{
+    TicketFilters filters;
+    filters.setRange(FilterKind::Span, { 18, 30 });
+    filters.setRange(FilterKind::Prime, { 1, 3 });
+    filters.setRange(FilterKind::Road0, { 1, 3 });
+    filters.setRange(FilterKind::Road1, { 0, 3 });
+    filters.setRange(FilterKind::Road2, { 2, 4 });
+    filters.setRange(FilterKind::Smallest, { 1, 9 });
+    filters.setRange(FilterKind::Largest, { 25, 33 });
+    filters.setRange(FilterKind::ConsecutiveGroups, { 1, 2 });
+    filters.setRange(FilterKind::LongestRun, { 2, 3 });
+    filters.setRange(FilterKind::TailDigits, { 5, 6 });
+    return filters;
+}
+
+bool isPrimeAsPlayersCount(int x)
+{
+    if (x == 1)
+        return true;
+    for (int d = 2; d * d <= x; ++d) {
+        if (x % d == 0)
+            return false;
+    }
+    return true;
+}
+
+// The runs of consecutive reds, a lone red being a run of one.
+QList<int> runLengths(const std::array<int, 6> &d)
+{
+    QList<int> runs { 1 };
+    for (int i = 1; i < 6; ++i) {
+        if (d[i] == d[i - 1] + 1)
+            ++runs.last();
+        else
+            runs.append(1);
+    }
+    return runs;
+}
+
 // The measures as a player would work them out, one red at a time.
 int plainMeasure(FilterKind kind, const std::array<int, 6> &d, const std::set<int> &last)
 {
@@ -43,6 +84,34 @@ int plainMeasure(FilterKind kind, const std::array<int, 6> &d, const std::set<in
         for (int x : d)
             value += x;
         return value;
+    case FilterKind::Span:
+        return *std::max_element(d.begin(), d.end()) - *std::min_element(d.begin(), d.end());
+    case FilterKind::Prime:
+        return int(std::count_if(d.begin(), d.end(), isPrimeAsPlayersCount));
+    case FilterKind::Road0:
+    case FilterKind::Road1:
+    case FilterKind::Road2: {
+        const int remainder = int(kind) - int(FilterKind::Road0);
+        return int(std::count_if(d.begin(), d.end(), [&](int x) { return x % 3 == remainder; }));
+    }
+    case FilterKind::Smallest:
+        return *std::min_element(d.begin(), d.end());
+    case FilterKind::Largest:
+        return *std::max_element(d.begin(), d.end());
+    case FilterKind::ConsecutiveGroups: {
+        const QList<int> runs = runLengths(d);
+        return int(std::count_if(runs.begin(), runs.end(), [](int length) { return length >= 2; }));
+    }
+    case FilterKind::LongestRun: {
+        const QList<int> runs = runLengths(d);
+        return *std::max_element(runs.begin(), runs.end());
+    }
+    case FilterKind::TailDigits: {
+        std::set<int> tails;
+        for (int x : d)
+            tails.insert(x % 10);
+        return int(tails.size());
+    }
     case FilterKind::Odd:
         return int(std::count_if(d.begin(), d.end(), [](int x) { return x % 2 == 1; }));
     case FilterKind::Big:
@@ -116,12 +185,15 @@ private slots:
     void measures();
     void rangeBoundaries_data();
     void rangeBoundaries();
+    void toleranceForgivesRangesButNeverAKill_data();
+    void toleranceForgivesRangesButNeverAKill();
     void problems_data();
     void problems();
     void countsEqualAPlainCount_data();
     void countsEqualAPlainCount();
     void groupedNumbers();
     void withoutFiltersTheGuaranteeIsTheOrdinaryOne();
+    void filteredGuaranteeEqualsAPlainCheck_data();
     void filteredGuaranteeEqualsAPlainCheck();
     void shippedTwelveLosesItsPromise();
     void rotationKeepsThePromiseOverPassingDraws_data();
@@ -163,6 +235,33 @@ void TestTicketFilter::measures_data()
     QTest::newRow("重号 none") << FilterKind::Repeat << QList<int> { 7, 8, 9, 10, 11, 12 } << 0;
     QTest::newRow("重号 three") << FilterKind::Repeat << QList<int> { 1, 2, 3, 7, 8, 9 } << 3;
     QTest::newRow("重号 all") << FilterKind::Repeat << QList<int> { 1, 2, 3, 4, 5, 6 } << 6;
+    QTest::newRow("跨度 smallest") << FilterKind::Span << QList<int> { 12, 13, 14, 15, 16, 17 } << 5;
+    QTest::newRow("跨度 largest") << FilterKind::Span << QList<int> { 1, 10, 12, 20, 30, 33 } << 32;
+    QTest::newRow("质数 1 counts") << FilterKind::Prime << QList<int> { 1, 4, 6, 8, 9, 10 } << 1;
+    QTest::newRow("质数 all six") << FilterKind::Prime << QList<int> { 2, 3, 5, 7, 29, 31 } << 6;
+    QTest::newRow("质数 none, 9 15 21 25 27 33 are not")
+        << FilterKind::Prime << QList<int> { 9, 15, 21, 25, 27, 33 } << 0;
+    QTest::newRow("0路 3 6 33") << FilterKind::Road0 << QList<int> { 3, 6, 7, 8, 32, 33 } << 3;
+    QTest::newRow("1路 1 7 31") << FilterKind::Road1 << QList<int> { 1, 2, 3, 7, 31, 33 } << 3;
+    QTest::newRow("2路 2 8 32") << FilterKind::Road2 << QList<int> { 2, 3, 4, 8, 31, 32 } << 3;
+    QTest::newRow("2路 none") << FilterKind::Road2 << QList<int> { 1, 3, 4, 6, 7, 9 } << 0;
+    QTest::newRow("首号 28") << FilterKind::Smallest << QList<int> { 28, 29, 30, 31, 32, 33 } << 28;
+    QTest::newRow("首号 given last") << FilterKind::Smallest << QList<int> { 30, 20, 10, 33, 5, 7 } << 5;
+    QTest::newRow("尾号 6") << FilterKind::Largest << QList<int> { 1, 2, 3, 4, 5, 6 } << 6;
+    QTest::newRow("尾号 33") << FilterKind::Largest << QList<int> { 1, 2, 3, 4, 5, 33 } << 33;
+    QTest::newRow("连号组数 none") << FilterKind::ConsecutiveGroups << QList<int> { 1, 3, 5, 7, 9, 11 } << 0;
+    QTest::newRow("连号组数 a run of six is one")
+        << FilterKind::ConsecutiveGroups << QList<int> { 1, 2, 3, 4, 5, 6 } << 1;
+    QTest::newRow("连号组数 three pairs") << FilterKind::ConsecutiveGroups << QList<int> { 1, 2, 4, 5, 32, 33 } << 3;
+    QTest::newRow("连号组数 a run of three and a pair")
+        << FilterKind::ConsecutiveGroups << QList<int> { 7, 8, 9, 20, 21, 30 } << 2;
+    QTest::newRow("最长连号 none is 1") << FilterKind::LongestRun << QList<int> { 1, 3, 5, 7, 9, 11 } << 1;
+    QTest::newRow("最长连号 three") << FilterKind::LongestRun << QList<int> { 7, 8, 9, 20, 21, 30 } << 3;
+    QTest::newRow("最长连号 six") << FilterKind::LongestRun << QList<int> { 28, 29, 30, 31, 32, 33 } << 6;
+    QTest::newRow("最长连号 the later run") << FilterKind::LongestRun << QList<int> { 1, 2, 10, 11, 12, 13 } << 4;
+    QTest::newRow("尾数组数 two") << FilterKind::TailDigits << QList<int> { 1, 11, 21, 31, 2, 12 } << 2;
+    QTest::newRow("尾数组数 six") << FilterKind::TailDigits << QList<int> { 1, 2, 3, 4, 5, 6 } << 6;
+    QTest::newRow("尾数组数 tail 0") << FilterKind::TailDigits << QList<int> { 10, 20, 30, 1, 12, 33 } << 4;
 }
 
 void TestTicketFilter::measures()
@@ -215,28 +314,85 @@ void TestTicketFilter::rangeBoundaries()
     QCOMPARE(filters.passes(redMask(reds)), passes);
 }
 
+// 容错 k keeps what fails at most k of the ranges set; a killed red is never forgiven.
+void TestTicketFilter::toleranceForgivesRangesButNeverAKill_data()
+{
+    QTest::addColumn<QList<int>>("reds");
+    QTest::addColumn<int>("tolerance");
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<bool>("passes");
+
+    // 和值 90-120, 奇数 2-4, 跨度 20-32; 杀号 33.
+    QTest::newRow("fails none") << QList<int> { 2, 5, 14, 19, 25, 30 } << 0 << 0 << true;
+    QTest::newRow("fails 和值, no 容错") << QList<int> { 1, 2, 3, 4, 7, 30 } << 0 << 1 << false;
+    QTest::newRow("fails 和值, 容错 1") << QList<int> { 1, 2, 3, 4, 7, 30 } << 1 << 1 << true;
+    QTest::newRow("fails 和值 and 奇数, 容错 1") << QList<int> { 1, 3, 5, 7, 9, 30 } << 1 << 2 << false;
+    QTest::newRow("fails all three, 容错 2") << QList<int> { 1, 3, 5, 7, 9, 11 } << 2 << 3 << false;
+    QTest::newRow("fails 和值 and 奇数, 容错 2") << QList<int> { 1, 3, 5, 7, 9, 30 } << 2 << 2 << true;
+    QTest::newRow("holds 33, 容错 2") << QList<int> { 2, 5, 14, 19, 25, 33 } << 2 << 0 << false;
+}
+
+void TestTicketFilter::toleranceForgivesRangesButNeverAKill()
+{
+    QFETCH(QList<int>, reds);
+    QFETCH(int, tolerance);
+    QFETCH(int, failures);
+    QFETCH(bool, passes);
+    TicketFilters filters;
+    filters.setRange(FilterKind::Sum, { 90, 120 });
+    filters.setRange(FilterKind::Odd, { 2, 4 });
+    filters.setRange(FilterKind::Span, { 20, 32 });
+    filters.killed = redMask({ 33 });
+    filters.tolerance = tolerance;
+    QCOMPARE(filters.problem(), QString());
+    QCOMPARE(filters.failures(redMask(reds)), failures);
+    QCOMPARE(filters.passes(redMask(reds)), passes);
+    // The guarantee and the filtering see the same test as the counts.
+    const QList<int> favourites = reds;
+    const QList<WheelRow> row { { 1, 2, 3, 4, 5, 6 } };
+    QCOMPARE(passingRows(favourites, row, filters).size(), passes ? 1 : 0);
+}
+
 void TestTicketFilter::problems_data()
 {
     QTest::addColumn<FilterKind>("kind");
     QTest::addColumn<IntRange>("range");
+    QTest::addColumn<int>("tolerance");
     QTest::addColumn<QString>("problem");
 
-    QTest::newRow("upside down") << FilterKind::Sum << IntRange { 120, 90 } << QStringLiteral("上限小于下限");
-    QTest::newRow("sum below 21") << FilterKind::Sum << IntRange { 20, 90 } << QStringLiteral("超出它能取的 21 到 183");
-    QTest::newRow("AC above 10") << FilterKind::Ac << IntRange { 7, 11 } << QStringLiteral("超出它能取的 0 到 10");
-    QTest::newRow("同尾 0") << FilterKind::Tail << IntRange { 0, 2 } << QStringLiteral("同尾 的范围 0-2 超出");
+    QTest::newRow("upside down") << FilterKind::Sum << IntRange { 120, 90 } << 0 << QStringLiteral("上限小于下限");
+    QTest::newRow("sum below 21") << FilterKind::Sum << IntRange { 20, 90 } << 0
+                                  << QStringLiteral("超出它能取的 21 到 183");
+    QTest::newRow("AC above 10") << FilterKind::Ac << IntRange { 7, 11 } << 0 << QStringLiteral("超出它能取的 0 到 10");
+    QTest::newRow("同尾 0") << FilterKind::Tail << IntRange { 0, 2 } << 0 << QStringLiteral("同尾 的范围 0-2 超出");
     QTest::newRow("重号 without a last draw")
-        << FilterKind::Repeat << IntRange { 0, 1 } << QStringLiteral("重号需要上期开奖的 6 个红球");
-    QTest::newRow("a fine range") << FilterKind::Odd << IntRange { 0, 6 } << QString();
+        << FilterKind::Repeat << IntRange { 0, 1 } << 0 << QStringLiteral("重号需要上期开奖的 6 个红球");
+    QTest::newRow("a fine range") << FilterKind::Odd << IntRange { 0, 6 } << 0 << QString();
+    QTest::newRow("跨度 4") << FilterKind::Span << IntRange { 4, 20 } << 0 << QStringLiteral("超出它能取的 5 到 32");
+    QTest::newRow("首号 29") << FilterKind::Smallest << IntRange { 1, 29 } << 0
+                             << QStringLiteral("超出它能取的 1 到 28");
+    QTest::newRow("尾号 5") << FilterKind::Largest << IntRange { 5, 33 } << 0 << QStringLiteral("超出它能取的 6 到 33");
+    QTest::newRow("连号组数 4") << FilterKind::ConsecutiveGroups << IntRange { 0, 4 } << 0
+                                << QStringLiteral("超出它能取的 0 到 3");
+    QTest::newRow("最长连号 0") << FilterKind::LongestRun << IntRange { 0, 2 } << 0
+                                << QStringLiteral("超出它能取的 1 到 6");
+    QTest::newRow("尾数组数 1") << FilterKind::TailDigits << IntRange { 1, 6 } << 0
+                                << QStringLiteral("超出它能取的 2 到 6");
+    QTest::newRow("容错 1 forgives the only range")
+        << FilterKind::Sum << IntRange { 90, 120 } << 1 << QStringLiteral("容错 1 不小于打勾的范围条件数 1");
+    QTest::newRow("容错 below 0") << FilterKind::Sum << IntRange { 90, 120 } << -1
+                                  << QStringLiteral("容错 -1 超出 0 到 19");
 }
 
 void TestTicketFilter::problems()
 {
     QFETCH(FilterKind, kind);
     QFETCH(IntRange, range);
+    QFETCH(int, tolerance);
     QFETCH(QString, problem);
     TicketFilters filters;
     filters.setRange(kind, range);
+    filters.tolerance = tolerance;
     if (problem.isEmpty())
         QCOMPARE(filters.problem(), QString());
     else
@@ -254,6 +410,23 @@ void TestTicketFilter::countsEqualAPlainCount_data()
     narrow.setRange(FilterKind::Consecutive, { 5, 5 });
     QTest::newRow("only 01 02 03 04 05 06") << narrow;
     QTest::newRow("nothing set") << TicketFilters {};
+    QTest::newRow("every newer kind") << newerKindFilters();
+    TicketFilters everything = newerKindFilters();
+    const TicketFilters older = everyKindFilters();
+    for (int k = 0; k < kRangeKinds; ++k) {
+        if (older.ranges[k])
+            everything.ranges[k] = older.ranges[k];
+    }
+    everything.lastDraw = older.lastDraw;
+    everything.tolerance = 3;
+    QTest::newRow("all twenty ranges, 容错 3") << everything;
+    TicketFilters forgiving = newerKindFilters();
+    forgiving.tolerance = 1;
+    forgiving.killed = redMask({ 1, 17 });
+    QTest::newRow("newer kinds, 容错 1, 杀号 01 17") << forgiving;
+    TicketFilters example = exampleFilters();
+    example.tolerance = 2;
+    QTest::newRow("the example's four, 容错 2") << example;
 }
 
 void TestTicketFilter::countsEqualAPlainCount()
@@ -266,22 +439,32 @@ void TestTicketFilter::countsEqualAPlainCount()
         last.insert(red);
 
     std::array<quint64, kFilterKinds> passing {};
+    std::array<quint64, kRangeKinds + 1> byFailures {};
     quint64 all = 0;
     quint64 draws = 0;
     everyDraw([&](const std::array<int, 6> &d) {
         ++draws;
-        bool every = true;
+        bool killed = false;
+        int failed = 0;
         for (FilterKind kind : kinds) {
             const bool pass = plainPasses(kind, filters, d, last);
             passing[int(kind)] += pass;
-            every = every && pass;
+            if (kind == FilterKind::Kill)
+                killed = !pass;
+            else
+                failed += !pass;
         }
-        all += every;
+        // 容错 forgives ranges only: a killed red is never played.
+        if (!killed)
+            ++byFailures[failed];
+        all += !killed && failed <= filters.tolerance;
     });
     QCOMPARE(draws, kAllRedDraws);
 
     const FilterCounts counts = countPassingDraws(filters);
     QCOMPARE(counts.passingAll, all);
+    for (int j = 0; j <= kRangeKinds; ++j)
+        QVERIFY2(counts.byFailures[j] == byFailures[j], qPrintable(QString::number(j)));
     for (int k = 0; k < kFilterKinds; ++k) {
         const quint64 expected = filters.isSet(FilterKind(k)) ? passing[k] : kAllRedDraws;
         QVERIFY2(counts.passing[k] == expected, qPrintable(filterName(FilterKind(k))));
@@ -316,11 +499,22 @@ void TestTicketFilter::withoutFiltersTheGuaranteeIsTheOrdinaryOne()
 }
 
 // Every passing draw against every kept ticket, with no shortcut.
-void TestTicketFilter::filteredGuaranteeEqualsAPlainCheck()
+void TestTicketFilter::filteredGuaranteeEqualsAPlainCheck_data()
 {
-    const QList<WheelRow> rows = twelveFiveFour();
+    QTest::addColumn<TicketFilters>("filters");
     TicketFilters filters = everyKindFilters();
     filters.killed = 0; // a killed favourite would leave too few tickets to tell anything apart
+    QTest::newRow("every older kind") << filters;
+    TicketFilters forgiving = newerKindFilters();
+    forgiving.tolerance = 2;
+    forgiving.killed = redMask({ 1 });
+    QTest::newRow("every newer kind, 容错 2, 杀号 01") << forgiving;
+}
+
+void TestTicketFilter::filteredGuaranteeEqualsAPlainCheck()
+{
+    QFETCH(TicketFilters, filters);
+    const QList<WheelRow> rows = twelveFiveFour();
     const FilteredGuarantee filtered = checkFilteredGuarantee(kFavourites, rows, filters, 4);
     QVERIFY(filtered.isValid());
 
@@ -411,6 +605,9 @@ void TestTicketFilter::rotationKeepsThePromiseOverPassingDraws_data()
     QTest::newRow("选12 中4保3, 07 killed") << kFavourites << withKill << 4 << 3;
     QTest::newRow("选10 中6保5, no filter")
         << QList<int> { 1, 4, 8, 9, 13, 17, 20, 26, 28, 31 } << TicketFilters {} << 6 << 5;
+    TicketFilters forgiving = exampleFilters();
+    forgiving.tolerance = 1;
+    QTest::newRow("选12 中5保4, the example's filters, 容错 1") << kFavourites << forgiving << 5 << 4;
 }
 
 void TestTicketFilter::rotationKeepsThePromiseOverPassingDraws()

@@ -234,6 +234,15 @@ private slots:
         QTest::newRow("连号 1-5") << int(FilterKind::Consecutive) << 1 << 5;
         QTest::newRow("AC 7-10") << int(FilterKind::Ac) << 7 << 10;
         QTest::newRow("同尾 2-4") << int(FilterKind::Tail) << 2 << 4;
+        QTest::newRow("跨度 20-27") << int(FilterKind::Span) << 20 << 27;
+        QTest::newRow("质数 2-2") << int(FilterKind::Prime) << 2 << 2;
+        QTest::newRow("0路 0-1") << int(FilterKind::Road0) << 0 << 1;
+        QTest::newRow("2路 3-6") << int(FilterKind::Road2) << 3 << 6;
+        QTest::newRow("首号 1-5") << int(FilterKind::Smallest) << 1 << 5;
+        QTest::newRow("尾号 30-33") << int(FilterKind::Largest) << 30 << 33;
+        QTest::newRow("连号组数 2-3") << int(FilterKind::ConsecutiveGroups) << 2 << 3;
+        QTest::newRow("最长连号 3-6") << int(FilterKind::LongestRun) << 3 << 6;
+        QTest::newRow("尾数组数 2-4") << int(FilterKind::TailDigits) << 2 << 4;
     }
 
     void passCountsEqualCore()
@@ -248,8 +257,10 @@ private slots:
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("缩水过滤"));
         // Every condition shows its definition from core; nothing set yet passes every draw.
+        // (a bracketed range is held on one line by no-break spaces).
         for (int k = 0; k < kFilterKinds; ++k)
-            QCOMPARE(w->lblDefinition[k]->text(), filterDefinition(FilterKind(k)));
+            QCOMPARE(w->lblDefinition[k]->text().replace(QChar(0x00A0), u' '), filterDefinition(FilterKind(k)));
+        QVERIFY(w->lblDefinition[int(FilterKind::Prime)]->text().contains(QStringLiteral("1 也算质数")));
         QCOMPARE(w->lblPassAll->text(), QStringLiteral("满足全部条件的开奖：1,107,568 / 1,107,568（100.00%）"));
 
         Fixture::setRange(w, FilterKind(kind), low, high);
@@ -261,6 +272,74 @@ private slots:
         QCOMPARE(w->lblPassAll->text(), passingDrawsLine(counts.passingAll) + shareText(counts.passingAll));
         QCOMPARE(counts.passingAll, counts.passing[kind]);
         QCOMPARE(w->lblMsg->text(), QString());
+    }
+
+    // 容错 1 over the example's four ranges: the total counts the draws that
+    // fail at most one of them, each condition's own count stays, the kept
+    // tickets are those that fail at most one, and every line that speaks of
+    // the passing draws says which draws it means.
+    void toleranceKeepsWhatFailsAtMostK()
+    {
+        Fixture f;
+        f.compute();
+        TfrmMain &main = *f.window;
+        FilterWindow *w = f.openFilter();
+        Fixture::setExample(w);
+        QTRY_VERIFY(w->countsCurrent());
+        const QString sumCount = w->lblPass[int(FilterKind::Sum)]->text();
+        Fixture::type(w->spnTolerance, 1);
+        QTRY_VERIFY(w->countsCurrent());
+
+        TicketFilters filters = exampleFilters();
+        filters.tolerance = 1;
+        const FilterCounts counts = countPassingDraws(filters);
+        QVERIFY(counts.passingAll > 349661);
+        QCOMPARE(w->lblPassAll->text(),
+            QStringLiteral("至多 1 个条件不满足的开奖：%1 / 1,107,568%2；其中满足全部条件的 349,661")
+                .arg(groupedNumber(counts.passingAll), shareText(counts.passingAll)));
+        QCOMPARE(w->lblPass[int(FilterKind::Sum)]->text(), sumCount);
+
+        Fixture::waitFor(w, w->btnApply);
+        const QList<int> kept = passingRows(kFavourites, twelveFiveFour(), filters);
+        QVERIFY(kept.size() > 3);
+        QVERIFY2(w->lblKept->text().startsWith(QStringLiteral("保留 %1 注，原公式 14 注").arg(kept.size())),
+            qPrintable(w->lblKept->text()));
+        QCOMPARE(w->tblGuarantee->horizontalHeaderItem(2)->text(), QStringLiteral("若开奖号码至多 1 个条件不满足"));
+        QTest::mouseClick(w->btnUseKept, Qt::LeftButton);
+        QVERIFY(main.ticketsFiltered());
+        QCOMPARE(main.FTickets.size(), kept.size());
+        QVERIFY2(main.lblPrizeGuarantee->text().split(u'\n').last().startsWith(
+                     QStringLiteral("若开奖号码至多 1 个条件不满足（%1 / 1,107,568 种开奖）：")
+                         .arg(groupedNumber(counts.passingAll))),
+            qPrintable(main.lblPrizeGuarantee->text()));
+
+        // A 容错 that forgives every ticked range is refused on the message line, and nothing changes.
+        Fixture::type(w->spnTolerance, 4);
+        QTRY_COMPARE(w->lblMsg->text(),
+            QStringLiteral("提示: 容错 4 不小于打勾的范围条件数 4：每个条件都可以不满足，缩水不起作用（计数未更新）"));
+        QTest::mouseClick(w->btnApply, Qt::LeftButton);
+        QVERIFY(!w->isWorking());
+        QVERIFY(!w->btnUseKept->isEnabled());
+        QCOMPARE(main.FTickets.size(), kept.size());
+    }
+
+    // At its opening size, on a 1366 x 768 screen, every definition has the
+    // height its text needs and the window fits the screen with its frame.
+    void everyDefinitionFitsTheWindow()
+    {
+        Fixture f;
+        f.compute();
+        FilterWindow *w = f.openFilter();
+        QVERIFY(w->height() <= 768 - 60);
+        QVERIFY(w->width() <= 1366 - 16);
+        QVERIFY(w->minimumSizeHint().height() <= w->height());
+        QList<QLabel *> labels(w->lblDefinition.begin(), w->lblDefinition.end());
+        labels << w->lblToleranceDefinition << w->lblPassAll;
+        for (QLabel *label : std::as_const(labels)) {
+            QVERIFY2(label->isVisible(), qPrintable(label->objectName()));
+            // (once the layout has taken the text the counts just put there)
+            QTRY_VERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->objectName()));
+        }
     }
 
     void appliedFiltersChangeTheTicketsAndThePromise()

@@ -49,6 +49,7 @@ private slots:
     void anExportFiltersAlike();
     void withoutConditionsEverythingStays();
     void noPassingDrawIsNamed();
+    void newerConditionsWithTolerance();
     void refusals_data();
     void refusals();
 };
@@ -171,6 +172,60 @@ void TestFilterTool::noPassingDrawIsNamed()
     QVERIFY2(!run.out.contains(QStringLiteral("仍保")), qPrintable(run.out));
 }
 
+// Every newer condition printed with its own count and definition, as core
+// counts them, and 容错 1 over them: the total, the tickets kept and the
+// guarantee lines speak of the draws that fail at most one condition.
+void TestFilterTool::newerConditionsWithTolerance()
+{
+    const ToolRun run = wheeltool(
+        { QStringLiteral("filter"), QStringLiteral("--favourites"), kFavourites, QStringLiteral("--span"),
+            QStringLiteral("18-30"), QStringLiteral("--prime"), QStringLiteral("1-3"), QStringLiteral("--roads"),
+            QStringLiteral("1-3,0-3,2-4"), QStringLiteral("--smallest"), QStringLiteral("1-9"),
+            QStringLiteral("--largest"), QStringLiteral("25-33"), QStringLiteral("--consecutive-groups"),
+            QStringLiteral("0-1"), QStringLiteral("--longest-run"), QStringLiteral("1-2"),
+            QStringLiteral("--tail-digits"), QStringLiteral("4-6"), QStringLiteral("--tolerance"), QStringLiteral("1"),
+            QStringLiteral("--promise"), QStringLiteral("5,4") },
+        kTwelve);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.exitCode, 0);
+    TicketFilters filters;
+    filters.setRange(FilterKind::Span, { 18, 30 });
+    filters.setRange(FilterKind::Prime, { 1, 3 });
+    filters.setRange(FilterKind::Road0, { 1, 3 });
+    filters.setRange(FilterKind::Road1, { 0, 3 });
+    filters.setRange(FilterKind::Road2, { 2, 4 });
+    filters.setRange(FilterKind::Smallest, { 1, 9 });
+    filters.setRange(FilterKind::Largest, { 25, 33 });
+    filters.setRange(FilterKind::ConsecutiveGroups, { 0, 1 });
+    filters.setRange(FilterKind::LongestRun, { 1, 2 });
+    filters.setRange(FilterKind::TailDigits, { 4, 6 });
+    filters.tolerance = 1;
+    const FilterCounts counts = countPassingDraws(filters);
+    for (const FilterKind kind : filters.setKinds()) {
+        const quint64 n = counts.passing[int(kind)];
+        const QString line = QStringLiteral("  %1 %2-%3：%4（%5%）  %6\n")
+                                 .arg(filterName(kind), QString::number(filters.ranges[int(kind)]->low),
+                                     QString::number(filters.ranges[int(kind)]->high), groupedNumber(n),
+                                     QString::number(double(n) * 100.0 / 1107568.0, 'f', 2), filterDefinition(kind));
+        QVERIFY2(run.out.contains(line), qPrintable(line + run.out));
+    }
+    QVERIFY(run.out.contains(QStringLiteral("1 也算质数")));
+    QVERIFY2(run.out.contains(QStringLiteral("  容错 1：") + toleranceDefinition() + u'\n'), qPrintable(run.out));
+    QVERIFY2(run.out.contains(
+                 QStringLiteral("至多 1 个条件不满足的开奖：%1 / 1,107,568（").arg(groupedNumber(counts.passingAll))),
+        qPrintable(run.out));
+    QVERIFY(run.out.contains(QStringLiteral("；其中满足全部条件的 %1\n").arg(groupedNumber(counts.byFailures[0]))));
+    QList<int> favourites;
+    QString error;
+    QVERIFY(parseNumberList(kFavourites, favourites, error));
+    const FormulaParse parse = parseFormulaText(QString::fromLatin1(kTwelve));
+    const QList<int> kept = passingRows(favourites, parse.rows, filters);
+    QVERIFY(!kept.isEmpty() && kept.size() < 14);
+    QVERIFY2(run.out.contains(QStringLiteral("保留 %1 注（原 14 注）：\n").arg(kept.size())), qPrintable(run.out));
+    QVERIFY(
+        run.out.contains(QStringLiteral("保证：缩水前 | 缩水后，全部开奖 | 缩水后，若开奖号码至多 1 个条件不满足\n")));
+}
+
 void TestFilterTool::refusals_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -191,6 +246,21 @@ void TestFilterTool::refusals_data()
                                        << QByteArray("1 2 3 4 5\n") << 1 << QStringLiteral("无法读取，未缩水");
     QTest::newRow("no rows") << QStringList { filter, QStringLiteral("--favourites"), kFavourites } << QByteArray("\n")
                              << 1 << QStringLiteral("没有读到任何公式行");
+    const QStringList withFavourites { filter, QStringLiteral("--favourites"), kFavourites };
+    QTest::newRow("两个 012路 ranges") << withFavourites
+            + QStringList { QStringLiteral("--roads"), QStringLiteral("1-3,1-3") }
+                                       << QByteArray(kTwelve) << 2 << QStringLiteral("--roads 应为三个范围");
+    QTest::newRow("质数 7") << withFavourites + QStringList { QStringLiteral("--prime"), QStringLiteral("0-7") }
+                            << QByteArray(kTwelve) << 2 << QStringLiteral("--prime 应在 0 到 6 之间");
+    QTest::newRow("首号 29") << withFavourites + QStringList { QStringLiteral("--smallest"), QStringLiteral("29") }
+                             << QByteArray(kTwelve) << 2 << QStringLiteral("--smallest 应在 1 到 28 之间");
+    QTest::newRow("容错 20") << withFavourites + QStringList { QStringLiteral("--tolerance"), QStringLiteral("20") }
+                             << QByteArray(kTwelve) << 2 << QStringLiteral("--tolerance 应为 0 到 19 之间的整数");
+    QTest::newRow("容错 forgiving every range")
+        << withFavourites
+            + QStringList { QStringLiteral("--span"), QStringLiteral("18-30"), QStringLiteral("--tail-digits"),
+                  QStringLiteral("4-6"), QStringLiteral("--tolerance"), QStringLiteral("2") }
+        << QByteArray(kTwelve) << 2 << QStringLiteral("容错 2 不小于打勾的范围条件数 2");
 }
 
 void TestFilterTool::refusals()

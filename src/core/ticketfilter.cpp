@@ -15,8 +15,10 @@
 //
 // Every one of the 1,107,568 red draws is visited once, by six nested loops
 // over ascending reds. Each loop adds one red to what the loops outside it
-// built: the mask of reds, the sum, the mask of differences between reds
-// (for AC), the count per last digit (for 同尾), and, for the guarantee, how
+// built: the mask of reds, the sum and the other counts, the mask of
+// differences between reds (for AC), the count per last digit (for 同尾 and
+// 尾数组数), the run of consecutive reds ending at the red just added (for
+// 连号组数 and 最长连号), and, for the guarantee, how
 // many favourites the draw holds and the colex rank of their positions. The
 // innermost loop then holds every measure ready, so a draw costs a few dozen
 // instructions and no draw is ever sampled or skipped.
@@ -49,10 +51,24 @@ constexpr RedMask oddMask()
     return mask;
 }
 
+constexpr RedMask remainderMask(int remainder)
+{
+    RedMask mask = 0;
+    for (int n = 1; n <= kRedBalls; ++n) {
+        if (n % 3 == remainder)
+            mask |= bit(n);
+    }
+    return mask;
+}
+
 constexpr RedMask kAllReds = rangeMask(1, kRedBalls);
 constexpr RedMask kOdd = oddMask();
 constexpr RedMask kBig = rangeMask(17, 33);
 constexpr RedMask kZones[3] = { rangeMask(1, 11), rangeMask(12, 22), rangeMask(23, 33) };
+constexpr RedMask kRoads[3] = { remainderMask(0), remainderMask(1), remainderMask(2) };
+// The primes below 34, and 1, which players count among them in this measure.
+constexpr RedMask kPrimes
+    = bit(1) | bit(2) | bit(3) | bit(5) | bit(7) | bit(11) | bit(13) | bit(17) | bit(19) | bit(23) | bit(29) | bit(31);
 
 int count(RedMask mask)
 {
@@ -87,6 +103,7 @@ struct DrawSoFar
     quint64 hitPositions = 0; // bit p: favourite p (0-based) is drawn
     quint32 rank = 0; // colex rank of the favourite positions drawn
     int hits = 0;
+    int run = 0; // the consecutive reds ending at the last red added
     // The measures by FilterKind, complete once six reds are in. AC starts at
     // -5 and counts each new difference; 同尾 is the largest tail count so far.
     std::array<int, kRangeKinds> value {};
@@ -110,6 +127,10 @@ struct RedTable
             add[int(FilterKind::Sum)] = red;
             add[int(FilterKind::Odd)] = red % 2;
             add[int(FilterKind::Big)] = (kBig >> red) & 1;
+            add[int(FilterKind::Prime)] = (kPrimes >> red) & 1;
+            add[int(FilterKind::Road0)] = red % 3 == 0;
+            add[int(FilterKind::Road1)] = red % 3 == 1;
+            add[int(FilterKind::Road2)] = red % 3 == 2;
             add[int(FilterKind::Zone1)] = (kZones[0] >> red) & 1;
             add[int(FilterKind::Zone2)] = (kZones[1] >> red) & 1;
             add[int(FilterKind::Zone3)] = (kZones[2] >> red) & 1;
@@ -127,8 +148,17 @@ void walkDraws(int from, const DrawSoFar &outer, std::array<int, 10> &tails, con
         draw.mask |= bit(red);
         for (int k = 0; k < kRangeKinds; ++k)
             draw.value[k] += table.adds[red][k];
-        // Reds come in ascending order, so only red - 1 can make a new pair.
-        draw.value[int(FilterKind::Consecutive)] += int((outer.mask >> (red - 1)) & 1);
+        // Reds come in ascending order, so only red - 1 can make a new pair; the
+        // pair starts a new run unless red - 2 is there too.
+        const int follows = int((outer.mask >> (red - 1)) & 1);
+        draw.value[int(FilterKind::Consecutive)] += follows;
+        draw.value[int(FilterKind::ConsecutiveGroups)] += follows & int((((outer.mask << 1) >> (red - 1)) & 1) ^ 1);
+        draw.run = follows ? outer.run + 1 : 1;
+        draw.value[int(FilterKind::LongestRun)] = std::max(outer.value[int(FilterKind::LongestRun)], draw.run);
+        if constexpr (Depth == 0)
+            draw.value[int(FilterKind::Smallest)] = red;
+        draw.value[int(FilterKind::Largest)] = red;
+        draw.value[int(FilterKind::Span)] = red - draw.value[int(FilterKind::Smallest)];
         for (int i = 0; i < Depth; ++i) {
             const RedMask difference = bit(red - outer.reds[i]);
             draw.value[int(FilterKind::Ac)] += (draw.differences & difference) == 0;
@@ -137,6 +167,7 @@ void walkDraws(int from, const DrawSoFar &outer, std::array<int, 10> &tails, con
         draw.reds[Depth] = red;
         const int tail = ++tails[red % 10];
         draw.value[int(FilterKind::Tail)] = std::max(outer.value[int(FilterKind::Tail)], tail);
+        draw.value[int(FilterKind::TailDigits)] += tail == 1;
         const int position = table.position[red];
         if (position >= 0) {
             draw.rank += c[position][draw.hits + 1];
@@ -171,9 +202,11 @@ struct ActiveFilters
     };
     QList<Range> ranges;
     RedMask killed = 0;
+    int tolerance = 0;
 
     explicit ActiveFilters(const TicketFilters &filters)
         : killed(filters.killed)
+        , tolerance(filters.tolerance)
     {
         for (int k = 0; k < kRangeKinds; ++k) {
             if (filters.ranges[k])
@@ -188,8 +221,10 @@ struct ActiveFilters
     {
         if ((draw.mask & killed) != 0)
             return false;
+        int failed = 0;
         for (const Range &r : ranges) {
-            if (!within(r, draw))
+            failed += !within(r, draw);
+            if (failed > tolerance)
                 return false;
         }
         return true;
@@ -255,6 +290,11 @@ int redSum(RedMask reds)
     return sum;
 }
 
+int redSpan(RedMask reds)
+{
+    return largestRed(reds) - smallestRed(reds);
+}
+
 int oddCount(RedMask reds)
 {
     return count(reds & kOdd);
@@ -265,15 +305,55 @@ int bigCount(RedMask reds)
     return count(reds & kBig);
 }
 
+int primeCount(RedMask reds)
+{
+    return count(reds & kPrimes);
+}
+
 int zoneCount(RedMask reds, int zone)
 {
     return zone >= 0 && zone < 3 ? count(reds & kZones[zone]) : 0;
+}
+
+int roadCount(RedMask reds, int remainder)
+{
+    return remainder >= 0 && remainder < 3 ? count(reds & kRoads[remainder]) : 0;
+}
+
+int smallestRed(RedMask reds)
+{
+    reds &= kAllReds;
+    return reds == 0 ? 0 : std::countr_zero(reds);
+}
+
+int largestRed(RedMask reds)
+{
+    reds &= kAllReds;
+    return reds == 0 ? 0 : 63 - std::countl_zero(reds);
 }
 
 int consecutivePairs(RedMask reds)
 {
     reds &= kAllReds;
     return count(reds & (reds >> 1));
+}
+
+int consecutiveGroups(RedMask reds)
+{
+    reds &= kAllReds;
+    // A run of two or more starts at a red whose next is there and whose previous is not.
+    return count(reds & (reds >> 1) & ~(reds << 1));
+}
+
+int longestRun(RedMask reds)
+{
+    reds &= kAllReds;
+    int longest = 0;
+    while (reds != 0) {
+        reds &= reds >> 1;
+        ++longest;
+    }
+    return longest;
 }
 
 int acValue(RedMask reds)
@@ -298,6 +378,20 @@ int sameTailLargest(RedMask reds)
     return largest;
 }
 
+int tailDigits(RedMask reds)
+{
+    int digits = 0;
+    for (int tail = 0; tail < 10; ++tail) {
+        for (int red = tail; red <= kRedBalls; red += 10) {
+            if (red > 0 && (reds & bit(red))) {
+                ++digits;
+                break;
+            }
+        }
+    }
+    return digits;
+}
+
 int repeatCount(RedMask reds, RedMask lastDraw)
 {
     return count(reds & lastDraw & kAllReds);
@@ -308,6 +402,26 @@ QString filterName(FilterKind kind)
     switch (kind) {
     case FilterKind::Sum:
         return tr("和值");
+    case FilterKind::Span:
+        return tr("跨度");
+    case FilterKind::Prime:
+        return tr("质数个数");
+    case FilterKind::Road0:
+        return tr("0路个数");
+    case FilterKind::Road1:
+        return tr("1路个数");
+    case FilterKind::Road2:
+        return tr("2路个数");
+    case FilterKind::Smallest:
+        return tr("首号");
+    case FilterKind::Largest:
+        return tr("尾号");
+    case FilterKind::ConsecutiveGroups:
+        return tr("连号组数");
+    case FilterKind::LongestRun:
+        return tr("最长连号");
+    case FilterKind::TailDigits:
+        return tr("尾数组数");
     case FilterKind::Odd:
         return tr("奇数个数");
     case FilterKind::Big:
@@ -337,6 +451,26 @@ QString filterDefinition(FilterKind kind)
     switch (kind) {
     case FilterKind::Sum:
         return tr("六个红球之和（21 到 183）");
+    case FilterKind::Span:
+        return tr("最大的红球减最小的红球（5 到 32）");
+    case FilterKind::Prime:
+        return tr("质数的个数，1 也算质数：01 02 03 05 07 11 13 17 19 23 29 31");
+    case FilterKind::Road0:
+        return tr("除以 3 余 0 的红球个数：03 06 09 … 33");
+    case FilterKind::Road1:
+        return tr("除以 3 余 1 的红球个数：01 04 07 … 31");
+    case FilterKind::Road2:
+        return tr("除以 3 余 2 的红球个数：02 05 08 … 32");
+    case FilterKind::Smallest:
+        return tr("最小的红球（1 到 28）");
+    case FilterKind::Largest:
+        return tr("最大的红球（6 到 33）");
+    case FilterKind::ConsecutiveGroups:
+        return tr("连续两个或更多的红球算一组，有几组（0 到 3）");
+    case FilterKind::LongestRun:
+        return tr("最长一组连号有几个红球，没有连号为 1（1 到 6）");
+    case FilterKind::TailDigits:
+        return tr("六个红球有几种不同的尾数（2 到 6）");
     case FilterKind::Odd:
         return tr("六个红球中奇数的个数（0 到 6）");
     case FilterKind::Big:
@@ -366,6 +500,18 @@ IntRange filterPossibleRange(FilterKind kind)
     switch (kind) {
     case FilterKind::Sum:
         return { 21, 183 };
+    case FilterKind::Span:
+        return { kDrawnReds - 1, kRedBalls - 1 };
+    case FilterKind::Smallest:
+        return { 1, kRedBalls - kDrawnReds + 1 };
+    case FilterKind::Largest:
+        return { kDrawnReds, kRedBalls };
+    case FilterKind::ConsecutiveGroups:
+        return { 0, kDrawnReds / 2 };
+    case FilterKind::LongestRun:
+        return { 1, kDrawnReds };
+    case FilterKind::TailDigits:
+        return { 2, kDrawnReds };
     case FilterKind::Consecutive:
         return { 0, 5 };
     case FilterKind::Ac:
@@ -377,6 +523,12 @@ IntRange filterPossibleRange(FilterKind kind)
     default:
         return { 0, kDrawnReds };
     }
+}
+
+QString toleranceDefinition()
+{
+    return tr("打勾的范围条件至多这么多个不满足的注也保留，开奖同样计数；杀号不容错，含杀号的注一律去掉；"
+              "每个条件旁的个数仍是单独满足它的开奖");
 }
 
 bool TicketFilters::isSet(FilterKind kind) const
@@ -420,7 +572,26 @@ QString TicketFilters::problem() const
         return tr("重号需要上期开奖的 6 个红球");
     if ((killed & ~kAllReds) != 0 || (lastDraw & ~kAllReds) != 0)
         return tr("红球应在 1 到 33 之间");
+    if (tolerance < 0 || tolerance > kMaxTolerance)
+        return tr("容错 %1 超出 0 到 %2").arg(tolerance).arg(kMaxTolerance);
+    if (tolerance > 0 && tolerance >= rangesSet())
+        return tr("容错 %1 不小于打勾的范围条件数 %2：每个条件都可以不满足，缩水不起作用")
+            .arg(tolerance)
+            .arg(rangesSet());
     return {};
+}
+
+int TicketFilters::rangesSet() const
+{
+    return int(std::count_if(ranges.begin(), ranges.end(), [](const auto &range) { return range.has_value(); }));
+}
+
+int TicketFilters::failures(RedMask reds) const
+{
+    int failed = 0;
+    for (int k = 0; k < kRangeKinds; ++k)
+        failed += ranges[k] && !ranges[k]->contains(measure(FilterKind(k), reds));
+    return failed;
 }
 
 int TicketFilters::measure(FilterKind kind, RedMask reds) const
@@ -428,6 +599,26 @@ int TicketFilters::measure(FilterKind kind, RedMask reds) const
     switch (kind) {
     case FilterKind::Sum:
         return redSum(reds);
+    case FilterKind::Span:
+        return redSpan(reds);
+    case FilterKind::Prime:
+        return primeCount(reds);
+    case FilterKind::Road0:
+        return roadCount(reds, 0);
+    case FilterKind::Road1:
+        return roadCount(reds, 1);
+    case FilterKind::Road2:
+        return roadCount(reds, 2);
+    case FilterKind::Smallest:
+        return smallestRed(reds);
+    case FilterKind::Largest:
+        return largestRed(reds);
+    case FilterKind::ConsecutiveGroups:
+        return consecutiveGroups(reds);
+    case FilterKind::LongestRun:
+        return longestRun(reds);
+    case FilterKind::TailDigits:
+        return tailDigits(reds);
     case FilterKind::Odd:
         return oddCount(reds);
     case FilterKind::Big:
@@ -454,13 +645,7 @@ int TicketFilters::measure(FilterKind kind, RedMask reds) const
 
 bool TicketFilters::passes(RedMask reds) const
 {
-    if ((reds & killed) != 0)
-        return false;
-    for (int k = 0; k < kRangeKinds; ++k) {
-        if (ranges[k] && !ranges[k]->contains(measure(FilterKind(k), reds)))
-            return false;
-    }
-    return true;
+    return (reds & killed) == 0 && failures(reds) <= tolerance;
 }
 
 FilterCounts countPassingDraws(const TicketFilters &filters)
@@ -468,26 +653,37 @@ FilterCounts countPassingDraws(const TicketFilters &filters)
     FilterCounts counts;
     const ActiveFilters active(filters);
     std::array<quint64, kFilterKinds> passing {};
-    quint64 all = 0;
+    // Draws with a killed red are counted in the last place, failing more than any tolerance.
+    std::array<quint64, kRangeKinds + 2> byFailures {};
     forEachDraw(RedTable({}, filters.lastDraw), [&](const DrawSoFar &draw) {
-        bool every = (draw.mask & active.killed) == 0;
-        passing[int(FilterKind::Kill)] += every;
+        const bool alive = (draw.mask & active.killed) == 0;
+        passing[int(FilterKind::Kill)] += alive;
+        int failed = 0;
         for (const ActiveFilters::Range &r : active.ranges) {
             const bool pass = ActiveFilters::within(r, draw);
             passing[size_t(r.kind)] += pass;
-            every = every && pass;
+            failed += !pass;
         }
-        all += every;
+        ++byFailures[alive ? size_t(failed) : byFailures.size() - 1];
     });
     for (int k = 0; k < kFilterKinds; ++k)
         counts.passing[k] = filters.isSet(FilterKind(k)) ? passing[k] : kAllRedDraws;
-    counts.passingAll = all;
+    for (int j = 0; j <= kRangeKinds; ++j) {
+        counts.byFailures[j] = byFailures[j];
+        if (j <= filters.tolerance)
+            counts.passingAll += byFailures[j];
+    }
     return counts;
 }
 
-QString passingDrawsLine(quint64 passing)
+QString passingPhrase(int tolerance)
 {
-    return tr("满足全部条件的开奖：%1 / %2").arg(groupedNumber(passing), groupedNumber(kAllRedDraws));
+    return tolerance > 0 ? tr("至多 %1 个条件不满足").arg(tolerance) : tr("满足全部条件");
+}
+
+QString passingDrawsLine(quint64 passing, int tolerance)
+{
+    return tr("%1的开奖：%2 / %3").arg(passingPhrase(tolerance), groupedNumber(passing), groupedNumber(kAllRedDraws));
 }
 
 quint64 FilteredGuarantee::holes(int m, int t) const

@@ -6,18 +6,29 @@
 // A filter is a condition on the six reds of a ticket or a draw, each a range
 // of one measure:
 //   和值      the sum of the six reds (21..183)
+//   跨度      the largest red minus the smallest (5..32)
 //   奇数个数  how many of them are odd (0..6)
 //   大号个数  how many are 大, 17..33 (0..6)
+//   质数个数  how many are prime, 1 counted as players count it: 01 02 03 05
+//             07 11 13 17 19 23 29 31 (0..6)
 //   一区/二区/三区个数  how many lie in 1..11, 12..22, 23..33 (0..6 each)
+//   0路/1路/2路个数  how many leave remainder 0, 1, 2 divided by 3 (0..6 each)
+//   首号      the smallest red (1..28)
+//   尾号      the largest red (6..33)
 //   连号      the number of pairs n, n + 1 both among them (0..5)
+//   连号组数  the number of runs of two or more consecutive reds (0..3)
+//   最长连号  the length of the longest run, 1 when there is none (1..6)
 //   AC 值     the number of distinct positive differences between two of
 //             them, minus 5 (0..10)
-//   同尾      the size of the largest group with the same last digit (1..6)
+//   同尾      the size of the largest group with the same last digit (1..4)
+//   尾数组数  how many distinct last digits they have (2..6)
 //   重号      how many of them the last draw also holds (0..6)
-// and 杀号, reds that no ticket may hold. A ticket passes when every filter
-// that is set holds for it; the same test applied to the draws gives the
-// exact share of all C(33, 6) = 1,107,568 red draws a filter lets through.
-// That share is the plain chance of a random draw: a filter predicts nothing.
+// and 杀号, reds that no ticket may hold. A ticket passes when it holds no
+// killed red and fails at most `tolerance` (容错) of the ranges that are set;
+// with no 容错, every range must hold. 杀号 is never tolerated. The same test
+// applied to the draws gives the exact share of all C(33, 6) = 1,107,568 red
+// draws the filters let through. That share is the plain chance of a random
+// draw: a filter predicts nothing.
 //
 // The guarantee that remains after filtering is measured over the draws that
 // pass the filters: see FilteredGuarantee below.
@@ -43,30 +54,48 @@ QList<int> redsOf(RedMask mask);
 
 // The measures of a set of reds (defined above); reds is a mask of bits 1..33.
 int redSum(RedMask reds);
+int redSpan(RedMask reds); // 0 for no red
 int oddCount(RedMask reds);
 int bigCount(RedMask reds);
+int primeCount(RedMask reds); // 1 counts as prime
 int zoneCount(RedMask reds, int zone); // zone 0: 1..11, 1: 12..22, 2: 23..33
+int roadCount(RedMask reds, int remainder); // remainder 0, 1 or 2 of the red divided by 3
+int smallestRed(RedMask reds); // 0 for no red
+int largestRed(RedMask reds); // 0 for no red
 int consecutivePairs(RedMask reds);
+int consecutiveGroups(RedMask reds);
+int longestRun(RedMask reds); // 0 for no red
 int acValue(RedMask reds); // defined for six reds; fewer give distinct differences - (count - 1)
 int sameTailLargest(RedMask reds);
+int tailDigits(RedMask reds);
 int repeatCount(RedMask reds, RedMask lastDraw);
 
 // The conditions, in the order they are shown. 杀号 is a set, not a range.
 enum class FilterKind {
     Sum,
+    Span,
     Odd,
     Big,
+    Prime,
     Zone1,
     Zone2,
     Zone3,
+    Road0,
+    Road1,
+    Road2,
+    Smallest,
+    Largest,
     Consecutive,
+    ConsecutiveGroups,
+    LongestRun,
     Ac,
     Tail,
+    TailDigits,
     Repeat,
     Kill,
 };
-inline constexpr int kFilterKinds = 11;
-inline constexpr int kRangeKinds = 10; // every kind but Kill
+inline constexpr int kFilterKinds = 21;
+inline constexpr int kRangeKinds = 20; // every kind but Kill
 
 struct IntRange
 {
@@ -83,11 +112,16 @@ QString filterName(FilterKind kind);
 QString filterDefinition(FilterKind kind);
 IntRange filterPossibleRange(FilterKind kind);
 
+// 容错 as the player reads it, and how many conditions it may forgive.
+QString toleranceDefinition();
+inline constexpr int kMaxTolerance = kRangeKinds - 1;
+
 struct TicketFilters
 {
     std::array<std::optional<IntRange>, kRangeKinds> ranges; // indexed by FilterKind
     RedMask lastDraw = 0; // the reds 重号 compares with
     RedMask killed = 0; // 杀号
+    int tolerance = 0; // 容错: how many of the ranges set a ticket may fail; 杀号 is never forgiven
 
     bool isSet(FilterKind kind) const;
     bool isEmpty() const;
@@ -96,25 +130,38 @@ struct TicketFilters
     QList<FilterKind> setKinds() const;
     // Why the filters cannot be used, or an empty text: a range outside the
     // values its measure takes or upside down, 重号 without a last draw of
-    // six reds, a killed red outside 1..33.
+    // six reds, a killed red outside 1..33, a 容错 below 0 or not below the
+    // number of ranges set (it would forgive every one of them).
     QString problem() const;
-    // True when the six reds pass every condition that is set.
+    // The number of ranges set.
+    int rangesSet() const;
+    // How many of the ranges that are set the six reds fail.
+    int failures(RedMask reds) const;
+    // True when the six reds hold no killed red and fail at most tolerance ranges.
     bool passes(RedMask reds) const;
     // The measure of one condition (not Kill) on the six reds.
     int measure(FilterKind kind, RedMask reds) const;
 };
 
 // How many of all 1,107,568 red draws pass each condition that is set, and
-// all of them together; counted exactly, draw by draw.
+// all of them together; counted exactly, draw by draw. Each condition's count
+// is of that condition alone, whatever the 容错; passingAll is of the draws
+// that pass the filters as a whole (no killed red, at most tolerance ranges
+// failed), and byFailures splits the draws with no killed red by how many
+// ranges they fail.
 struct FilterCounts
 {
     std::array<quint64, kFilterKinds> passing {}; // by FilterKind; kAllRedDraws for a kind not set
     quint64 passingAll = 0;
+    std::array<quint64, kRangeKinds + 1> byFailures {};
 };
 FilterCounts countPassingDraws(const TicketFilters &filters);
 
-// "满足全部条件的开奖：N / 1,107,568"
-QString passingDrawsLine(quint64 passing);
+// What a draw that passes is said to do: "满足全部条件", or with 容错 k
+// "至多 k 个条件不满足".
+QString passingPhrase(int tolerance);
+// "满足全部条件的开奖：N / 1,107,568", or with 容错 "至多 1 个条件不满足的开奖：N / 1,107,568"
+QString passingDrawsLine(quint64 passing, int tolerance = 0);
 
 // The guarantee of tickets over the draws that pass the filters.
 //

@@ -66,7 +66,30 @@ QString passText(quint64 n)
 bool sameFilters(const TicketFilters &a, const TicketFilters &b)
 {
     const bool repeat = a.isSet(FilterKind::Repeat);
-    return a.ranges == b.ranges && a.killed == b.killed && (!repeat || a.lastDraw == b.lastDraw);
+    return a.ranges == b.ranges && a.killed == b.killed && a.tolerance == b.tolerance
+        && (!repeat || a.lastDraw == b.lastDraw);
+}
+
+// "若开奖号码满足全部条件", or with 容错 "若开奖号码至多 1 个条件不满足".
+QString ifDrawPasses(int tolerance)
+{
+    return QStringLiteral("若开奖号码") + passingPhrase(tolerance);
+}
+
+// A definition as shown: a bracketed range such as "（0 到 6）" never breaks
+// across lines, so no "6）" stands alone.
+QString unbrokenRanges(QString text)
+{
+    for (qsizetype open = text.indexOf(u'（'); open >= 0; open = text.indexOf(u'（', open + 1)) {
+        const qsizetype close = text.indexOf(u'）', open);
+        if (close < 0)
+            break;
+        for (qsizetype i = open; i < close; ++i) {
+            if (text[i] == u' ')
+                text[i] = QChar(0x00A0);
+        }
+    }
+    return text;
 }
 
 // The lowest 中 a table shows: 中3, or the formula's 中 when it is lower.
@@ -190,8 +213,8 @@ QString filteredDrawsLine(const FilterChoice &choice, int m)
         if (choice.filtered.draws[level] > 0)
             levels.append(filterLevelText(level, choice.filtered.bestT[level]));
     }
-    return QStringLiteral("若开奖号码满足全部条件（%1 / %2 种开奖）：%3")
-        .arg(groupedNumber(choice.passingDraws), groupedNumber(kAllRedDraws),
+    return QStringLiteral("%1（%2 / %3 种开奖）：%4")
+        .arg(ifDrawPasses(choice.filters.tolerance), groupedNumber(choice.passingDraws), groupedNumber(kAllRedDraws),
             levels.isEmpty() ? QStringLiteral("没有这样的开奖") : levels.join(u' '));
 }
 
@@ -242,24 +265,9 @@ FilterWindow::FilterWindow(QWidget *parent)
 
     auto *columns = new QHBoxLayout;
     columns->setSpacing(8);
-    columns->addWidget(createConditions(), 5);
-    columns->addWidget(createResults(), 4);
+    columns->addWidget(createConditions(), 4);
+    columns->addWidget(createResults(), 3);
     layout->addLayout(columns, 1);
-
-    auto *bottom = new QHBoxLayout;
-    lblMsg = new QLabel(this);
-    lblMsg->setObjectName(QStringLiteral("lblMsg"));
-    lblMsg->setTextFormat(Qt::PlainText);
-    lblMsg->setWordWrap(true);
-    QPalette palette = lblMsg->palette();
-    palette.setColor(QPalette::WindowText, kMessageColour);
-    lblMsg->setPalette(palette);
-    bottom->addWidget(lblMsg, 1);
-    btnClose = new QPushButton(QStringLiteral("关闭"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnClose->setAutoDefault(false);
-    bottom->addWidget(btnClose);
-    layout->addLayout(bottom);
 
     m_countTimer = new QTimer(this);
     m_countTimer->setSingleShot(true);
@@ -286,7 +294,7 @@ FilterWindow::FilterWindow(QWidget *parent)
     showOutcome();
     showRotation();
     // Fits a 1366 x 768 screen with room for the task bar and the frame.
-    resize(1180, 660);
+    resize(1340, 680);
     m_countTimer->start();
 }
 
@@ -300,10 +308,12 @@ QWidget *FilterWindow::createConditions()
 {
     auto *box = new QGroupBox(QStringLiteral("条件（打勾的条件才起作用）"), this);
     box->setObjectName(QStringLiteral("grpConditions"));
+    // Twenty ranges stand one above the other: a smaller type keeps them on a 768-line screen.
+    box->setFont(uiFont(12));
     auto *grid = new QGridLayout(box);
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(3);
+    grid->setVerticalSpacing(1);
     const QStringList heads { QStringLiteral("条件"), QStringLiteral("从"), QString(), QStringLiteral("到"),
         QStringLiteral("满足的开奖"), QStringLiteral("定义") };
     for (int c = 0; c < heads.size(); ++c) {
@@ -316,11 +326,11 @@ QWidget *FilterWindow::createConditions()
         const QString name = filterName(kind);
         lblPass[k] = new QLabel(box);
         lblPass[k]->setObjectName(QStringLiteral("lblPass%1").arg(k));
-        lblPass[k]->setMinimumWidth(130);
+        lblPass[k]->setMinimumWidth(120);
         lblPass[k]->setAccessibleName(name + QStringLiteral(" 满足的开奖"));
         lblDefinition[k] = noteLabel(box);
         lblDefinition[k]->setObjectName(QStringLiteral("lblDefinition%1").arg(k));
-        lblDefinition[k]->setText(filterDefinition(kind));
+        lblDefinition[k]->setText(unbrokenRanges(filterDefinition(kind)));
         if (kind == FilterKind::Kill) {
             chkKill = new QCheckBox(name, box);
             chkKill->setObjectName(QStringLiteral("chkKill"));
@@ -345,7 +355,7 @@ QWidget *FilterWindow::createConditions()
             spnHigh[k]->setObjectName(QStringLiteral("spnHigh%1").arg(k));
             for (QSpinBox *spin : { spnLow[k], spnHigh[k] }) {
                 spin->setRange(possible.low, possible.high);
-                spin->setMinimumWidth(64);
+                spin->setMinimumWidth(52);
                 spin->setKeyboardTracking(true);
             }
             spnLow[k]->setValue(possible.low);
@@ -395,15 +405,6 @@ QWidget *FilterWindow::createConditions()
             ++row;
         }
     }
-    lblPassAll = new QLabel(box);
-    lblPassAll->setObjectName(QStringLiteral("lblPassAll"));
-    lblPassAll->setFont(uiFont(14, true));
-    grid->addWidget(lblPassAll, row++, 0, 1, 6);
-    auto *note = noteLabel(box);
-    note->setText(
-        QStringLiteral("以上是在全部 1,107,568 种红球开奖中逐一数出的个数和比例，即随机开奖落在条件之内的机会；"
-                       "条件不能预测开奖。"));
-    grid->addWidget(note, row++, 0, 1, 6);
     grid->setColumnStretch(5, 1);
     grid->setRowStretch(row, 1);
     return box;
@@ -411,11 +412,39 @@ QWidget *FilterWindow::createConditions()
 
 QWidget *FilterWindow::createResults()
 {
-    auto *box = new QGroupBox(QStringLiteral("缩水结果"), this);
+    auto *box = new QGroupBox(QStringLiteral("容错、合计与缩水结果"), this);
     box->setObjectName(QStringLiteral("grpResults"));
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(4);
+
+    // 容错, and what all the conditions let through together.
+    auto *tolerance = new QHBoxLayout;
+    auto *toleranceCaption = new QLabel(QStringLiteral("容错"), box);
+    spnTolerance = new QSpinBox(box);
+    spnTolerance->setObjectName(QStringLiteral("spnTolerance"));
+    spnTolerance->setRange(0, kMaxTolerance);
+    spnTolerance->setSuffix(QStringLiteral(" 个"));
+    spnTolerance->setKeyboardTracking(true);
+    spnTolerance->setAccessibleName(QStringLiteral("容错：至多几个条件不满足"));
+    toleranceCaption->setBuddy(spnTolerance);
+    lblToleranceDefinition = noteLabel(box);
+    lblToleranceDefinition->setObjectName(QStringLiteral("lblToleranceDefinition"));
+    lblToleranceDefinition->setText(unbrokenRanges(toleranceDefinition()));
+    tolerance->addWidget(toleranceCaption);
+    tolerance->addWidget(spnTolerance);
+    tolerance->addWidget(lblToleranceDefinition, 1);
+    layout->addLayout(tolerance);
+    connect(spnTolerance, &QSpinBox::valueChanged, this, [this] { conditionsEdited(); });
+    lblPassAll = new QLabel(box);
+    lblPassAll->setObjectName(QStringLiteral("lblPassAll"));
+    lblPassAll->setWordWrap(true);
+    lblPassAll->setFont(uiFont(14, true));
+    layout->addWidget(lblPassAll);
+    auto *note = noteLabel(box);
+    note->setText(QStringLiteral("每个条件旁和上面的个数，是在全部 1,107,568 种红球开奖中逐一数出的，"
+                                 "即随机开奖落在条件之内的机会；条件不能预测开奖。"));
+    layout->addWidget(note);
 
     auto *buttons = new QHBoxLayout;
     btnApply = new QPushButton(QStringLiteral("缩水"), box);
@@ -447,7 +476,7 @@ QWidget *FilterWindow::createResults()
     tblGuarantee->setObjectName(QStringLiteral("tblGuarantee"));
     tblGuarantee->setAccessibleName(QStringLiteral("缩水前后的保证"));
     tblGuarantee->setHorizontalHeaderLabels(
-        { QStringLiteral("缩水前"), QStringLiteral("缩水后（全部开奖）"), QStringLiteral("若开奖号码满足全部条件") });
+        { QStringLiteral("缩水前"), QStringLiteral("缩水后（全部开奖）"), ifDrawPasses(0) });
     tblGuarantee->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblGuarantee->setSelectionMode(QAbstractItemView::NoSelection);
     tblGuarantee->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -478,6 +507,21 @@ QWidget *FilterWindow::createResults()
     }
     use->addStretch(1);
     layout->addLayout(use);
+
+    auto *bottom = new QHBoxLayout;
+    lblMsg = new QLabel(box);
+    lblMsg->setObjectName(QStringLiteral("lblMsg"));
+    lblMsg->setTextFormat(Qt::PlainText);
+    lblMsg->setWordWrap(true);
+    QPalette palette = lblMsg->palette();
+    palette.setColor(QPalette::WindowText, kMessageColour);
+    lblMsg->setPalette(palette);
+    bottom->addWidget(lblMsg, 1);
+    btnClose = new QPushButton(QStringLiteral("关闭"), box);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    btnClose->setAutoDefault(false);
+    bottom->addWidget(btnClose);
+    layout->addLayout(bottom);
     return box;
 }
 
@@ -540,6 +584,7 @@ std::optional<TicketFilters> FilterWindow::readFilters(QString *error) const
         if (chkRange[k]->isChecked())
             filters.setRange(FilterKind(k), { spnLow[k]->value(), spnHigh[k]->value() });
     }
+    filters.tolerance = spnTolerance->value();
     if (filters.isSet(FilterKind::Repeat)) {
         const std::optional<RedMask> last = readDrawReds(edtLastDraw->text(), error);
         if (!last)
@@ -606,8 +651,11 @@ void FilterWindow::showCounts(const TicketFilters &filters, const FilterCounts &
         const bool set = filters.isSet(FilterKind(k));
         lblPass[k]->setText(set ? passText(counts.passing[k]) : QStringLiteral("（未设）"));
     }
-    lblPassAll->setText(
-        passingDrawsLine(counts.passingAll) + QStringLiteral("（%1）").arg(shareText(counts.passingAll)));
+    QString all = passingDrawsLine(counts.passingAll, filters.tolerance)
+        + QStringLiteral("（%1）").arg(shareText(counts.passingAll));
+    if (filters.tolerance > 0)
+        all += QStringLiteral("；其中满足全部条件的 %1").arg(groupedNumber(counts.byFailures[0]));
+    lblPassAll->setText(all);
     m_countsCurrent = true;
     emit countsShown();
 }
@@ -680,6 +728,7 @@ void FilterWindow::showOutcome()
     lblHoles->clear();
     if (!m_applied || !(m_applied->source == m_source)) {
         lblKept->setText(QStringLiteral("按 缩水 保留满足全部条件的注，并核对它们还保证什么。"));
+        tblGuarantee->horizontalHeaderItem(2)->setText(ifDrawPasses(0));
         refreshStale();
         return;
     }
@@ -691,6 +740,8 @@ void FilterWindow::showOutcome()
 
     const int lowest = lowestLevel(m_source.m);
     const int maxM = o.before.maxM;
+    const int tolerance = m_applied->filters.tolerance;
+    tblGuarantee->horizontalHeaderItem(2)->setText(ifDrawPasses(tolerance));
     tblGuarantee->setRowCount(std::max(0, maxM - lowest + 1));
     QStringList heads;
     for (int m = maxM, r = 0; m >= lowest; --m, ++r) {
@@ -728,14 +779,14 @@ void FilterWindow::showOutcome()
         QStringList draws;
         for (const RedMask draw : o.filtered.holeExamples(m, t))
             draws.append(redsText(redsOf(draw)));
-        lines.append(
-            QStringLiteral("若开奖号码满足全部条件，%1 的漏洞共 %2 种，例如：%3")
-                .arg(filterLevelText(m, t), groupedNumber(o.filtered.holes(m, t)), draws.join(QStringLiteral("；"))));
+        lines.append(QStringLiteral("%1，%2 的漏洞共 %3 种，例如：%4")
+                         .arg(ifDrawPasses(tolerance), filterLevelText(m, t), groupedNumber(o.filtered.holes(m, t)),
+                             draws.join(QStringLiteral("；"))));
         if (lines.size() == 2)
             break;
     }
     if (lines.isEmpty() && !o.kept.isEmpty())
-        lines.append(QStringLiteral("若开奖号码满足全部条件，缩水前的保证全部保住。"));
+        lines.append(ifDrawPasses(tolerance) + QStringLiteral("，缩水前的保证全部保住。"));
     lblHoles->setText(lines.join(u'\n'));
     refreshStale();
 }
@@ -843,11 +894,12 @@ void FilterWindow::showRotation()
                    .arg(overAll.join(u' '));
     } else {
         text = QStringLiteral("条件旋转：%1 注，原公式 %2 注，缩水后 %3 注。%4\n"
-                              "若开奖号码满足全部条件：保 %5；全部开奖：%6。")
+                              "%5：保 %6；全部开奖：%7。")
                    .arg(r.rotation.rows.size())
                    .arg(r.source.rows.size())
                    .arg(r.keptRows)
-                   .arg(ticketsText(r.rotation.rows.size()), kept.join(u' '), overAll.join(u' '));
+                   .arg(ticketsText(r.rotation.rows.size()), ifDrawPasses(r.filters.tolerance), kept.join(u' '),
+                       overAll.join(u' '));
     }
     if (r.rotation.unreachable > 0)
         text += QStringLiteral("\n有 %1 种中奖组合，满足条件的注无论怎样组合都保不到，已略过。")

@@ -1,10 +1,13 @@
 #pragma once
 
-// 缩水: the filter window. Every condition is a range (和值, 奇数个数, 大号个数,
-// the three zones, 连号, AC 值, 同尾, 重号) or a set of reds (杀号), each shown
+// 缩水: the filter window. Every condition is a range (和值, 跨度, 奇数个数,
+// 大号个数, 质数个数, the three zones, 0/1/2路, 首号, 尾号, 连号, 连号组数,
+// 最长连号, AC 值, 同尾, 尾数组数, 重号) or a set of reds (杀号), each shown
 // with its definition and with the exact number of all 1,107,568 red draws
-// that pass it; all of them together likewise. The counts are recounted
-// shortly after every edit, off the interface thread.
+// that pass it; all of them together likewise, with 容错 (how many ticked
+// ranges may fail) applied to that total and to the tickets kept, never to
+// a condition's own count. The counts are recounted shortly after every edit,
+// off the interface thread.
 //
 // 缩水 keeps the computed tickets that pass and shows side by side what the
 // formula guaranteed, what the kept tickets guarantee over all draws, and what
@@ -103,6 +106,8 @@ public:
     QLineEdit *edtLastDraw = nullptr; // the draw 重号 compares with
     QPushButton *btnLatestDraw = nullptr; // "最新一期"
     QLabel *lblLastDraw = nullptr; // where that draw came from
+    QSpinBox *spnTolerance = nullptr; // 容错: how many ticked ranges a ticket may fail (0: none)
+    QLabel *lblToleranceDefinition = nullptr;
     QLabel *lblPassAll = nullptr; // "满足全部条件的开奖：N / 1,107,568（x%）"
     QPushButton *btnApply = nullptr; // "缩水"
     QPushButton *btnRotate = nullptr; // "条件旋转"

@@ -26,9 +26,12 @@ constexpr int kExitDone = 0;
 constexpr int kExitBadInput = 1;
 constexpr int kExitUsage = 2;
 
-const char kUsage[] = "usage: wheeltool filter <file|-> [--favourites \"...\"] [--sum 90-120] [--odd 2-4] [--big 2-4]\n"
-                      "         [--zones 1-3,1-3,1-3] [--consecutive 0-1] [--ac 7-10] [--tail 1-2] [--repeat 0-1]\n"
-                      "         [--last \"...\"] [--kill \"...\"] [--promise M,T] [--examples K] [--v N]";
+const char kUsage[]
+    = "usage: wheeltool filter <file|-> [--favourites \"...\"] [--sum 90-120] [--span 20-30] [--odd 2-4]\n"
+      "         [--big 2-4] [--prime 1-3] [--zones 1-3,1-3,1-3] [--roads 1-3,1-3,1-3] [--smallest 1-8]\n"
+      "         [--largest 26-33] [--consecutive 0-1] [--consecutive-groups 0-1] [--longest-run 1-2]\n"
+      "         [--ac 7-10] [--tail 1-2] [--tail-digits 4-6] [--repeat 0-1] [--last \"...\"] [--kill \"...\"]\n"
+      "         [--tolerance K] [--promise M,T] [--examples K] [--v N]";
 
 const char kHelp[] = "\n"
                      "缩水: keeps the tickets whose six reds pass every condition given, counts the\n"
@@ -43,15 +46,27 @@ const char kHelp[] = "\n"
                      "\n"
                      "Each condition is a range a-b (or one number) on the six reds:\n"
                      "  --sum A-B          和值: the sum of the six reds (21..183)\n"
+                     "  --span A-B         跨度: the largest red minus the smallest (5..32)\n"
                      "  --odd A-B          奇数个数: how many are odd (0..6)\n"
                      "  --big A-B          大号个数: how many are 17..33 (0..6)\n"
+                     "  --prime A-B        质数个数: how many are prime, 1 counted as prime as players\n"
+                     "                     count it: 1 2 3 5 7 11 13 17 19 23 29 31 (0..6)\n"
                      "  --zones A-B,C-D,E-F  how many lie in 1..11, 12..22 and 23..33 (0..6 each)\n"
+                     "  --roads A-B,C-D,E-F  012路: how many leave remainder 0, 1 and 2 divided by 3 (0..6 each)\n"
+                     "  --smallest A-B     首号: the smallest red (1..28)\n"
+                     "  --largest A-B      尾号: the largest red (6..33)\n"
                      "  --consecutive A-B  连号: pairs n, n+1 both among them (0..5)\n"
+                     "  --consecutive-groups A-B  连号组数: runs of two or more consecutive reds (0..3)\n"
+                     "  --longest-run A-B  最长连号: the longest run, 1 when there is none (1..6)\n"
                      "  --ac A-B           AC 值: distinct positive differences between them, minus 5 (0..10)\n"
                      "  --tail A-B         同尾: the largest group with the same last digit (1..4)\n"
+                     "  --tail-digits A-B  尾数组数: how many distinct last digits (2..6)\n"
                      "  --repeat A-B       重号: reds shared with the last draw (0..6; needs --last)\n"
                      "  --last TEXT        the last draw's six reds (a blue after + is ignored)\n"
                      "  --kill TEXT        杀号: reds no ticket may hold\n"
+                     "  --tolerance K      容错: keep a ticket (and count a draw) that fails at most K of\n"
+                     "                     the ranges given; 杀号 is never forgiven, and each condition's\n"
+                     "                     own count stays that of the condition alone\n"
                      "  --promise M,T      the promise 条件旋转 keeps (also 中M保T); default: every\n"
                      "                     level the tickets guarantee before filtering\n"
                      "  --examples K       how many losing draws to list (default 5, 0..1000)\n"
@@ -228,13 +243,40 @@ int readPlay(const QString &text, const QList<int> &givenFavourites, int v, Play
     return kExitDone;
 }
 
-void printHoles(QTextStream &out, const FilteredGuarantee &filtered, int m, int t)
+// "若开奖号码满足全部条件", or with 容错 "若开奖号码至多 1 个条件不满足".
+QString ifDrawPasses(int tolerance)
+{
+    return QStringLiteral("若开奖号码") + passingPhrase(tolerance);
+}
+
+// Reads "A-B,C-D,E-F" into three ranges of kinds first, first + 1, first + 2.
+bool readThreeRanges(
+    const QString &option, const QString &value, FilterKind first, TicketFilters *filters, QString *error)
+{
+    const QStringList parts = value.split(QRegularExpression(QStringLiteral("[,，]")));
+    if (parts.size() != 3) {
+        *error = QStringLiteral("%1 应为三个范围，如 1-3,1-3,1-3，而不是 “%2”").arg(option, value);
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const auto kind = FilterKind(int(first) + i);
+        const IntRange possible = filterPossibleRange(kind);
+        IntRange r;
+        if (!ToolArgs::readRange(option, parts[i], possible.low, possible.high, &r.low, &r.high, error))
+            return false;
+        filters->setRange(kind, r);
+    }
+    return true;
+}
+
+void printHoles(QTextStream &out, const FilteredGuarantee &filtered, int m, int t, int tolerance)
 {
     const QList<RedMask> examples = filtered.holeExamples(m, t);
     if (examples.isEmpty())
         return;
-    out << QStringLiteral("若开奖号码满足全部条件，%1 的漏洞共 %2 种，前 %3 种：\n")
-               .arg(promiseText(m, t), groupedNumber(filtered.holes(m, t)), QString::number(examples.size()));
+    out << QStringLiteral("%1，%2 的漏洞共 %3 种，前 %4 种：\n")
+               .arg(ifDrawPasses(tolerance), promiseText(m, t), groupedNumber(filtered.holes(m, t)),
+                   QString::number(examples.size()));
     for (const RedMask draw : examples)
         out << "  " << redsText(redsOf(draw)) << '\n';
 }
@@ -248,9 +290,12 @@ int runFilter(const QStringList &args)
         const char *name;
         FilterKind kind;
     };
-    static const RangeOption rangeOptions[] = { { "--sum", FilterKind::Sum }, { "--odd", FilterKind::Odd },
-        { "--big", FilterKind::Big }, { "--consecutive", FilterKind::Consecutive }, { "--ac", FilterKind::Ac },
-        { "--tail", FilterKind::Tail }, { "--repeat", FilterKind::Repeat } };
+    static const RangeOption rangeOptions[] = { { "--sum", FilterKind::Sum }, { "--span", FilterKind::Span },
+        { "--odd", FilterKind::Odd }, { "--big", FilterKind::Big }, { "--prime", FilterKind::Prime },
+        { "--smallest", FilterKind::Smallest }, { "--largest", FilterKind::Largest },
+        { "--consecutive", FilterKind::Consecutive }, { "--consecutive-groups", FilterKind::ConsecutiveGroups },
+        { "--longest-run", FilterKind::LongestRun }, { "--ac", FilterKind::Ac }, { "--tail", FilterKind::Tail },
+        { "--tail-digits", FilterKind::TailDigits }, { "--repeat", FilterKind::Repeat } };
 
     TicketFilters filters;
     QStringList files;
@@ -278,19 +323,12 @@ int runFilter(const QStringList &args)
                 && ToolArgs::readRange(a, value, possible.low, possible.high, &r.low, &r.high, &error);
             if (ok)
                 filters.setRange(range->kind, r);
-        } else if (a == u"--zones") {
-            ok = ToolArgs::takeValue(args, i, &value, &error);
-            const QStringList parts = value.split(QRegularExpression(QStringLiteral("[,，]")));
-            if (ok && parts.size() != 3) {
-                error = QStringLiteral("--zones 应为三个范围，如 1-3,1-3,1-3，而不是 “%1”").arg(value);
-                ok = false;
-            }
-            for (int zone = 0; ok && zone < 3; ++zone) {
-                IntRange r;
-                ok = ToolArgs::readRange(a, parts[zone], 0, kDrawnReds, &r.low, &r.high, &error);
-                if (ok)
-                    filters.setRange(FilterKind(int(FilterKind::Zone1) + zone), r);
-            }
+        } else if (a == u"--zones" || a == u"--roads") {
+            ok = ToolArgs::takeValue(args, i, &value, &error)
+                && readThreeRanges(a, value, a == u"--zones" ? FilterKind::Zone1 : FilterKind::Road0, &filters, &error);
+        } else if (a == u"--tolerance") {
+            ok = ToolArgs::takeValue(args, i, &value, &error)
+                && ToolArgs::readInteger(a, value, 0, kMaxTolerance, &filters.tolerance, &error);
         } else if (a == u"--last") {
             ok = ToolArgs::takeValue(args, i, &value, &error) && readLastDraw(value, &filters.lastDraw, &error);
             lastGiven = ok;
@@ -383,14 +421,20 @@ int runFilter(const QStringList &args)
     }
     if (filters.isSet(FilterKind::Repeat))
         out << QStringLiteral("  上期开奖 %1\n").arg(redsText(redsOf(filters.lastDraw)));
-    out << passingDrawsLine(counts.passingAll) << QStringLiteral("（%1）\n").arg(share(counts.passingAll));
+    if (filters.tolerance > 0)
+        out << QStringLiteral("  容错 %1：").arg(filters.tolerance) << toleranceDefinition() << '\n';
+    out << passingDrawsLine(counts.passingAll, filters.tolerance)
+        << QStringLiteral("（%1）").arg(share(counts.passingAll));
+    if (filters.tolerance > 0)
+        out << QStringLiteral("；其中满足全部条件的 %1").arg(groupedNumber(counts.byFailures[0]));
+    out << '\n';
     out << QStringLiteral("这是随机开奖落在条件之内的机会，不是预测。\n");
 
     out << QStringLiteral("保留 %1 注（原 %2 注）：\n").arg(kept.size()).arg(play.rows.size());
     for (const int i : kept)
         out << "  " << ticketLine(play.tickets[i]) << '\n';
 
-    out << QStringLiteral("保证：缩水前 | 缩水后，全部开奖 | 缩水后，若开奖号码满足全部条件\n");
+    out << QStringLiteral("保证：缩水前 | 缩水后，全部开奖 | 缩水后，") << ifDrawPasses(filters.tolerance) << '\n';
     for (int m = 1; m <= before.maxM; ++m) {
         out << "  " << promiseText(m, before.bestT[m]) << " | " << promiseText(m, after.bestT[m]) << " | ";
         if (filtered.draws[m] == 0)
@@ -403,7 +447,7 @@ int runFilter(const QStringList &args)
     // The first passing draws that lose what the tickets promised before.
     for (int m = 1; m <= before.maxM; ++m) {
         if (before.bestT[m] > 0 && filtered.draws[m] > 0 && filtered.bestT[m] < before.bestT[m])
-            printHoles(out, filtered, m, before.bestT[m]);
+            printHoles(out, filtered, m, before.bestT[m], filters.tolerance);
     }
 
     std::array<int, kDrawnReds + 1> need {};
@@ -446,9 +490,10 @@ int runFilter(const QStringList &args)
                    .arg(overAllLevels.join(u' '));
         return kExitDone;
     }
-    out << QStringLiteral("条件旋转：%1 注，原公式 %2 注，缩水后 %3 注；若开奖号码满足全部条件：保 %4；全部开奖：%5\n")
+    out << QStringLiteral("条件旋转：%1 注，原公式 %2 注，缩水后 %3 注；%4：保 %5；全部开奖：%6\n")
                .arg(QString::number(rotation.rows.size()), QString::number(play.rows.size()),
-                   QString::number(kept.size()), keptPromise, overAllLevels.join(u' '));
+                   QString::number(kept.size()), ifDrawPasses(filters.tolerance), keptPromise,
+                   overAllLevels.join(u' '));
     if (rotation.unreachable > 0)
         out << QStringLiteral("  有 %1 种中奖组合，满足条件的注无论怎样组合都保不到，已略过\n")
                    .arg(groupedNumber(rotation.unreachable));
