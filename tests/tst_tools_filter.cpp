@@ -3,6 +3,7 @@
 
 #include "TestSupport.h"
 #include "core/formulatext.h"
+#include "core/playfile.h"
 #include "core/prize.h"
 #include "core/ticketfilter.h"
 #include "core/tickettable.h"
@@ -145,6 +146,22 @@ void TestFilterTool::anExportFiltersAlike()
     QVERIFY(fromExport.out.contains(QStringLiteral("  杀号 16：")));
     QVERIFY(fromExport.out.contains(QStringLiteral("保留 2 注（原 14 注）")));
     QVERIFY(!section(fromExport.out, QStringLiteral("保留"), QStringLiteral("保证")).contains(QStringLiteral(" 16 ")));
+
+    // A saved play of the same tickets is read as its tickets, never as formula text.
+    SavedPlay saved;
+    saved.formula = formula;
+    saved.formula.title = QStringLiteral("选12中5保4");
+    saved.formula.m = 5;
+    saved.formula.t = 4;
+    saved.favourites = favourites;
+    saved.tickets = expansion.tickets;
+    saved.made = QDateTime(QDate(2026, 12, 14), QTime(9, 0));
+    const QString playFile = dir.filePath(QStringLiteral("方案.ssq"));
+    savePlayFile(playFile, saved);
+    const ToolRun fromPlay = wheeltool(QStringList { QStringLiteral("filter"), playFile } + filters);
+    QCOMPARE(fromPlay.err, QString());
+    QCOMPARE(fromPlay.exitCode, 0);
+    QCOMPARE(fromPlay.out, fromFormula.out);
 }
 
 void TestFilterTool::withoutConditionsEverythingStays()

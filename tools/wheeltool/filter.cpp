@@ -8,6 +8,7 @@
 #include "commands.h"
 
 #include "core/formulatext.h"
+#include "core/playfile.h"
 #include "core/prize.h"
 #include "core/ticketfilter.h"
 #include "core/tickettable.h"
@@ -184,18 +185,33 @@ struct Play
     QList<Ticket> tickets; // one a row
 };
 
-// The play from a formula (with its favourites) or from an exported ticket file.
+// The play from a formula (with its favourites), an exported ticket file or a
+// saved play (its computed tickets, as their export would give them).
 int readPlay(const QString &text, const QList<int> &givenFavourites, int v, Play &play)
 {
     play.favourites = givenFavourites;
     std::sort(play.favourites.begin(), play.favourites.end());
-    if (text.trimmed().startsWith(QStringLiteral("注数")) || text.startsWith(QStringLiteral("\uFEFF注数"))) {
+    const QString start = text.startsWith(u'\uFEFF') ? text.mid(1).trimmed() : text.trimmed();
+    const bool ticketFile = start.startsWith(QStringLiteral("注数"));
+    const bool savedPlay = start.startsWith(QStringLiteral("ssqwheel-play"));
+    if (ticketFile || savedPlay) {
         if (v > 0)
-            return usageError(QStringLiteral("注单文件已含号码：--v 只用于公式"));
-        const TicketFileParse parse = parseTicketFile(text);
-        if (!parse.ok())
-            return badInput(parse.error);
-        play.tickets = parse.tickets;
+            return usageError(QStringLiteral("注单文件和方案已含号码：--v 只用于公式"));
+        if (savedPlay) {
+            const PlayFileParse parse = parsePlayFile(text.toUtf8());
+            if (!parse.ok())
+                return badInput(parse.error);
+            if (parse.play.tickets.isEmpty())
+                return badInput(QStringLiteral("方案中还没有计算出的注单"));
+            play.tickets = parse.play.tickets;
+            if (play.favourites.isEmpty() && parse.play.hasFormula())
+                play.favourites = parse.play.favourites;
+        } else {
+            const TicketFileParse parse = parseTicketFile(text);
+            if (!parse.ok())
+                return badInput(parse.error);
+            play.tickets = parse.tickets;
+        }
         if (play.favourites.isEmpty()) {
             for (const Ticket &ticket : std::as_const(play.tickets)) {
                 for (const quint8 red : ticket.reds) {
