@@ -620,7 +620,8 @@ void TestSeedTool::orbitSolverStoppedAtItsLimit()
     // Interrupted a second or two past its limit of one: at least that is added to the earlier second.
     QVERIFY2(line[5].toDouble() >= 3, line[5]);
     QCOMPARE(line[6], note);
-    const SeedFormula *nine = findFormula(readSeedFile(seed), 9, 6, 5);
+    const QList<SeedFormula> after = readSeedFile(seed);
+    const SeedFormula *nine = findFormula(after, 9, 6, 5);
     if (kept) {
         QVERIFY2(run.out.contains(QStringLiteral(" 9 6/5: best found: 84 rows")), qPrintable(run.out));
         QVERIFY2(line[7].startsWith("group Z9 (0/1 program): 84 rows, "), line[7]);
