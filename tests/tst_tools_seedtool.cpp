@@ -218,11 +218,11 @@ void TestSeedTool::reportNamesWhatWasTried()
         "10 rows, 1.0 s; "
         "groups of degree 7 (0/1 program over 2 groups, 2 optimal, 5 more not tried (stopped), smallest under "
         "T7.1): 11 rows, 1.0 s; 生成公式 60 s: 84 rows, 60.0 s\n");
-    const ToolRun run = runTool(QStringLiteral("seedtool"),
-        { QStringLiteral("report"), QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"), runs,
-            QStringLiteral("--records"),
-            qEnvironmentVariable("WHEEL_SOURCE_DIR") + QStringLiteral("/Data/wheel_records.tsv"),
-            QStringLiteral("--bench"), dir.filePath(QStringLiteral("none.tsv")), QStringLiteral("--output"), output });
+    const QStringList args { QStringLiteral("report"), QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"),
+        runs, QStringLiteral("--records"),
+        qEnvironmentVariable("WHEEL_SOURCE_DIR") + QStringLiteral("/Data/wheel_records.tsv"), QStringLiteral("--bench"),
+        dir.filePath(QStringLiteral("none.tsv")), QStringLiteral("--output"), output };
+    const ToolRun run = runTool(QStringLiteral("seedtool"), args);
     QCOMPARE(run.exitCode, 0);
     const QString report = QString::fromUtf8(readFile(output));
     QVERIFY(report.contains(QStringLiteral("## Cells above the aim")));
@@ -237,6 +237,20 @@ void TestSeedTool::reportNamesWhatWasTried()
     QVERIFY2(report.contains(QStringLiteral("Not yet run as *生成公式 60 s from nothing*: 选9 中6保5.")),
         qPrintable(report));
     QVERIFY(!report.contains(QStringLiteral("Not yet run as *生成公式 60 s*:")));
+    QVERIFY(!report.contains(QStringLiteral("## Cells searched for a record")));
+
+    // A cell at its published size (选10 中6保5, 14 rows) is listed with its searches only while its
+    // note says the searches go on below it.
+    writeFile(seed, allRowsOfNine() + '\n' + formatSeedText({ *findFormula(shippedFormulas(), 10, 6, 5) }).toUtf8());
+    QFile file(runs);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("10\t6\t5\t14\t20\t9.0\trecord search: 13 rows not found\trow weighting: 14 rows, 9.0 s\n");
+    file.close();
+    QCOMPARE(runTool(QStringLiteral("seedtool"), args).exitCode, 0);
+    const QString again = QString::fromUtf8(readFile(output));
+    QVERIFY2(again.contains(QStringLiteral("## Cells searched for a record")), qPrintable(again));
+    QVERIFY2(again.contains(QStringLiteral("| 10 | 6/5 | 14 | 14 | ")), qPrintable(again));
+    QVERIFY2(again.contains(QStringLiteral(" | row weighting: 14 rows, 9.0 s | – |\n")), qPrintable(again));
 }
 
 void TestSeedTool::joinsSmallerFormulas_data()

@@ -1178,6 +1178,12 @@ int aimFor(int v, int published)
     return v <= 16 ? published : int(std::floor(published * 1.05));
 }
 
+// A cell at or below its published size that searches go on with, aiming for a smaller formula
+// than any published, carries a remark with this prefix in its note (written by hand: no search
+// knows what it aims for), e.g. "record search: the symmetric searches finished"; the report lists
+// what every search reached on it, as for the cells above the aim.
+const QString kRecordSearch = QStringLiteral("record search:");
+
 int report(const Args &a)
 {
     const QList<WheelRecord> records = readWheelRecords(a.records);
@@ -1210,6 +1216,11 @@ int report(const Args &a)
         = QStringLiteral("| 选 | 中/保 | shipped | published | aim | over the aim | searches tried (best size, "
                          "processor time) | settled by exact search (smallest with the symmetry) |\n"
                          "|---:|:---:|---:|---:|---:|---:|---|---|\n");
+    QString recordTable
+        = QStringLiteral("| 选 | 中/保 | shipped | published | lower bound | searches tried (best size, "
+                         "processor time) | settled by exact search (smallest with the symmetry) |\n"
+                         "|---:|:---:|---:|---:|---:|---|---|\n");
+    int recordSearches = 0;
     QString table
         = QStringLiteral("| 选 | 中/保 | shipped | published | ratio | aim | our construction | lower bound | "
                          "search time | note |\n"
@@ -1269,6 +1280,17 @@ int report(const Args &a)
                                 .arg(ours - aim)
                                 .arg(100.0 * (ours - aim) / aim, 0, 'f', 1)
                                 .arg(formatTried(run.tried), settledText(run));
+            }
+            if (published > 0 && ours <= published && run.note.contains(kRecordSearch)) {
+                ++recordSearches;
+                recordTable += QStringLiteral("| %1 | %2/%3 | %4 | %5 | %6 | %7 | %8 |\n")
+                                   .arg(c.v)
+                                   .arg(c.m)
+                                   .arg(c.t)
+                                   .arg(ours)
+                                   .arg(published)
+                                   .arg(lower)
+                                   .arg(formatTried(run.tried), settledText(run));
             }
             if (ours == lower)
                 note += QStringLiteral("; optimal (meets the lower bound)");
@@ -1362,6 +1384,12 @@ int report(const Args &a)
                    "size below it needs a formula without that symmetry; and the size a SAT search proved "
                    "impossible.\n\n")
             + farTable + u'\n';
+    if (recordSearches > 0)
+        out += QStringLiteral("## Cells searched for a record\n\n"
+                              "Cells at the published size where the searches went on below it (their note says "
+                              "how far), and what each search reached; the names are those of the cells above "
+                              "the aim.\n\n")
+            + recordTable + u'\n';
     out += QStringLiteral("## Shipped formulas\n\n") + table;
 
     QFile bench(a.bench);
