@@ -100,6 +100,12 @@ SeedFormula allRows(int v, int m, int t)
     return f;
 }
 
+// The start of a shell script standing in for cbc: it reads the commands seedtool gives on its
+// standard input, keeping the program's file in lp and the solution file's name in out.
+const char *const readsCommands = "#!/bin/sh\nwhile read -r command argument; do\n"
+                                  "    case $command in import) lp=$argument ;; solu) out=$argument ;; esac\n"
+                                  "done\n";
+
 // A runs table as earlier sessions wrote it: no searches column.
 const QByteArray legacyRuns = "v\tm\tt\trows\tgreedy\tseconds\tnote\n9\t6\t5\t84\t84\t10.0\t\n";
 
@@ -119,6 +125,8 @@ private slots:
     void exactSearchProblem();
     void exactSearchWithSolver();
     void orbitProgramWithSolver();
+    void orbitSolverStoppedAtItsLimit_data();
+    void orbitSolverStoppedAtItsLimit();
     void rowWeightingReachesPublishedSize_data();
     void rowWeightingReachesPublishedSize();
     void searchesSideBySideKeepEachOthersWork();
@@ -210,11 +218,11 @@ void TestSeedTool::reportNamesWhatWasTried()
         "10 rows, 1.0 s; "
         "groups of degree 7 (0/1 program over 2 groups, 2 optimal, 5 more not tried (stopped), smallest under "
         "T7.1): 11 rows, 1.0 s; 生成公式 60 s: 84 rows, 60.0 s\n");
-    const ToolRun run = runTool(QStringLiteral("seedtool"),
-        { QStringLiteral("report"), QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"), runs,
-            QStringLiteral("--records"),
-            qEnvironmentVariable("WHEEL_SOURCE_DIR") + QStringLiteral("/Data/wheel_records.tsv"),
-            QStringLiteral("--bench"), dir.filePath(QStringLiteral("none.tsv")), QStringLiteral("--output"), output });
+    const QStringList args { QStringLiteral("report"), QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"),
+        runs, QStringLiteral("--records"),
+        qEnvironmentVariable("WHEEL_SOURCE_DIR") + QStringLiteral("/Data/wheel_records.tsv"), QStringLiteral("--bench"),
+        dir.filePath(QStringLiteral("none.tsv")), QStringLiteral("--output"), output };
+    const ToolRun run = runTool(QStringLiteral("seedtool"), args);
     QCOMPARE(run.exitCode, 0);
     const QString report = QString::fromUtf8(readFile(output));
     QVERIFY(report.contains(QStringLiteral("## Cells above the aim")));
@@ -229,6 +237,20 @@ void TestSeedTool::reportNamesWhatWasTried()
     QVERIFY2(report.contains(QStringLiteral("Not yet run as *生成公式 60 s from nothing*: 选9 中6保5.")),
         qPrintable(report));
     QVERIFY(!report.contains(QStringLiteral("Not yet run as *生成公式 60 s*:")));
+    QVERIFY(!report.contains(QStringLiteral("## Cells searched for a record")));
+
+    // A cell at its published size (选10 中6保5, 14 rows) is listed with its searches only while its
+    // note says the searches go on below it.
+    writeFile(seed, allRowsOfNine() + '\n' + formatSeedText({ *findFormula(shippedFormulas(), 10, 6, 5) }).toUtf8());
+    QFile file(runs);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("10\t6\t5\t14\t20\t9.0\trecord search: 13 rows not found\trow weighting: 14 rows, 9.0 s\n");
+    file.close();
+    QCOMPARE(runTool(QStringLiteral("seedtool"), args).exitCode, 0);
+    const QString again = QString::fromUtf8(readFile(output));
+    QVERIFY2(again.contains(QStringLiteral("## Cells searched for a record")), qPrintable(again));
+    QVERIFY2(again.contains(QStringLiteral("| 10 | 6/5 | 14 | 14 | ")), qPrintable(again));
+    QVERIFY2(again.contains(QStringLiteral(" | row weighting: 14 rows, 9.0 s | – |\n")), qPrintable(again));
 }
 
 void TestSeedTool::joinsSmallerFormulas_data()
@@ -558,6 +580,78 @@ void TestSeedTool::rowWeightingReachesPublishedSize()
     QCOMPARE(readFile(seed), kept);
 }
 
+void TestSeedTool::orbitSolverStoppedAtItsLimit_data()
+{
+    // How the stand-in for cbc takes the interrupt seedtool sends once it runs past its limit.
+    QTest::addColumn<QByteArray>("onInterrupt");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QByteArray>("note"); // the cell's note afterwards
+    // As cbc does: it ends its search and writes the best answer it holds. The group's earlier
+    // runs, killed, may have hidden answers; this one did not.
+    QTest::newRow("stops and answers") << QByteArray("trap answer INT") << true
+                                       << QByteArray("may hide answers: small groups");
+    // A solver deaf to it is killed; its answer is lost, and the program is not solved.
+    QTest::newRow("ignores the interrupt")
+        << QByteArray("trap '' INT") << false << QByteArray("may hide answers: small groups / group Z9");
+}
+
+void TestSeedTool::orbitSolverStoppedAtItsLimit()
+{
+    QFETCH(QByteArray, onInterrupt);
+    QFETCH(bool, kept);
+    QFETCH(QByteArray, note);
+    // The stand-in announces an answer (every orbit of 选9 中6保5 under the 9-cycle: all 84 rows),
+    // then works on past its one second, as cbc does inside a long pass of its cut loop.
+    QTemporaryDir dir;
+    const QString solver = dir.filePath(QStringLiteral("solver.sh"));
+    writeFile(solver,
+        QByteArray(readsCommands)
+            + "n=$(grep -o 'x[0-9]*' \"$lp\" | sort -u | wc -l)\n"
+              "answer() {\n"
+              "    { echo 'Stopped on iterations - objective value 84'; i=1\n"
+              "      while [ $i -le $n ]; do echo \"$i x$i 1 1\"; i=$((i + 1)); done; } > \"$out\"\n"
+              "    exit 0\n}\n"
+            + onInterrupt
+            + "\necho 'Cbc0012I Integer solution of 84 found by feasibility pump after 0 iterations and 0 nodes'\n"
+              "while :; do :; done\n");
+    QVERIFY(QFile::setPermissions(solver, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // The library has no formula of the cell yet: an answer kept goes into it.
+    const QString seed = dir.filePath(QStringLiteral("formulas.txt"));
+    const QString runs = dir.filePath(QStringLiteral("runs.tsv"));
+    writeFile(seed, formatSeedText({ allRows(8, 5, 4) }).toUtf8());
+    writeFile(runs,
+        "v\tm\tt\trows\tgreedy\tseconds\tnote\tsearches\n9\t6\t5\t0\t0\t1.0\t"
+        "may hide answers: group Z9 / small groups\tgroup Z9 (0/1 program): none found, 1.0 s\n");
+    const ToolRun run = runTool(QStringLiteral("seedtool"),
+        { QStringLiteral("orbits"), QStringLiteral("--seed-file"), seed, QStringLiteral("--runs"), runs,
+            QStringLiteral("--cells"), QStringLiteral("9:6:5"), QStringLiteral("--group"), QStringLiteral("cyclic:9"),
+            QStringLiteral("--group-name"), QStringLiteral("Z9"), QStringLiteral("--solver"), solver,
+            QStringLiteral("--seconds"), QStringLiteral("1") });
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("past the limit (")), qPrintable(run.out));
+    const QList<QByteArray> line = runsLine(runs);
+    QCOMPARE(line.size(), 8);
+    // Interrupted a second or two past its limit of one: at least that is added to the earlier second.
+    QVERIFY2(line[5].toDouble() >= 3, line[5]);
+    QCOMPARE(line[6], note);
+    const QList<SeedFormula> after = readSeedFile(seed);
+    const SeedFormula *nine = findFormula(after, 9, 6, 5);
+    if (kept) {
+        QVERIFY2(run.out.contains(QStringLiteral(" 9 6/5: best found: 84 rows")), qPrintable(run.out));
+        QVERIFY2(line[7].startsWith("group Z9 (0/1 program): 84 rows, "), line[7]);
+        QVERIFY(nine);
+        QCOMPARE(nine->rows.size(), 84);
+        QCOMPARE(runTool(QStringLiteral("seedtool"), { QStringLiteral("verify"), QStringLiteral("--seed-file"), seed })
+                     .exitCode,
+            0);
+    } else {
+        QVERIFY2(run.out.contains(QStringLiteral("the solver had found 84 rows but ended without giving them")),
+            qPrintable(run.out));
+        QVERIFY2(line[7].startsWith("group Z9 (0/1 program): none found, "), line[7]);
+        QVERIFY(!nine);
+    }
+}
+
 void TestSeedTool::searchesSideBySideKeepEachOthersWork()
 {
     // One search a core: a long annealing of 选9 中6保5 runs while row weighting works on the same
@@ -596,10 +690,10 @@ void TestSeedTool::searchesSideBySideKeepEachOthersWork()
     // the old entry, must not bring it back. The solver stands in for cbc: every orbit, optimal.
     const QString solver = dir.filePath(QStringLiteral("solver.sh"));
     writeFile(solver,
-        "#!/bin/sh\nlp=$1\nwhile [ $# -gt 0 ]; do [ \"$1\" = -solu ] && out=$2; shift; done\n"
-        "n=$(grep -o 'x[0-9]*' \"$lp\" | sort -u | wc -l)\n"
-        "{ echo 'Optimal - objective value 84'; i=1; while [ $i -le $n ]; do echo \"$i x$i 1 1\"; i=$((i + 1)); "
-        "done; } > \"$out\"\n");
+        QByteArray(readsCommands)
+            + "n=$(grep -o 'x[0-9]*' \"$lp\" | sort -u | wc -l)\n"
+              "{ echo 'Optimal - objective value 84'; i=1; while [ $i -le $n ]; do echo \"$i x$i 1 1\"; i=$((i + 1)); "
+              "done; } > \"$out\"\n");
     QVERIFY(QFile::setPermissions(solver, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     const QString groups = dir.filePath(QStringLiteral("groups.txt"));
     writeFile(groups, "Z9\tcyclic:9\n");

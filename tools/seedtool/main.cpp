@@ -37,7 +37,11 @@
 //                    scripts/make_seed.sh groups writes the transitive groups of a degree), N seconds
 //                    each, leaving out programs of more than N orbits of rows (default 5000); recorded
 //                    as one search, "NAME (0/1 program over 301 groups, 280 optimal, ...)", with the
-//                    smallest formula any group gave.
+//                    smallest formula any group gave. A solver still running a little past N is
+//                    interrupted (cbc then gives its best answer), and killed if it goes on; SIGTERM or
+//                    SIGINT interrupts it at once and stops after that group, recording what was done.
+//                    The note's "may hide answers:" remark names the groups and families of runs where
+//                    it was killed; a rerun that was not takes its group or family out.
 //   seedtool weighting --cells v:m:t,... [--seconds N] [--seed S] [--fresh | --start FILE]
 //                    [--seed-file F] [--runs T] [--records R]
 //                    row weighting (weighting.h), a second local search beside the annealing, for N
@@ -92,6 +96,7 @@
 #include <tuple>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -719,8 +724,47 @@ struct OrbitAnswer
     QList<WheelRow> rows; // empty: nothing found (or the program was too large)
     bool optimal = false;
     bool tooLarge = false;
+    bool killed = false; // the solver did not end when interrupted: any answer it held is lost
     double seconds = 0; // processor time, ours and the solver's
 };
+
+// The processor time a running process has used so far, in seconds (0 when it cannot be read).
+double processorSecondsOf(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    // "pid (name) state ppid ...": user and system time are the 12th and 13th fields after the name.
+    const QByteArray stat = file.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return 0;
+    return double(fields[11].toLongLong() + fields[12].toLongLong()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// The size of the last answer the solver's log announced ("Integer solution of 200 found by ..."),
+// 0 when none.
+int lastAnnouncedRows(const QByteArray &log)
+{
+    static const QRegularExpression found(QStringLiteral("Integer solution of (\\d+)"));
+    int rows = 0;
+    for (QRegularExpressionMatchIterator it = found.globalMatch(QString::fromLatin1(log)); it.hasNext();)
+        rows = it.next().captured(1).toInt();
+    return rows;
+}
+
+// How the solver is stopped when it does not stop at its own limit (cbc checks it only between
+// the passes of its cut loop and its heuristics, which can take long on a large program): past
+// the limit by kSolverGrace seconds of its processor time, it is interrupted (SIGINT, cbc's
+// "ctrl-c": it ends the search and still writes its best answer); still running
+// solverWindDown(limit) seconds after that, it is killed, and its answer is lost. An interrupt
+// during its first heuristic (the feasibility pump) takes effect when that ends, which on the
+// largest programs here is several seconds later.
+constexpr double kSolverGrace = 2;
+double solverWindDown(double limit)
+{
+    return std::max(10.0, limit / 2);
+}
 
 // The best formula invariant under the group, from a MIP solver (cbc) on the orbit program. A
 // program with more than maxOrbits orbits of rows is not handed to the solver.
@@ -750,20 +794,49 @@ OrbitAnswer solveOrbits(const Args &a, const QTemporaryDir &temp, const Key &key
             throw FileError(QStringLiteral("cannot write %1").arg(lp));
     }
     QProcess solver;
-    const rlim_t limit = rlim_t(std::ceil(a.seconds)) + 5;
+    const double windDown = solverWindDown(a.seconds);
+    // The processor-time limit is the last resort, for a solver that can no longer be waited for.
+    const rlim_t limit = rlim_t(std::ceil(a.seconds + kSolverGrace + windDown)) + 5;
     solver.setChildProcessModifier([limit] {
         const rlimit cpu { limit, limit + 5 };
         setrlimit(RLIMIT_CPU, &cpu);
     });
     const double before = childProcessorSeconds();
-    solver.start(a.solver.isEmpty() ? QStringLiteral("cbc") : a.solver,
-        { lp, QStringLiteral("-sec"), QString::number(a.seconds, 'f', 0), QStringLiteral("-solve"),
-            QStringLiteral("-solu"), solution });
+    // The commands go to its standard input, not its command line: interrupted, cbc ends the
+    // command it is in and goes on with the next, so "solu" still writes the answer; from the
+    // command line it would skip the rest.
+    solver.start(a.solver.isEmpty() ? QStringLiteral("cbc") : a.solver, QStringList {});
     if (!solver.waitForStarted())
         throw WheelError(QStringLiteral("cannot start the solver: %1").arg(solver.errorString()));
-    solver.waitForFinished(-1);
+    solver.write(QStringLiteral("import %1\nsec %2\nsolve\nsolu %3\nquit\n")
+                     .arg(lp)
+                     .arg(a.seconds, 0, 'f', 0)
+                     .arg(solution)
+                     .toUtf8());
+    solver.closeWriteChannel();
+    const qint64 pid = solver.processId();
+    double interruptedAt = -1;
+    QByteArray log;
+    while (!solver.waitForFinished(100)) {
+        log += solver.readAllStandardOutput();
+        solver.readAllStandardError();
+        const double used = processorSecondsOf(pid);
+        if (interruptedAt < 0 && (stopRequested || used > a.seconds + kSolverGrace)) {
+            ::kill(pid_t(pid), SIGINT);
+            interruptedAt = used;
+            std::printf("%2d %d/%d: %s (%.1fs), the solver interrupted\n", v, m, t,
+                stopRequested ? "stopped" : "past the limit", used);
+            std::fflush(stdout);
+        } else if (interruptedAt >= 0 && !answer.killed && used > interruptedAt + windDown) {
+            solver.kill();
+            answer.killed = true;
+        }
+    }
+    log += solver.readAllStandardOutput();
     answer.seconds = childProcessorSeconds() - before + double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    // A solver stopped by the processor-time limit may have left half a solution file: nothing found.
+    // A solver that was killed (here or by the processor-time limit) may have left half a solution
+    // file: nothing found.
+    answer.killed = answer.killed || solver.exitStatus() != QProcess::NormalExit;
     QFile file(solution);
     const QByteArray text
         = solver.exitStatus() == QProcess::NormalExit && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -772,6 +845,8 @@ OrbitAnswer solveOrbits(const Args &a, const QTemporaryDir &temp, const Key &key
     if (!answer.rows.isEmpty() && !verifyCovering(v, answer.rows, m, t))
         throw WheelError(
             QStringLiteral("%1 %2/%3: the solver's answer under %4 does not hold").arg(v).arg(m).arg(t).arg(name));
+    if (const int lost = lastAnnouncedRows(log); answer.rows.isEmpty() && lost > 0)
+        std::printf("%2d %d/%d: the solver had found %d rows but ended without giving them\n", v, m, t, lost);
     std::printf("%2d %d/%d: %s %lld rows in %.1fs (processor)\n", v, m, t,
         answer.optimal               ? "optimal:"
             : !answer.rows.isEmpty() ? "best found:"
@@ -822,6 +897,31 @@ QString familyOutcome(
     return u'(' + outcome + u')';
 }
 
+// The note's remark naming the orbit programs recorded as not solved where a solver that ran
+// past its limit was killed, losing any answer it held: "may hide answers: A / B" (a group or
+// family as its entry names it). A run puts its group or family in (mayHide) or takes it out.
+const QString kMayHideAnswers = QStringLiteral("may hide answers:");
+
+void markMayHideAnswers(QString *note, const QString &stem, bool mayHide)
+{
+    QStringList parts = note->split(QStringLiteral("; "), Qt::SkipEmptyParts);
+    for (QString &part : parts) {
+        if (!part.startsWith(kMayHideAnswers))
+            continue;
+        QStringList names = part.mid(kMayHideAnswers.size()).trimmed().split(QStringLiteral(" / "));
+        names.removeAll(stem);
+        if (mayHide) {
+            names.append(stem);
+            mayHide = false;
+        }
+        part = names.isEmpty() ? QString() : kMayHideAnswers + u' ' + names.join(QStringLiteral(" / "));
+    }
+    parts.removeAll(QString());
+    if (mayHide)
+        parts.append(kMayHideAnswers + u' ' + stem);
+    *note = parts.join(QStringLiteral("; "));
+}
+
 // The best formulas invariant under a group (--group), or under each group of a file (--groups,
 // recorded together as the family --family names), from the orbit programs.
 int orbits(const Args &a)
@@ -847,7 +947,7 @@ int orbits(const Args &a)
         QString bestName;
         qsizetype reached = 0;
         double seconds = 0;
-        int tried = 0, optimal = 0, unsolved = 0, tooLarge = 0;
+        int tried = 0, optimal = 0, unsolved = 0, tooLarge = 0, killed = 0;
         for (const auto &[name, text] : groups) {
             if (stopRequested)
                 break;
@@ -864,6 +964,7 @@ int orbits(const Args &a)
             seconds += answer.seconds;
             optimal += answer.optimal ? 1 : 0;
             tooLarge += answer.tooLarge ? 1 : 0;
+            killed += answer.killed ? 1 : 0;
             unsolved += !answer.optimal && !answer.tooLarge ? 1 : 0;
             if (!answer.rows.isEmpty() && (best.isEmpty() || answer.rows.size() < best.size())) {
                 best = answer.rows;
@@ -901,6 +1002,7 @@ int orbits(const Args &a)
             : optimal > 0 ? QStringLiteral("(0/1 program, optimal)")
                           : QStringLiteral("(0/1 program)");
         run.tried.insert(stem + u' ' + outcome, kind);
+        markMayHideAnswers(&run.note, stem, killed > 0);
         if (!best.isEmpty() && (!library.contains(key) || best.size() < library[key].rows.size())
             && best.size() <= SeedMaxRows) {
             SeedFormula f;
@@ -1076,6 +1178,12 @@ int aimFor(int v, int published)
     return v <= 16 ? published : int(std::floor(published * 1.05));
 }
 
+// A cell at or below its published size that searches go on with, aiming for a smaller formula
+// than any published, carries a remark with this prefix in its note (written by hand: no search
+// knows what it aims for), e.g. "record search: the symmetric searches finished"; the report lists
+// what every search reached on it, as for the cells above the aim.
+const QString kRecordSearch = QStringLiteral("record search:");
+
 int report(const Args &a)
 {
     const QList<WheelRecord> records = readWheelRecords(a.records);
@@ -1108,6 +1216,11 @@ int report(const Args &a)
         = QStringLiteral("| 选 | 中/保 | shipped | published | aim | over the aim | searches tried (best size, "
                          "processor time) | settled by exact search (smallest with the symmetry) |\n"
                          "|---:|:---:|---:|---:|---:|---:|---|---|\n");
+    QString recordTable
+        = QStringLiteral("| 选 | 中/保 | shipped | published | lower bound | searches tried (best size, "
+                         "processor time) | settled by exact search (smallest with the symmetry) |\n"
+                         "|---:|:---:|---:|---:|---:|---|---|\n");
+    int recordSearches = 0;
     QString table
         = QStringLiteral("| 选 | 中/保 | shipped | published | ratio | aim | our construction | lower bound | "
                          "search time | note |\n"
@@ -1167,6 +1280,17 @@ int report(const Args &a)
                                 .arg(ours - aim)
                                 .arg(100.0 * (ours - aim) / aim, 0, 'f', 1)
                                 .arg(formatTried(run.tried), settledText(run));
+            }
+            if (published > 0 && ours <= published && run.note.contains(kRecordSearch)) {
+                ++recordSearches;
+                recordTable += QStringLiteral("| %1 | %2/%3 | %4 | %5 | %6 | %7 | %8 |\n")
+                                   .arg(c.v)
+                                   .arg(c.m)
+                                   .arg(c.t)
+                                   .arg(ours)
+                                   .arg(published)
+                                   .arg(lower)
+                                   .arg(formatTried(run.tried), settledText(run));
             }
             if (ours == lower)
                 note += QStringLiteral("; optimal (meets the lower bound)");
@@ -1244,7 +1368,9 @@ int report(const Args &a)
                    "smallest such union solved exactly by a MIP solver (`seedtool orbits`; *optimal* when "
                    "proved), *transitive groups of degree d* that for every transitive group of degree d "
                    "(the other positions fixed): when all are optimal, no formula with any of those "
-                   "symmetries is smaller than the size given, *joining formulas* the "
+                   "symmetries is smaller than the size given (a note *may hide answers* names the groups "
+                   "and families where a solver past its limit was killed, losing any answer it held), "
+                   "*joining formulas* the "
                    "smallest union of two formulas on a split of the positions (`seedtool compose`; *none found* "
                    "where no split can hold the cell, as for 中5保5, where both parts would need 中5), "
                    "*row weighting* the second local search from the shipped formula (`seedtool weighting`), "
@@ -1258,6 +1384,12 @@ int report(const Args &a)
                    "size below it needs a formula without that symmetry; and the size a SAT search proved "
                    "impossible.\n\n")
             + farTable + u'\n';
+    if (recordSearches > 0)
+        out += QStringLiteral("## Cells searched for a record\n\n"
+                              "Cells at the published size where the searches went on below it (their note says "
+                              "how far), and what each search reached; the names are those of the cells above "
+                              "the aim.\n\n")
+            + recordTable + u'\n';
     out += QStringLiteral("## Shipped formulas\n\n") + table;
 
     QFile bench(a.bench);
