@@ -6,6 +6,7 @@
 // The peak is read from /proc on Linux; elsewhere only the time is measured.
 // Exits non-zero when a target is missed.
 
+#include "PeakMemory.h"
 #include "core/drawhistory.h"
 
 #include <QCoreApplication>
@@ -19,19 +20,6 @@ namespace {
 
 constexpr double kReadTarget = 1.0;
 constexpr double kPeakTargetMiB = 300.0;
-
-// The process's peak resident memory in MiB, or a negative number where it cannot be read.
-double peakMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 QByteArray seriesJson(qint64 size)
 {

@@ -6,6 +6,7 @@
 // The peak is read from /proc on Linux; elsewhere only the time is measured.
 // Exits non-zero when a target is missed.
 
+#include "PeakMemory.h"
 #include "core/playfile.h"
 
 #include <QCoreApplication>
@@ -20,19 +21,6 @@ namespace {
 constexpr int kRows = 100000;
 constexpr double kReadTarget = 5.0;
 constexpr double kPeakTargetMiB = 400.0;
-
-// The process's peak resident memory in MiB, or a negative number where it cannot be read.
-double peakMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return -1;
-}
 
 SavedPlay largestPlay()
 {

@@ -1,5 +1,6 @@
 #include "drawhistory.h"
 
+#include "fileerrors.h"
 #include "numbertext.h"
 
 #include <QHash>
@@ -584,9 +585,8 @@ namespace {
 
 QString tooLargeText(qint64 bytes)
 {
-    return QStringLiteral("文件有 %1 MB，超过开奖数据文件的上限 %2 MB：开奖数据没有这么大")
-        .arg(groupedNumber((bytes + 1024 * 1024 - 1) / (1024 * 1024)))
-        .arg(kMaxDrawFileBytes / (1024 * 1024));
+    return fileTooLargeReason(
+        bytes, kMaxDrawFileBytes, QStringLiteral("开奖数据文件"), QStringLiteral("开奖数据没有这么大"));
 }
 
 } // namespace

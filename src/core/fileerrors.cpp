@@ -1,6 +1,7 @@
 #include "fileerrors.h"
 
 #include "errors.h"
+#include "numbertext.h"
 
 #include <QHash>
 #include <QSaveFile>
@@ -196,4 +197,12 @@ void saveFileWhole(const QString &fileName, const QByteArray &bytes)
     }
     if (!file.commit())
         throw FileError(QStringLiteral("无法保存文件 “%1”：%2").arg(fileName, fileErrorReason(file)));
+}
+
+QString fileTooLargeReason(qint64 bytes, qint64 limit, const QString &what, const QString &why)
+{
+    constexpr qint64 kMiB = 1024 * 1024;
+    return QStringLiteral("文件有 %1 MB，超过%2的上限 %3 MB：")
+               .arg(groupedNumber((bytes + kMiB - 1) / kMiB), what, groupedNumber(limit / kMiB))
+        + why;
 }

@@ -16,6 +16,10 @@ QString fileErrorReason(QFileDevice::FileError error, const QString &systemText)
 QString systemErrorReason(int number);
 QString fileErrorReason(const QFileDevice &file);
 
+// Why a file of this many bytes is not read: "文件有 65 MB，超过方案文件的上限 64 MB：" followed by why
+// no such file is expected (what names the kind of file, why ends the reason).
+QString fileTooLargeReason(qint64 bytes, qint64 limit, const QString &what, const QString &why);
+
 // Writes all of bytes to the open device and flushes Qt's buffer to the
 // system. A write that stops short (a disk that fills up half-way) is taken
 // up again until the system says why it cannot go on. Raises FileError

@@ -327,9 +327,8 @@ namespace {
 
 QString tooLargeText(qint64 bytes)
 {
-    return QStringLiteral("文件有 %1 MB，超过方案文件的上限 %2 MB：本程序保存的方案和导出的注单都没有这么大")
-        .arg(groupedNumber((bytes + 1024 * 1024 - 1) / (1024 * 1024)))
-        .arg(kMaxPlayFileBytes / (1024 * 1024));
+    return fileTooLargeReason(bytes, kMaxPlayFileBytes, QStringLiteral("方案文件"),
+        QStringLiteral("本程序保存的方案和导出的注单都没有这么大"));
 }
 
 } // namespace
