@@ -400,11 +400,11 @@ private slots:
     void plan()
     {
         const QList<StoredDraw> stored {
-            { hd(2024001, QStringLiteral("1 2 3 4 5 6 + 1")), false, QStringLiteral("a.txt") },
-            { hd(2024002, QStringLiteral("1 2 3 4 5 6 + 2")), true, QStringLiteral("手工添加") },
-            { hd(2024003, QStringLiteral("1 2 3 4 5 6 + 3")), false, QStringLiteral("a.txt") },
-            { hd(2024004, QStringLiteral("1 2 3 4 5 6 + 4")), true, QStringLiteral("手工添加") },
-            { hd(2024005, QStringLiteral("1 2 3 4 5 6 + 5")), false, QStringLiteral("a.txt") },
+            { hd(2024001, QStringLiteral("1 2 3 4 5 6 + 1")), false, QStringLiteral("a.txt"), {} },
+            { hd(2024002, QStringLiteral("1 2 3 4 5 6 + 2")), true, QStringLiteral("手工添加"), {} },
+            { hd(2024003, QStringLiteral("1 2 3 4 5 6 + 3")), false, QStringLiteral("a.txt"), {} },
+            { hd(2024004, QStringLiteral("1 2 3 4 5 6 + 4")), true, QStringLiteral("手工添加"), {} },
+            { hd(2024005, QStringLiteral("1 2 3 4 5 6 + 5")), false, QStringLiteral("a.txt"), {} },
         };
         const QList<HistoryDraw> incoming {
             hd(2024001, QStringLiteral("1 2 3 4 5 6 + 1")), // the same
@@ -431,7 +431,7 @@ private slots:
     void planReplacesADate()
     {
         const QList<StoredDraw> stored {
-            { hd(2024001, QStringLiteral("1 2 3 4 5 6 + 1"), QDate(2024, 1, 2)), false, QStringLiteral("a.txt") },
+            { hd(2024001, QStringLiteral("1 2 3 4 5 6 + 1"), QDate(2024, 1, 2)), false, QStringLiteral("a.txt"), {} },
         };
         const DrawImportPlan plan
             = planDrawImport(stored, { hd(2024001, QStringLiteral("1 2 3 4 5 6 + 1"), QDate(2024, 1, 4)) });

@@ -140,10 +140,6 @@ QStringList bankerPromiseLines(const BankerGuarantee &guarantee, int blues)
     QStringList lines;
     if (!guarantee.isValid())
         return lines;
-    const auto least = [](int level) -> QString {
-        return QStringLiteral("至少一注") + prizeName(level) + QStringLiteral("（") + prizeAmountText(level)
-            + QStringLiteral("）");
-    };
     const int d = guarantee.d;
     for (int m = d + 1; m <= std::min(kDrawnReds, d + guarantee.n); ++m) {
         const int t = guarantee.bestT[m];
@@ -151,11 +147,11 @@ QStringList bankerPromiseLines(const BankerGuarantee &guarantee, int blues)
         const int missed = prizeLevel(t, false);
         const int hit = prizeLevel(t, true);
         if (blues >= kBlueBalls) {
-            line += least(hit); // every blue is played: one of them is drawn
+            line += leastPrizeText(hit); // every blue is played: one of them is drawn
         } else {
-            line += missed > 0 ? least(missed) : QStringLiteral("蓝球不中时不保证中奖");
+            line += missed > 0 ? leastPrizeText(missed) : QStringLiteral("蓝球不中时不保证中奖");
             if (blues > 0 && hit > 0)
-                line += QStringLiteral("；蓝球若中：") + least(hit);
+                line += QStringLiteral("；蓝球若中：") + leastPrizeText(hit);
         }
         lines.append(line);
     }

@@ -201,6 +201,12 @@ QString prizeAmountText(int level)
     return isFloatingPrize(level) ? QStringLiteral("浮动") : yuanText(fixedPrize(level));
 }
 
+QString leastPrizeText(int level)
+{
+    return QStringLiteral("至少一注") + prizeName(level) + QStringLiteral("（") + prizeAmountText(level)
+        + QStringLiteral("）");
+}
+
 QString yuanText(qint64 yuan)
 {
     return groupedNumber(yuan) + QStringLiteral(" 元");

@@ -33,6 +33,8 @@ bool isFloatingPrize(int level);
 qint64 fixedPrize(int level);
 // "浮动", "3,000 元", "200 元" ...; empty for no prize.
 QString prizeAmountText(int level);
+// The least prize a promise names: "至少一注四等奖（200 元）".
+QString leastPrizeText(int level);
 // Yuan with thousands separators: "3,000 元".
 QString yuanText(qint64 yuan);
 

@@ -5,13 +5,6 @@
 
 namespace {
 
-// "至少一注四等奖（200 元）"
-QString leastPrizeText(int level)
-{
-    return QStringLiteral("至少一注") + prizeName(level) + QStringLiteral("（") + prizeAmountText(level)
-        + QStringLiteral("）");
-}
-
 // "开奖红球至少 5 个在您的 8 个号码中", or with six "开奖的 6 个红球都在…".
 QString premiseText(int v, int m)
 {

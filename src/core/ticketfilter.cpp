@@ -1108,7 +1108,6 @@ constexpr quint64 kWalkWork = 300000000;
 FilteredRotation rotateFiltered(const QList<int> &favourites, const TicketFilters &filters,
     const std::array<int, kDrawnReds + 1> &need, const QList<WheelRow> &known, RotationControl *control)
 {
-    const auto stopRequested = [control] { return control && control->stop.load(std::memory_order_relaxed); };
     const auto progress = [control](int permille) {
         if (control)
             control->permille.store(permille);
@@ -1169,22 +1168,20 @@ FilteredRotation rotateFiltered(const QList<int> &favourites, const TicketFilter
         return result;
     }
 
-    // Hit sets no passing ticket can serve are counted and set aside.
+    // How many tickets serve each hit set, counted rather than tried: every
+    // ticket of the favourites may be played, so a hit set of h positions
+    // needing t is served by the C(h, j) · C(v − h, 6 − j) tickets holding j ≥ t
+    // of them. A hit set none can serve is set aside.
     const QString stoppedEarly = tr("条件旋转已停止，尚未找到完整的一组注");
     progress(kServersFrom);
+    const auto &c6 = binomials().c;
     std::vector<char> served(targets.size(), 0);
     quint64 incidences = 0;
     for (size_t s = 0; s < targets.size(); ++s) {
-        if ((s & 255) == 0) {
-            if (stopRequested()) {
-                result.error = stoppedEarly;
-                return result;
-            }
-            progress(kServersFrom + int((kGreedyFrom - kServersFrom) * s / targets.size()));
-        }
+        const int h = std::popcount(targets[s]);
         quint64 servers = 0;
-        for (size_t k = 0; k < candidates.size(); ++k)
-            servers += std::popcount(candidates[k] & targets[s]) >= targetNeed[s];
+        for (int j = targetNeed[s]; j <= std::min(h, kDrawnReds); ++j)
+            servers += quint64(c6[h][j]) * c6[v - h][kDrawnReds - j];
         incidences += servers;
         if (servers == 0) {
             served[s] = 1;

@@ -26,11 +26,6 @@ QString historyItemText(const HistoryDraw &draw)
     return text + drawText(draw.draw);
 }
 
-bool sameDraw(const Draw &a, const Draw &b)
-{
-    return a.reds == b.reds && a.blue == b.blue;
-}
-
 } // namespace
 
 DrawCheckDialog::DrawCheckDialog(QWidget *parent)
@@ -124,16 +119,15 @@ HistoryDraw DrawCheckDialog::chosenDraw() const
         return m_history.at(at).draw;
     // Typed by hand: a draw of the history keeps its 期号 and date (the newest of equals).
     const DrawParse typed = parseDraw(edtDraw->text());
-    if (typed.ok()) {
-        for (const StoredDraw &stored : m_history) {
-            if (sameDraw(stored.draw.draw, typed.draw))
-                return stored.draw;
-        }
-        HistoryDraw draw;
-        draw.draw = typed.draw;
-        return draw;
+    if (!typed.ok())
+        return HistoryDraw();
+    HistoryDraw draw;
+    draw.draw = typed.draw;
+    for (const StoredDraw &stored : m_history) {
+        if (stored.draw.sameNumbers(draw))
+            return stored.draw;
     }
-    return HistoryDraw();
+    return draw;
 }
 
 void DrawCheckDialog::btnCheckClick()

@@ -69,6 +69,8 @@ struct FilterChoice
 
     // "缩水后" or "条件旋转": what the tickets are called ("缩水后的注单")
     QString name() const;
+    // "缩水后的 3 注（原公式 14 注）": the rows taken beside the formula's.
+    QString caption() const;
 };
 
 // One 中m as the guarantee table shows it: "中5保4", "中5无保证".

@@ -680,6 +680,14 @@ void TfrmMain::sgMathTitleClick()
     showPlayState();
 }
 
+QString TfrmMain::totalsLine() const
+{
+    if (!ticketsComputed())
+        return kNoTotals;
+    const qsizetype blues = FTicketBlues.size();
+    return totalsText(FTickets.size() / std::max<qsizetype>(1, blues), blues);
+}
+
 Qt::Alignment TfrmMain::sgMathTitleGetAlignment(int, int) const
 {
     return Qt::AlignHCenter | Qt::AlignVCenter;

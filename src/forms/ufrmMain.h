@@ -194,6 +194,9 @@ public:
     bool ticketsComputed() const;
     // True when the board no longer holds the reds and blues the tickets were computed from.
     bool picksChanged() const;
+    // The totals line of the computed tickets ("共计 14 注 × 蓝球 2 个 = 28 注|金额 56 元"), or
+    // "共计 0 注，金额 0 元" before any.
+    QString totalsLine() const;
     // What the computed tickets promise (nothing measured while the check runs).
     PlayPromise computedPromise() const;
     // Sizes the restored window for its screen and centres it there (the constructor does it once).

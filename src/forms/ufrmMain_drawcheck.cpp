@@ -103,9 +103,8 @@ void TfrmMain::showPlayState()
 {
     if (ticketsComputed()) {
         // The totals are those of the computed tickets; the first line says whether the board still holds their picks.
-        const qsizetype blues = FTicketBlues.size();
         const QString state = picksChanged() ? kPicksChanged : QStringLiteral("计算成功 ") + FComputedAt;
-        setLabelText(lblMsg, state + u'\r' + totalsText(FTickets.size() / std::max<qsizetype>(1, blues), blues));
+        setLabelText(lblMsg, state + u'\r' + totalsLine());
     }
     showGuaranteedPrize();
 }
@@ -127,10 +126,7 @@ void TfrmMain::showGuaranteedPrize()
     const bool filtered = ticketsFiltered() && FBankerPlay.isEmpty();
     if (lblGuarantee && (filtered || m_guaranteeLineFiltered) && m_guaranteeReport.isValid()) {
         m_guaranteeLineFiltered = filtered;
-        const QString line = filtered ? QStringLiteral("%1的 %2 注（原公式 %3 注）：\n")
-                                            .arg(m_filterChoice->name())
-                                            .arg(m_filterChoice->rows.size())
-                                            .arg(m_filterChoice->source.rows.size())
+        const QString line = filtered ? m_filterChoice->caption() + QStringLiteral("：\n")
                 + formulaGuaranteeText(m_filterChoice->report, FFormula.m, FFormula.t)
                                       : formulaGuaranteeText(m_guaranteeReport, FFormula.m, FFormula.t);
         lblGuarantee->setText(line);

@@ -192,10 +192,7 @@ QStringList TfrmMain::promiseTextLines() const
     if (!ticketsFiltered() || promise.isEmpty())
         return promise;
     const FilterChoice &choice = *m_filterChoice;
-    QStringList lines { QStringLiteral("%1的 %2 注（原公式 %3 注）：以下是这些注实测的保证")
-                            .arg(choice.name())
-                            .arg(choice.rows.size())
-                            .arg(choice.source.rows.size()) };
+    QStringList lines { choice.caption() + QStringLiteral("：以下是这些注实测的保证") };
     lines += promise;
     lines.append(filteredDrawsLine(choice, FFormula.m));
     return lines;

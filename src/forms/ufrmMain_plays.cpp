@@ -152,12 +152,9 @@ void TfrmMain::openPlayFile(const QString &fileName)
     const PlayFileParse parse = readPlayFile(fileName);
     if (!parse.ok()) {
         // The screen stays as it was: the totals keep their line under the reason.
-        const QString error = QStringLiteral("无法打开方案 “%1”：%2").arg(QFileInfo(fileName).fileName(), parse.error);
-        const QString shown = labelText(lblMsg);
-        const QString totals = shown.contains(u'\r')   ? shown.section(u'\r', 1)
-            : shown.startsWith(QStringLiteral("共计")) ? shown
-                                                       : QString();
-        setLabelText(lblMsg, totals.isEmpty() ? error : error + u'\r' + totals);
+        setLabelText(lblMsg,
+            QStringLiteral("无法打开方案 “%1”：%2").arg(QFileInfo(fileName).fileName(), parse.error) + u'\r'
+                + totalsLine());
         return;
     }
     showPlay(parse.play, parse.ticketsOnly);

@@ -8,7 +8,6 @@
 #include "commands.h"
 
 #include "core/formulatext.h"
-#include "core/playfile.h"
 #include "core/prize.h"
 #include "core/ticketfilter.h"
 #include "core/tickettable.h"
@@ -197,43 +196,17 @@ int readPlay(const QString &text, const QList<int> &givenFavourites, int v, Play
     if (ticketFile || savedPlay) {
         if (v > 0)
             return usageError(QStringLiteral("注单文件和方案已含号码：--v 只用于公式"));
-        if (savedPlay) {
-            const PlayFileParse parse = parsePlayFile(text.toUtf8());
-            if (!parse.ok())
-                return badInput(parse.error);
-            if (parse.play.tickets.isEmpty())
-                return badInput(QStringLiteral("方案中还没有计算出的注单"));
-            play.tickets = parse.play.tickets;
-            if (play.favourites.isEmpty() && parse.play.hasFormula())
-                play.favourites = parse.play.favourites;
-        } else {
-            const TicketFileParse parse = parseTicketFile(text);
-            if (!parse.ok())
-                return badInput(parse.error);
-            play.tickets = parse.tickets;
-        }
-        if (play.favourites.isEmpty()) {
-            for (const Ticket &ticket : std::as_const(play.tickets)) {
-                for (const quint8 red : ticket.reds) {
-                    if (!play.favourites.contains(red))
-                        play.favourites.append(red);
-                }
-            }
-            std::sort(play.favourites.begin(), play.favourites.end());
-        }
-        for (const Ticket &ticket : std::as_const(play.tickets)) {
-            WheelRow row {};
-            for (int i = 0; i < kDrawnReds; ++i) {
-                const qsizetype at = play.favourites.indexOf(ticket.reds[i]);
-                if (at < 0)
-                    return badInput(
-                        QStringLiteral("第 %1 注的红球 %2 不在 --favourites 之中").arg(ticket.zhu).arg(ticket.reds[i]));
-                row[i] = int(at) + 1;
-            }
-            play.rows.append(row);
-        }
-        if (play.tickets.isEmpty())
-            return badInput(QStringLiteral("注单文件里没有任何一注"));
+        // Read as prize and backtest read them: the favourites default to the
+        // play's own, or to the reds its tickets use.
+        ToolPlay::PlayInput input;
+        input.favourites = play.favourites;
+        PlayTickets read;
+        QString error;
+        if (ToolPlay::readTickets(text, input, read, error) != ToolPlay::Read::Done)
+            return badInput(error);
+        play.favourites = read.favourites;
+        play.rows = read.rows;
+        play.tickets = read.tickets;
         return kExitDone;
     }
 
